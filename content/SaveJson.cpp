@@ -1,0 +1,206 @@
+#include "content/SaveJson.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <locale>
+#include <sstream>
+#include <stdexcept>
+#include <type_traits>
+
+#include "core/Utf8.h"
+
+namespace marbleth {
+
+namespace {
+
+bool IsAscii(const std::string& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Decoding and encoding again turns every invalid sequence into U+FFFD and
+// leaves valid text as it is.
+std::string ValidUtf8(const std::string& text) {
+  if (IsAscii(text)) return text;
+  return CodePointsToUtf8(Utf8ToCodePoints(text));
+}
+
+void AppendEscaped(std::string& out, char c) {
+  switch (c) {
+    case '"':
+      out += "\\\"";
+      return;
+    case '\\':
+      out += "\\\\";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    case '\b':
+      out += "\\b";
+      return;
+    case '\f':
+      out += "\\f";
+      return;
+    default:
+      break;
+  }
+  if (static_cast<unsigned char>(c) < 0x20) {
+    char code[8];
+    std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
+    out += code;
+    return;
+  }
+  out += c;
+}
+
+// printf writes the decimal separator of the C locale; put a point instead.
+std::string WithDecimalPoint(std::string text) {
+  const std::string separator = std::localeconv()->decimal_point;
+  if (separator.empty() || separator == ".") return text;
+  const size_t at = text.find(separator);
+  if (at != std::string::npos) text.replace(at, separator.size(), ".");
+  return text;
+}
+
+// Out of range reads fail (the stream would clamp them to the largest value).
+template <typename T>
+bool ReadsBackAs(const std::string& text, T expected) {
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  T value{};
+  in >> value;
+  return !in.fail() && value == expected;
+}
+
+// The shortest "%.Ng" text that reads back as exactly the same value.
+template <typename T>
+std::string FormatShortest(T value, int maxDigits) {
+  if (!std::isfinite(value)) return "0";
+  std::string text;
+  for (int digits = 1; digits <= maxDigits; ++digits) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+    text = WithDecimalPoint(buffer);
+    if (ReadsBackAs(text, value)) break;
+  }
+  return text;
+}
+
+void AppendJson(std::string& out, const nlohmann::ordered_json& value) {
+  using Json = nlohmann::ordered_json;
+  switch (value.type()) {
+    case Json::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (const auto& [key, item] : value.items()) {
+        if (!first) out += ',';
+        first = false;
+        out += SaveJson::QuoteText(key);
+        out += ':';
+        AppendJson(out, item);
+      }
+      out += '}';
+      return;
+    }
+    case Json::value_t::array: {
+      out += '[';
+      for (size_t i = 0; i < value.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendJson(out, value[i]);
+      }
+      out += ']';
+      return;
+    }
+    case Json::value_t::string:
+      out += SaveJson::QuoteText(value.get_ref<const std::string&>());
+      return;
+    case Json::value_t::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      return;
+    case Json::value_t::number_integer:
+      out += std::to_string(value.get<int64_t>());
+      return;
+    case Json::value_t::number_unsigned:
+      out += std::to_string(value.get<uint64_t>());
+      return;
+    case Json::value_t::number_float:
+      out += SaveJson::FormatDouble(value.get<double>());
+      return;
+    default:
+      out += "null";
+      return;
+  }
+}
+
+}  // namespace
+
+std::string SaveJson::QuoteText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  for (char c : ValidUtf8(text)) AppendEscaped(out, c);
+  out += '"';
+  return out;
+}
+
+std::string SaveJson::FormatFloat(float value) {
+  return FormatShortest(value, 9);
+}
+
+std::string SaveJson::FormatDouble(double value) {
+  return FormatShortest(value, 17);
+}
+
+std::string SaveJson::ConvertToJsonString(const nlohmann::ordered_json& value) {
+  std::string out;
+  AppendJson(out, value);
+  return out;
+}
+
+std::string SaveJson::ConvertToJsonString(const SaveValue& value) {
+  return std::visit(
+      [](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          throw std::invalid_argument("a saved value is null");
+        } else if constexpr (std::is_same_v<T, bool>) {
+          return v ? "true" : "false";
+        } else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) {
+          return std::to_string(v);
+        } else if constexpr (std::is_same_v<T, float>) {
+          return FormatFloat(v);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          return QuoteText(v);
+        } else {
+          return ConvertToJsonString(v);
+        }
+      },
+      value.Get());
+}
+
+std::string SaveJson::ConvertToJsonString(const SaveMap& map) {
+  std::string out = "{";
+  bool first = true;
+  for (const auto& [key, value] : map.Entries()) {
+    if (value.IsNull()) throw std::invalid_argument("the saved value of \"" + key + "\" is null");
+    if (!first) out += ',';
+    first = false;
+    out += QuoteText(key);
+    out += ':';
+    out += ConvertToJsonString(value);
+  }
+  out += '}';
+  return out;
+}
+
+}  // namespace marbleth

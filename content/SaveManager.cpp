@@ -1,0 +1,198 @@
+#include "content/SaveManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "content/FireStoreData.h"
+#include "content/GameData.h"
+#include "content/Log.h"
+#include "content/SaveCrypto.h"
+#include "content/SaveJson.h"
+#include "core/DataBase.h"
+#include "platform/Platform.h"
+
+namespace marbleth {
+
+namespace {
+
+SaveManager* g_instance = nullptr;
+
+// Interface languages by their index in GameData::currentLanguage.
+constexpr const char* kLanguageCodes[] = {"en", "fr", "de", "es", "pt", "ru",
+                                          "pl", "it", "he", "ar", "ja", "in"};
+
+IFileSystem& Files() {
+  IFileSystem* files = Platform::Get().files;
+  if (files == nullptr) throw std::logic_error("no file system installed");
+  return *files;
+}
+
+void ReportEvent(const std::string& name, const EventParameters& parameters = {}) {
+  if (IAnalytics* analytics = Platform::Get().analytics) analytics->LogEvent(name, parameters);
+}
+
+std::string FilePath(const std::string& folder, const std::string& name) {
+  return folder + "/" + name + ".json";
+}
+
+std::string LanguageCode(int index) {
+  const int count = static_cast<int>(std::size(kLanguageCodes));
+  return index >= 0 && index < count ? kLanguageCodes[index] : "";
+}
+
+// Writes `text` beside `target`, flushed, then renames it over `target`.
+void ReplaceFile(IFileSystem& files, const std::string& side, const std::string& target,
+                 const std::string& text) {
+  if (!files.WriteFile(side, text)) throw std::runtime_error("could not write " + side);
+  if (!files.MoveFile(side, target)) {
+    throw std::runtime_error("could not move " + side + " to " + target);
+  }
+}
+
+}  // namespace
+
+SaveManager::~SaveManager() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+SaveManager* SaveManager::Instance() {
+  return g_instance;
+}
+
+bool SaveManager::Start() {
+  IFileSystem& files = Files();
+  SaveFolderPath = files.PersistentDataPath() + "/SaveFiles";
+  const std::string second = files.SecondFolderPath();
+  // Without a second folder the copy still needs a place apart from the main files.
+  SaveFolderPathExtraAndroid =
+      second.empty() ? files.PersistentDataPath() + "/SaveFilesExtra" : second + "/SaveFiles";
+  if (g_instance != nullptr && g_instance != this) return false;
+  g_instance = this;
+  FireStoreData::Instance();
+  GameData::Instance();
+  return true;
+}
+
+void SaveManager::CreateFolders() {
+  IFileSystem& files = Files();
+  for (const std::string& folder : {SaveFolderPath, SaveFolderPathExtraAndroid}) {
+    if (!files.DirectoryExists(folder) && !files.CreateDirectory(folder)) {
+      Log::Error("Could not create the save folder " + folder);
+    }
+  }
+}
+
+std::string SaveManager::MainFilePath(const std::string& saveId) {
+  return FilePath(SaveFolderPath, saveId);
+}
+
+std::string SaveManager::SideFilePath(const std::string& saveId) {
+  return FilePath(SaveFolderPath, saveId + newPathFolder);
+}
+
+std::string SaveManager::ExtraFilePath(const std::string& saveId) {
+  return FilePath(SaveFolderPathExtraAndroid, saveId);
+}
+
+std::string SaveManager::ExtraSideFilePath(const std::string& saveId) {
+  return FilePath(SaveFolderPathExtraAndroid, saveId + newPathFolder);
+}
+
+std::optional<nlohmann::ordered_json> SaveManager::LoadSave(ISaveable& saveable) {
+  saveables.push_back(&saveable);
+  return LoadSave(saveable.SaveId());
+}
+
+void SaveManager::Unregister(const ISaveable& saveable) {
+  saveables.erase(std::remove(saveables.begin(), saveables.end(), &saveable), saveables.end());
+}
+
+std::optional<std::string> SaveManager::ReadWithFallback(const std::string& saveId) const {
+  IFileSystem& files = Files();
+  std::string path;
+  if (files.FileExists(MainFilePath(saveId))) {
+    path = MainFilePath(saveId);
+  } else if (files.FileExists(SideFilePath(saveId))) {
+    path = SideFilePath(saveId);
+    ReportEvent("error_load_from_new_file");
+  } else if (files.FileExists(ExtraFilePath(saveId))) {
+    path = ExtraFilePath(saveId);
+    ReportEvent("error_load_from_extra_file");
+  } else {
+    if (files.DirectoryExists(SaveFolderPath)) ReportEvent("error_files_not_found");
+    return std::nullopt;
+  }
+  std::string text;
+  if (!files.ReadFile(path, text)) {
+    Log::Error("Could not read " + path);
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::optional<nlohmann::ordered_json> SaveManager::LoadSave(const std::string& saveId) {
+  std::optional<std::string> text = ReadWithFallback(saveId);
+  if (!text) return std::nullopt;
+  try {
+    if (enableEncryption) *text = SaveCrypto::DecryptData(*text);
+    return nlohmann::ordered_json::parse(*text);
+  } catch (const std::exception& e) {
+    Log::Error("The save file of " + saveId + " is not readable, using defaults: " + e.what());
+    return std::nullopt;
+  }
+}
+
+void SaveManager::SaveData() {
+  // A copy: a record created while writing must not disturb the loop.
+  const std::vector<ISaveable*> records = saveables;
+  for (ISaveable* saveable : records) Save(*saveable);
+  if (IFileSystem* files = Platform::Get().files) files->Flush();
+}
+
+void SaveManager::WriteRecord(ISaveable& saveable) {
+  const std::string saveId = saveable.SaveId();
+  const std::optional<SaveMap> map = saveable.Save();
+  std::string text = SaveJson::ConvertToJsonString(map.value_or(SaveMap()));
+  if (enableEncryption) text = SaveCrypto::EncryptData(text);
+  IFileSystem& files = Files();
+  ReplaceFile(files, SideFilePath(saveId), MainFilePath(saveId), text);
+  ReplaceFile(files, ExtraSideFilePath(saveId), ExtraFilePath(saveId), text);
+}
+
+void SaveManager::Save(ISaveable& saveable) {
+  try {
+    WriteRecord(saveable);
+  } catch (const std::exception& e) {
+    ReportSaveFailure(saveable.SaveId(), e.what());
+  } catch (...) {
+    ReportSaveFailure(saveable.SaveId(), "unknown error");
+  }
+}
+
+void SaveManager::ReportSaveFailure(const std::string& saveId, const std::string& message) {
+  // Read without creating: creating the player record here would load and
+  // register it in the middle of a write.
+  const GameData* gameData = GameData::InstanceIfCreated();
+  const int language = gameData != nullptr ? gameData->currentLanguage : 0;
+  const int dataBase = gameData != nullptr ? gameData->currentDataBase : 0;
+  ReportEvent("error_while_saving", {{"from", message},
+                                     {"language", LanguageCode(language)},
+                                     {"database", DataBaseName(dataBase)}});
+  Log::Error("An exception occured while saving " + saveId);
+  Log::Error(message);
+}
+
+void SaveManager::DeleteSaveData() {
+  Files().DeleteDirectoryRecursive(SaveFolderPath);
+  Log::Info("Save data deleted");
+}
+
+void SaveManager::OnApplicationPause(bool paused) {
+  if (paused) SaveData();
+}
+
+void SaveManager::OnApplicationQuit() {
+  SaveData();
+}
+
+}  // namespace marbleth

@@ -1,0 +1,88 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/ISaveable.h"
+
+namespace marbleth {
+
+// The save store: keeps each saveable record in "<id>.json" in the main
+// folder and a copy in the second folder, and reads them back at start-up.
+//
+// Writing a record never leaves a half-written file under a name that is
+// read: the text goes to the side file "<id>_new.json", which is flushed to
+// storage and then renamed over "<id>.json" in one step; the copy in the
+// second folder is written the same way. Reading takes the main file, else
+// the side file, else the copy, reporting which fallback was used.
+//
+// One instance lives for the whole run (Instance()); the engine wrapper calls
+// Start() once, CreateFolders() at the end of that frame, and the pause and
+// quit notifications. Everything runs on the main thread.
+class SaveManager {
+ public:
+  static constexpr const char* newPathFolder = "_new";
+
+  SaveManager() = default;
+  ~SaveManager();
+  SaveManager(const SaveManager&) = delete;
+  SaveManager& operator=(const SaveManager&) = delete;
+
+  // The started save manager, or null.
+  static SaveManager* Instance();
+
+  // Sets both folder paths from the platform's file system. Returns false for
+  // a duplicate (another instance is already started; this one should be
+  // removed). Otherwise becomes Instance() and creates the records,
+  // FireStoreData then GameData, each loading its file.
+  bool Start();
+  // Creates both folders if missing. Runs at the end of the start-up frame;
+  // loading before it only tests for files.
+  void CreateFolders();
+
+  // Registers `saveable` for writing, then reads its file.
+  std::optional<nlohmann::ordered_json> LoadSave(ISaveable& saveable);
+  // Reads the record's file with the fallback order above. Nothing when no
+  // file exists or when the text is not valid (Base64 with encryption, JSON).
+  std::optional<nlohmann::ordered_json> LoadSave(const std::string& saveId);
+  void Unregister(const ISaveable& saveable);
+
+  // Writes every registered record in registration order.
+  void SaveData();
+  // Writes one record. Never throws: a failure is reported as the event
+  // "error_while_saving" and logged, and the files stay as they were.
+  void Save(ISaveable& saveable);
+
+  // Deletes the main folder with everything in it (development only); the
+  // second folder is not touched.
+  static void DeleteSaveData();
+
+  // Going to the background writes everything; resuming writes nothing.
+  void OnApplicationPause(bool paused);
+  void OnApplicationQuit();
+
+  static std::string MainFilePath(const std::string& saveId);
+  static std::string SideFilePath(const std::string& saveId);
+  static std::string ExtraFilePath(const std::string& saveId);
+  static std::string ExtraSideFilePath(const std::string& saveId);
+
+  // File contents as Base64 of UTF-16LE text. Fixed per build; tests may
+  // change it before Start().
+#ifdef MARBLETH_ENABLE_ENCRYPTION
+  bool enableEncryption = true;
+#else
+  bool enableEncryption = false;
+#endif
+  std::vector<ISaveable*> saveables;
+
+  static inline std::string SaveFolderPath;
+  static inline std::string SaveFolderPathExtraAndroid;
+
+ private:
+  std::optional<std::string> ReadWithFallback(const std::string& saveId) const;
+  void WriteRecord(ISaveable& saveable);
+  void ReportSaveFailure(const std::string& saveId, const std::string& message);
+};
+
+}  // namespace marbleth

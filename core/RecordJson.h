@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/LevelsDataBase.h"
+
+namespace marbleth {
+
+// The stored form of the question tree: member names and order exactly as
+// the record fields, enums as integers, character arrays as arrays of
+// one-character strings (an empty slot as the string holding U+0000).
+// Reading accepts the same form; a missing key keeps the field's default and
+// unknown keys are ignored. Reading throws nlohmann::json::exception on a
+// value of the wrong type.
+using OrderedJson = nlohmann::ordered_json;
+
+OrderedJson ToJson(const QuestionProgress& q);
+OrderedJson ToJson(const LevelProgress& l);
+OrderedJson ToJson(const ChampionObject& c);
+OrderedJson ToJson(const LevelsDataBase& d);
+OrderedJson ToJson(const std::vector<LevelsDataBase>& list);
+
+void FromJson(const OrderedJson& j, QuestionProgress& q);
+void FromJson(const OrderedJson& j, LevelProgress& l);
+void FromJson(const OrderedJson& j, ChampionObject& c);
+void FromJson(const OrderedJson& j, LevelsDataBase& d);
+void FromJson(const OrderedJson& j, std::vector<LevelsDataBase>& list);
+
+}  // namespace marbleth

@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace marbleth {
+
+enum class AdKind { Rewarded, Interstitial };
+
+// Ad network. Every callback runs on the main thread.
+struct AdCallbacks {
+  std::function<void()> onLoaded;
+  std::function<void(const std::string& error)> onFailed;
+  std::function<void()> onReward;  // rewarded only: the player earned the reward
+  std::function<void()> onClosed;
+  std::function<void(double value)> onPaid;
+};
+
+class IAds {
+ public:
+  virtual ~IAds() = default;
+  virtual void Initialize(std::function<void()> onReady) = 0;
+  virtual void Load(AdKind kind, AdCallbacks callbacks) = 0;
+  virtual bool IsLoaded(AdKind kind) const = 0;
+  virtual void Show(AdKind kind) = 0;
+};
+
+}  // namespace marbleth

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+namespace marbleth {
+
+struct ScreenRect {
+  float x = 0, y = 0, width = 0, height = 0;  // pixels, y from the bottom
+};
+
+class IDevice {
+ public:
+  virtual ~IDevice() = default;
+  virtual std::string DeviceId() const = 0;
+  // System language as an English language name ("German", "Hebrew", ...).
+  virtual std::string SystemLanguage() const = 0;
+  virtual std::string AppVersion() const = 0;
+  virtual int ScreenWidth() const = 0;
+  virtual int ScreenHeight() const = 0;
+  virtual ScreenRect SafeArea() const = 0;
+  // Base address of the game's own service ("http://localhost:8080").
+  virtual std::string ServiceBaseUrl() const = 0;
+};
+
+}  // namespace marbleth

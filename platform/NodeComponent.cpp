@@ -1,0 +1,10 @@
+#include "platform/NodeComponent.h"
+
+#include "platform/Node.h"
+
+namespace marbleth {
+
+void NodeComponent::MarkDirty(uint32_t bits) { owner_->MarkDirty(bits); }
+void NodeComponent::MarkLayoutDirty() { owner_->MarkDirty(kDirtyRect); }
+
+}  // namespace marbleth

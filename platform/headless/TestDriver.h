@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace marbleth {
+
+// Drives the engine for tests: a fresh engine and headless platform, frames
+// stepped by hand, game time advanced in frames, nodes found by name or
+// path and tapped through the real raycast.
+class TestDriver {
+ public:
+  static constexpr float kFrame = 1.f / 60.f;
+
+  explicit TestDriver(uint32_t seed = 5489u);
+  ~TestDriver();
+
+  HeadlessPlatform& platform() { return *platform_; }
+  Engine& engine() { return Engine::Get(); }
+
+  // One frame of `dt` seconds; the device clock moves along.
+  void Step(float dt = kFrame);
+  void StepFrames(int frames, float dt = kFrame);
+  // Steps frames until `seconds` of game time have passed.
+  void Advance(double seconds, float dt = kFrame);
+  // Steps until the condition holds or `maxSeconds` pass; true if it held.
+  bool StepUntil(const std::function<bool()>& condition, double maxSeconds = 10.0);
+
+  // First node of that name; a path with '/' is looked up from the root
+  // ("Scene/Canvas/Play"), or relative to any node of the first name.
+  Node* Find(const std::string& nameOrPath) const;
+  std::vector<Node*> FindAll(const std::string& name) const;
+  // Active in hierarchy.
+  bool IsShown(const std::string& nameOrPath) const;
+  std::string TextOf(const std::string& nameOrPath) const;
+
+  // A tap at the node's centre through the raycast, followed by one frame.
+  // Returns true when the tap reached that node's button and fired it.
+  bool Tap(const std::string& nameOrPath);
+  bool Tap(Node* node);
+  // A tap at a canvas point (bottom-left origin).
+  void TapAt(Vec2 canvasPoint);
+  // A drag from one canvas point to another in `steps` moves.
+  void Drag(Vec2 from, Vec2 to, int steps = 5);
+  void PressKey(const std::string& key);
+
+  // The change list of the last Step() (empty when nothing changed).
+  const std::string& lastChangeList() const { return lastChangeList_; }
+
+ private:
+  std::unique_ptr<HeadlessPlatform> platform_;
+  std::string lastChangeList_;
+  int taps_ = 0;
+};
+
+}  // namespace marbleth

@@ -1,0 +1,52 @@
+#pragma once
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "server/Statement.h"
+
+struct sqlite3;
+
+namespace marbleth {
+
+// The server's SQLite store: one connection in WAL mode, shared by the HTTP
+// worker threads under a mutex. Opening creates the file if needed and
+// migrates the schema to `kSchemaVersion`; a file written by a newer server
+// (a higher version) is refused. All methods are thread-safe and throw
+// DatabaseError on storage failures (Ping excepted).
+class Database {
+ public:
+  static constexpr int kSchemaVersion = 1;
+
+  explicit Database(const std::string& path);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  int SchemaVersion();
+  std::string JournalMode();
+
+  std::optional<std::string> GetMeta(const std::string& key);
+  void SetMeta(const std::string& key, const std::string& value);
+
+  // Runs a trivial query; false when the store does not answer.
+  bool Ping();
+
+  // Runs `fn(sqlite3*)` with exclusive use of the connection, for feature
+  // stores that prepare their own statements. Returns what `fn` returns.
+  template <class Fn>
+  auto WithConnection(Fn&& fn) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return fn(db_);
+  }
+
+ private:
+  void Configure();
+  void Migrate();
+  int StoredVersion();
+
+  sqlite3* db_ = nullptr;
+  std::mutex mutex_;
+};
+
+}  // namespace marbleth

@@ -1,0 +1,21 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace httplib {
+struct Response;
+}
+
+namespace marbleth {
+
+// Serialises `value` for a reply. Text that is not valid UTF-8 (a decoded
+// request path, for example) is replaced rather than throwing.
+std::string DumpJson(const nlohmann::ordered_json& value);
+
+// Sets `body` as the reply with status `status` and a JSON content type.
+void SetJsonReply(httplib::Response& res, int status, const nlohmann::ordered_json& body);
+
+// Replies that must never be stored by a cache (clocks, probes, health).
+void SetNoStore(httplib::Response& res);
+
+}  // namespace marbleth

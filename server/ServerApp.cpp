@@ -1,0 +1,124 @@
+#include "server/ServerApp.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "server/Database.h"
+#include "server/DatabaseError.h"
+#include "server/HttpServer.h"
+#include "server/ServerContext.h"
+
+namespace marbleth {
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitStartFailed = 1;
+constexpr int kExitUsage = 2;
+
+void PrintLine(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+int Fail(int code, const std::string& message) {
+  std::cerr << "marbleth-server: " << message << std::endl;
+  return code;
+}
+
+std::string DisplayAddress(const std::string& host, int port) {
+  bool ipv6 = host.find(':') != std::string::npos;
+  return "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
+// Blocks SIGINT and SIGTERM in every thread (httplib's workers inherit the
+// mask) and turns them, on one thread of its own, into server.Stop().
+class ShutdownOnSignal {
+ public:
+  explicit ShutdownOnSignal(HttpServer& server) : server_(server) {
+    sigemptyset(&signals_);
+    sigaddset(&signals_, SIGINT);
+    sigaddset(&signals_, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
+    watcher_ = std::thread([this] { Watch(); });
+  }
+  ~ShutdownOnSignal() {
+    done_ = true;
+    watcher_.join();
+  }
+
+ private:
+  void Watch() {
+    const timespec poll{0, 100 * 1000 * 1000};
+    while (!done_) {
+      if (sigtimedwait(&signals_, nullptr, &poll) > 0) {
+        server_.Stop();
+        return;
+      }
+    }
+  }
+
+  HttpServer& server_;
+  sigset_t signals_{};
+  std::atomic<bool> done_{false};
+  std::thread watcher_;
+};
+
+int Serve(const ServerSettings& settings) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!settings.webDir.empty() && !fs::is_directory(settings.webDir, ec)) {
+    return Fail(kExitUsage, "web folder \"" + settings.webDir + "\" does not exist");
+  }
+  fs::create_directories(settings.dataDir, ec);
+  if (ec || !fs::is_directory(settings.dataDir)) {
+    return Fail(kExitStartFailed, "cannot create data folder \"" + settings.dataDir + "\"");
+  }
+
+  try {
+    Database database(settings.DatabasePath());
+    ServerContext context;
+    context.settings = settings;
+    context.database = &database;
+
+    HttpServer server(context, PrintLine);
+    ShutdownOnSignal shutdown(server);
+    if (server.Bind() < 0) {
+      return Fail(kExitStartFailed,
+                  "cannot listen on " + DisplayAddress(settings.host, settings.port));
+    }
+    PrintLine("marbleth-server listening on " + DisplayAddress(settings.host, server.Port()));
+    if (!server.Listen()) return Fail(kExitStartFailed, "listener failed");
+    PrintLine("marbleth-server stopped");
+    return kExitOk;
+  } catch (const DatabaseError& e) {
+    return Fail(kExitStartFailed, e.what());
+  }
+}
+
+}  // namespace
+
+int RunServerApp(const std::vector<std::string>& args, const EnvLookup& env) {
+  SettingsParseResult parsed = ParseServerSettings(args, env);
+  switch (parsed.outcome) {
+    case SettingsParseResult::Outcome::Help:
+      std::cout << ServerUsage() << std::flush;
+      return kExitOk;
+    case SettingsParseResult::Outcome::Error:
+      std::cerr << "marbleth-server: " << parsed.error << "\n\n" << ServerUsage() << std::flush;
+      return kExitUsage;
+    case SettingsParseResult::Outcome::Serve:
+      break;
+  }
+  return Serve(parsed.settings);
+}
+
+}  // namespace marbleth

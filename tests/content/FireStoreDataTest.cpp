@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "content/FireStoreData.h"
+#include "content/SaveJson.h"
+#include "tests/content/SaveStoreFixture.h"
+
+namespace marbleth {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+nlohmann::json GeneralSettings() {
+  return nlohmann::json::parse(R"({
+    "generalDBVersion": 7, "championQuizIsOn": false, "leaderboardIsOn": false,
+    "dbInfo": [{"code": "data_en", "version": 12}, {"code": "data_he", "version": 3}],
+    "prizeAmount": {"min": 8, "max": 11},
+    "socialLinks": {"facebook": "f", "instagram": "i", "tiktok": "t", "youtube": "y"},
+    "ratingDialogCycle": 20, "ratingDialogQuestions": 5, "spinHoursInterval": 4,
+    "minToHeartsRefill": 60, "hintCost": 40, "levelCompleteReward": 25, "adsCoolDownNew": 90,
+    "adsCoolDownAfterRewarded": 30, "adsStartQuestion": 2, "multiplePrize": 3,
+    "prizeInterval": 8, "showBannerStart": 2, "minimumRateUsStars": 5,
+    "minimumRateUsStarsIOS": 2, "notificationForgotSpinTimer": 3,
+    "championsQuizQuestionsAmount": 40, "championsQuizExtraQuestionsAmount": 5,
+    "championsQuizExtraQuestionsPrice": 80, "notificationTimeoutEnd": 22.5,
+    "notificationTimeoutStart": 9, "ipLink": "/geo", "androidDeveloperPage": "/a",
+    "iosDeveloperPage": "/i", "timerURL": "/time", "share_link": "/s", "imageBaseUrl": "/img"
+  })");
+}
+
+std::unique_ptr<FireStoreData> RoundTrip(FireStoreData& data) {
+  auto back = std::make_unique<FireStoreData>();
+  back->LoadSaveData(true, Json::parse(SaveJson::ConvertToJsonString(*data.Save())));
+  return back;
+}
+
+TEST(FireStoreDataTest, DefaultsOfAFirstStart) {
+  FireStoreData data;
+  EXPECT_EQ(data.spinHoursInterval, 14400);
+  EXPECT_EQ(data.minToHeartsRefill, 3599);
+  EXPECT_EQ(data.notificationForgotSpinTimer, 180);
+  EXPECT_EQ(data.prizeAmount, (std::map<std::string, int>{{"max", 11}, {"min", 8}}));
+  EXPECT_EQ(data.socialLinks.size(), 4u);
+  EXPECT_EQ(data.timerURL, "/get_time");
+  EXPECT_EQ(data.notificationTimeoutEnd, 23.0f);
+  EXPECT_TRUE(data.dbInfo.empty());
+}
+
+TEST(FireStoreDataTest, GeneralSettingsAreConvertedOnceAndNotAgainAfterSaveAndLoad) {
+  FireStoreData data;
+  data.ApplyGeneralSettings(GeneralSettings());
+  EXPECT_EQ(data.spinHoursInterval, 14400);
+  EXPECT_EQ(data.minToHeartsRefill, 3599);
+  EXPECT_EQ(data.notificationForgotSpinTimer, 180);
+  EXPECT_EQ(data.generalDBVersion, 7);
+  EXPECT_FALSE(data.championsQuizIsOn);
+  EXPECT_EQ(data.hintCost, 40);
+  EXPECT_EQ(data.notificationTimeoutEnd, 22.5f);
+  EXPECT_EQ(data.ipLink, "/geo");
+  EXPECT_EQ(data.prizeAmount, (std::map<std::string, int>{{"min", 8}, {"max", 11}}));
+  ASSERT_EQ(data.dbInfo.size(), 2u);
+  EXPECT_EQ(data.dbInfo[1].at("code"), "data_he");
+  EXPECT_EQ(data.dbInfo[1].at("version"), 3);
+
+  const auto back = RoundTrip(data);
+  EXPECT_EQ(back->spinHoursInterval, 14400);
+  EXPECT_EQ(back->minToHeartsRefill, 3599);
+  EXPECT_EQ(back->notificationForgotSpinTimer, 180);
+  EXPECT_EQ(SaveJson::ConvertToJsonString(*back->Save()),
+            SaveJson::ConvertToJsonString(*data.Save()));
+}
+
+TEST(FireStoreDataTest, BadSettingKeepsEarlierFieldsAndTheOldVersion) {
+  FireStoreData data;
+  nlohmann::json doc = GeneralSettings();
+  doc["hintCost"] = "forty";
+  EXPECT_THROW(data.ApplyGeneralSettings(doc), std::invalid_argument);
+  EXPECT_EQ(data.spinHoursInterval, 14400);
+  EXPECT_EQ(data.ratingDialogQuestions, 5);
+  EXPECT_EQ(data.hintCost, 50);
+  EXPECT_EQ(data.generalDBVersion, 0);
+
+  doc = GeneralSettings();
+  doc.erase("imageBaseUrl");
+  EXPECT_THROW(data.ApplyGeneralSettings(doc), std::invalid_argument);
+  EXPECT_EQ(data.share_link, "/s");
+  EXPECT_EQ(data.generalDBVersion, 0);
+}
+
+TEST(FireStoreDataTest, MapsAreStoredAsJsonTextAndReadBack) {
+  FireStoreData data;
+  data.ApplyGeneralSettings(GeneralSettings());
+  const Json file = Json::parse(SaveJson::ConvertToJsonString(*data.Save()));
+  ASSERT_TRUE(file["db_info"].is_string());
+  EXPECT_EQ(Json::parse(file["db_info"].get<std::string>()),
+            Json::parse(R"([{"code":"data_en","version":12},{"code":"data_he","version":3}])"));
+  EXPECT_EQ(Json::parse(file["prize_amount"].get<std::string>()),
+            Json::parse(R"({"max":11,"min":8})"));
+
+  const auto back = RoundTrip(data);
+  EXPECT_EQ(back->dbInfo, data.dbInfo);
+  EXPECT_EQ(back->socialLinks, data.socialLinks);
+  EXPECT_EQ(back->prizeAmount, data.prizeAmount);
+}
+
+TEST(FireStoreDataTest, FileWithoutDbInfoGivesAnEmptyList) {
+  FireStoreData data;
+  data.LoadSaveData(true, Json::parse(R"({"hint_cost":"60","general_DB_version":4})"));
+  EXPECT_TRUE(data.dbInfo.empty());
+  EXPECT_EQ(data.hintCost, 60);
+  EXPECT_EQ(data.generalDBVersion, 4);
+}
+
+class FireStoreDataFileTest : public SaveStoreFixture {};
+
+TEST_F(FireStoreDataFileTest, AppliedSettingsSurviveARestart) {
+  Launch();
+  FireStoreData::Instance().ApplyGeneralSettings(GeneralSettings());
+  manager->OnApplicationPause(true);
+
+  Launch();
+  const FireStoreData& data = FireStoreData::Instance();
+  EXPECT_EQ(data.minToHeartsRefill, 3599);
+  EXPECT_EQ(data.generalDBVersion, 7);
+  EXPECT_EQ(data.dbInfo.size(), 2u);
+}
+
+}  // namespace
+}  // namespace marbleth

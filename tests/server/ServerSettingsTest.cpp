@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "server/ServerSettings.h"
+
+namespace marbleth {
+namespace {
+
+using Outcome = SettingsParseResult::Outcome;
+using Env = std::map<std::string, std::string>;
+
+SettingsParseResult Parse(const std::vector<std::string>& args, const Env& env = {}) {
+  return ParseServerSettings(args, [env](const std::string& name) -> std::optional<std::string> {
+    auto it = env.find(name);
+    if (it == env.end()) return std::nullopt;
+    return it->second;
+  });
+}
+
+TEST(ServerSettings, DefaultsWhenNothingIsGiven) {
+  auto result = Parse({"serve"});
+  ASSERT_EQ(result.outcome, Outcome::Serve);
+  const ServerSettings& s = result.settings;
+  EXPECT_EQ(s.host, "127.0.0.1");
+  EXPECT_EQ(s.port, 8080);
+  EXPECT_EQ(s.dataDir, "./data");
+  EXPECT_EQ(s.DatabasePath(), "./data/marbleth.sqlite");
+  EXPECT_EQ(s.webDir, "");
+  EXPECT_EQ(s.maxBodyBytes, 1024u * 1024u);
+  EXPECT_EQ(s.adminToken, "");
+}
+
+TEST(ServerSettings, OptionsAndEnvironmentFillEverySetting) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    Env env;
+  };
+  const std::vector<Case> cases{
+      {"separate values",
+       {"serve", "--host", "0.0.0.0", "--port", "9000", "--data", "/srv/d", "--web", "/srv/w",
+        "--max-body", "2048", "--admin-token", "tok"},
+       {}},
+      {"joined values",
+       {"serve", "--host=0.0.0.0", "--port=9000", "--data=/srv/d", "--web=/srv/w",
+        "--max-body=2048", "--admin-token=tok"},
+       {}},
+      {"environment",
+       {"serve"},
+       {{"MARBLETH_HOST", "0.0.0.0"},
+        {"MARBLETH_PORT", "9000"},
+        {"MARBLETH_DATA", "/srv/d"},
+        {"MARBLETH_WEB", "/srv/w"},
+        {"MARBLETH_MAX_BODY", "2048"},
+        {"MARBLETH_ADMIN_TOKEN", "tok"}}},
+  };
+  for (const auto& c : cases) {
+    auto result = Parse(c.args, c.env);
+    ASSERT_EQ(result.outcome, Outcome::Serve) << c.name << ": " << result.error;
+    const ServerSettings& s = result.settings;
+    EXPECT_EQ(s.host, "0.0.0.0") << c.name;
+    EXPECT_EQ(s.port, 9000) << c.name;
+    EXPECT_EQ(s.dataDir, "/srv/d") << c.name;
+    EXPECT_EQ(s.webDir, "/srv/w") << c.name;
+    EXPECT_EQ(s.maxBodyBytes, 2048u) << c.name;
+    EXPECT_EQ(s.adminToken, "tok") << c.name;
+  }
+}
+
+TEST(ServerSettings, CommandLineWinsOverTheEnvironment) {
+  auto result = Parse({"serve", "--port", "9001", "--admin-token", "from-option"},
+                      {{"MARBLETH_PORT", "not-a-port"},
+                       {"MARBLETH_ADMIN_TOKEN", "from-env"},
+                       {"MARBLETH_DATA", "/env/data"}});
+  ASSERT_EQ(result.outcome, Outcome::Serve) << result.error;
+  EXPECT_EQ(result.settings.port, 9001);
+  EXPECT_EQ(result.settings.adminToken, "from-option");
+  EXPECT_EQ(result.settings.dataDir, "/env/data");
+}
+
+TEST(ServerSettings, PortZeroAndLimitsAreAccepted) {
+  EXPECT_EQ(Parse({"serve", "--port", "0"}).settings.port, 0);
+  EXPECT_EQ(Parse({"serve", "--port", "65535"}).settings.port, 65535);
+  EXPECT_EQ(Parse({"serve", "--max-body", "1"}).settings.maxBodyBytes, 1u);
+}
+
+TEST(ServerSettings, HelpIsRecognisedBeforeAndAfterTheCommand) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"-h"}, {"serve", "--help"}, {"serve", "--port", "1", "-h"}}) {
+    EXPECT_EQ(Parse(args).outcome, Outcome::Help) << args.back();
+  }
+}
+
+TEST(ServerSettings, BadCommandLinesAndValuesAreErrorsNamingTheCulprit) {
+  struct Case {
+    std::vector<std::string> args;
+    Env env;
+    std::string mentions;
+  };
+  const std::vector<Case> cases{
+      {{}, {}, "serve"},
+      {{"run"}, {}, "run"},
+      {{"serve", "--port"}, {}, "--port"},
+      {{"serve", "--port", "abc"}, {}, "--port"},
+      {{"serve", "--port", "80x"}, {}, "--port"},
+      {{"serve", "--port", "-1"}, {}, "--port"},
+      {{"serve", "--port", "65536"}, {}, "--port"},
+      {{"serve", "--port", ""}, {}, "--port"},
+      {{"serve", "--port", " 80"}, {}, "--port"},
+      {{"serve", "--max-body", "0"}, {}, "--max-body"},
+      {{"serve", "--max-body", "-5"}, {}, "--max-body"},
+      {{"serve", "--max-body", "1k"}, {}, "--max-body"},
+      {{"serve", "--max-body", "99999999999999999999"}, {}, "--max-body"},
+      {{"serve", "--host", ""}, {}, "--host"},
+      {{"serve", "--data="}, {}, "--data"},
+      {{"serve", "--bogus", "1"}, {}, "--bogus"},
+      {{"serve", "stray"}, {}, "stray"},
+      {{"serve"}, {{"MARBLETH_PORT", "http"}}, "MARBLETH_PORT"},
+      {{"serve"}, {{"MARBLETH_MAX_BODY", "0"}}, "MARBLETH_MAX_BODY"},
+  };
+  for (const auto& c : cases) {
+    auto result = Parse(c.args, c.env);
+    std::string shown = c.args.empty() ? "(none)" : c.args.back();
+    EXPECT_EQ(result.outcome, Outcome::Error) << shown;
+    EXPECT_NE(result.error.find(c.mentions), std::string::npos) << shown << ": " << result.error;
+  }
+}
+
+TEST(ServerSettings, ErrorsNeverEchoTheAdminToken) {
+  auto result = Parse({"serve", "--admin-token", "sekret", "--port", "x"});
+  ASSERT_EQ(result.outcome, Outcome::Error);
+  EXPECT_EQ(result.error.find("sekret"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace marbleth
