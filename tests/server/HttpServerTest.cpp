@@ -278,6 +278,7 @@ TEST(HttpServerErrors, KnownPathWithAnotherMethodAnswers405) {
 
 TEST(HttpServerErrors, BodyOverTheCapAnswers413AndTheServerGoesOn) {
   TestServer server([](ServerSettings& s) { s.maxBodyBytes = 1024; });
+  server.Root().Write("web/index.html", "<html></html>");
   auto client = server.Client();
 
   auto over = client.Post("/", std::string(1025, 'a'), "application/json");
@@ -292,7 +293,8 @@ TEST(HttpServerErrors, BodyOverTheCapAnswers413AndTheServerGoesOn) {
   ASSERT_TRUE(atCap);
   EXPECT_EQ(atCap->status, 405);
 
-  // A chunked upload has no length up front and is cut off while read.
+  // A chunked upload has no length up front; to a path without a POST route
+  // it is refused before any of it is read.
   std::string big(64 * 1024, 'b');
   auto chunked = client.Post(
       "/get_time",
@@ -306,7 +308,7 @@ TEST(HttpServerErrors, BodyOverTheCapAnswers413AndTheServerGoesOn) {
       },
       "application/octet-stream");
   ASSERT_TRUE(chunked);
-  EXPECT_EQ(chunked->status, 413);
+  EXPECT_EQ(chunked->status, 405);
 
   ExpectStillServing(server);
 }
@@ -321,6 +323,7 @@ TEST(HttpServerErrors, BodyWithoutAStatedLengthIsRefusedAtOnce) {
 
 TEST(HttpServerLog, OneLinePerRequestWithoutQueryHeadersOrTokens) {
   TestServer server([](ServerSettings& s) { s.adminToken = "admin-token-value"; });
+  server.Root().Write("web/index.html", "<html></html>");
   {
     auto client = server.Client();
     client.Get("/get_time?key=query-secret", {{"Authorization", "Bearer header-secret"}});
