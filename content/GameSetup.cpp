@@ -1,10 +1,23 @@
 #include "content/GameSetup.h"
 
+#include "content/LoaderView.h"
+#include "content/PreLoadController.h"
 #include "platform/Engine.h"
 
 namespace marbleth {
 
-void GameSetup::RegisterScenes() {}
+void GameSetup::RegisterScenes() {
+  Engine& engine = Engine::Get();
+  engine.RegisterTemplate(LoaderView::kTemplate, &LoaderView::Build);
+
+  engine.RegisterScene(0, [](Node* scene) {
+    Node* preload = scene->CreateChild("PreLoad");
+    preload->SetStretch();
+    preload->AddBehaviour<PreLoadController>();
+  });
+  engine.RegisterScene(1, [](Node* scene) { LoaderView::Build(scene); });
+  engine.RegisterScene(2, [](Node* scene) { scene->CreateChild("MainMenu")->SetStretch(); });
+}
 
 void GameSetup::Boot() {
   RegisterScenes();

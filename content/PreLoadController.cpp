@@ -1,0 +1,11 @@
+#include "content/PreLoadController.h"
+
+#include "platform/Engine.h"
+
+namespace marbleth {
+
+void PreLoadController::Start() {
+  Engine::Get().LoadSceneAsync(kLoaderScene);
+}
+
+}  // namespace marbleth
