@@ -4,8 +4,8 @@ namespace marbleth {
 
 // Constants of the puzzle and its screens.
 struct GameConsts {
-  static constexpr int LIFE_NUM = 5;       // hearts of a question record when first created
-  static constexpr int LIFE_NUM_VIP = 8;   // heart ceiling of every question
+  static constexpr int LIFE_NUM = 5;      // hearts of a question record when first created
+  static constexpr int LIFE_NUM_VIP = 8;  // heart ceiling of every question
   static constexpr int MAX_ANIM_AMOUNT = 18;
   static constexpr int REFERENCE_RESOLUTION_WIDTH = 1080;
   static constexpr int REFERENCE_RESOLUTION_HEIGHT = 1920;
