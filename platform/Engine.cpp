@@ -14,6 +14,14 @@ namespace {
 Engine* g_engine = nullptr;
 constexpr float kDragThreshold = 10.f;  // canvas units before a press becomes a drag
 constexpr double kWaitEpsilon = 1e-6;
+
+// The node or one of its ancestors waits for its deferred destroy.
+bool InDestroyedSubtree(const Node* node) {
+  for (const Node* n = node; n; n = n->Parent()) {
+    if (n->IsDestroyRequested()) return true;
+  }
+  return false;
+}
 }  // namespace
 
 Engine& Engine::Get() {
@@ -29,7 +37,9 @@ Engine& Engine::Get() {
   return *g_engine;
 }
 
-Engine* Engine::Current() { return g_engine && !g_engine->tearingDown_ ? g_engine : nullptr; }
+Engine* Engine::Current() {
+  return g_engine && !g_engine->tearingDown_ ? g_engine : nullptr;
+}
 
 void Engine::Reset() {
   delete g_engine;
@@ -92,7 +102,8 @@ void Engine::Post(std::function<void()> action) {
 void Engine::RunStarts() {
   std::vector<Behaviour*> snapshot = behaviours_;
   for (Behaviour* b : snapshot) {
-    if (b && b->live_ && !b->started_ && !b->destroyed_) {
+    // A behaviour whose node is about to go never starts.
+    if (b && b->live_ && !b->started_ && !b->destroyed_ && !InDestroyedSubtree(b->node_)) {
       b->started_ = true;
       b->Start();
     }
@@ -125,13 +136,14 @@ void Engine::RunAtEndOfFrame(std::function<void()> action) {
 // ---------------------------------------------------------------- behaviours
 
 void Engine::RegisterBehaviour(Behaviour* b) {
+  // The ordered insert below needs a list without the holes left by
+  // behaviours destroyed earlier in this frame.
+  CompactBehaviours();
   b->sequence_ = ++behaviourSequence_;
   int order = b->ExecutionOrder();
-  auto pos = std::upper_bound(behaviours_.begin(), behaviours_.end(), b,
-                              [order](Behaviour* value, Behaviour* element) {
-                                if (!element) return false;
-                                return order < element->ExecutionOrder();
-                              });
+  auto pos = std::upper_bound(
+      behaviours_.begin(), behaviours_.end(), b,
+      [order](Behaviour*, Behaviour* element) { return order < element->ExecutionOrder(); });
   behaviours_.insert(pos, b);
   if (InBuild()) {
     pendingAwake_.push_back(b);
@@ -150,7 +162,7 @@ void Engine::RefreshBehaviourLive(Behaviour* b) {
     if (b->destroyed_) return;
     eligible = b->node_->activeInHierarchy_;
   }
-  bool live = eligible && b->enabled_ && b->awoken_ && !b->node_->destroyRequested_;
+  bool live = eligible && b->enabled_ && b->awoken_ && !InDestroyedSubtree(b->node_);
   if (live == b->live_) return;
   b->live_ = live;
   if (live) {
@@ -161,7 +173,9 @@ void Engine::RefreshBehaviourLive(Behaviour* b) {
   }
 }
 
-void Engine::OnBehaviourLiveChanged(Behaviour* b, bool) { RefreshBehaviourLive(b); }
+void Engine::OnBehaviourLiveChanged(Behaviour* b, bool) {
+  RefreshBehaviourLive(b);
+}
 
 void Engine::ForgetBehaviours(Node* node) {
   for (auto& owned : node->behaviours_) {
@@ -180,7 +194,8 @@ void Engine::ForgetBehaviours(Node* node) {
 
 void Engine::CompactBehaviours() {
   if (!behavioursNeedCompaction_) return;
-  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
+                    behaviours_.end());
   behavioursNeedCompaction_ = false;
 }
 
@@ -269,7 +284,9 @@ void Engine::RegisterTemplate(const std::string& name, std::function<Node*(Node*
   templates_[name] = std::move(build);
 }
 
-bool Engine::HasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
+bool Engine::HasTemplate(const std::string& name) const {
+  return templates_.count(name) > 0;
+}
 
 std::vector<std::string> Engine::TemplateNames() const {
   std::vector<std::string> names;
@@ -287,7 +304,9 @@ Node* Engine::Instantiate(const std::string& templateName, Node* parent) {
   return Instantiate(build, parent);
 }
 
-Node* Engine::FindNode(const std::string& name) const { return root_->FindDeep(name); }
+Node* Engine::FindNode(const std::string& name) const {
+  return root_->FindDeep(name);
+}
 
 // ---------------------------------------------------------------- scenes
 
@@ -298,14 +317,22 @@ void Engine::RegisterScene(int index, std::function<void(Node*)> build) {
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int index) {
   auto op = std::make_shared<AsyncOperation>();
   op->sceneIndex = index;
-  pendingLoads_.push_back(op);
+  pendingLoads_.push_back({op, frame_});
   return op;
 }
 
 void Engine::CompleteSceneLoads() {
   if (pendingLoads_.empty()) return;
   std::vector<std::shared_ptr<AsyncOperation>> loads;
-  loads.swap(pendingLoads_);
+  std::vector<PendingLoad> later;
+  for (auto& pending : pendingLoads_) {
+    if (pending.requestFrame < frame_) {
+      loads.push_back(std::move(pending.op));
+    } else {
+      later.push_back(std::move(pending));
+    }
+  }
+  pendingLoads_.swap(later);
   for (auto& op : loads) {
     auto scene = scenes_.find(op->sceneIndex);
     if (scene == scenes_.end()) {
@@ -437,9 +464,10 @@ void Engine::StepRoutines() {
     }
     if (resume) ResumeRoutine(s);
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const std::shared_ptr<RoutineState>& s) { return s->finished; }),
-                  routines_.end());
+  routines_.erase(
+      std::remove_if(routines_.begin(), routines_.end(),
+                     [](const std::shared_ptr<RoutineState>& s) { return s->finished; }),
+      routines_.end());
 }
 
 // ---------------------------------------------------------------- input
@@ -549,7 +577,9 @@ int Engine::AddKeyListener(std::function<void(const KeyEvent&)> listener) {
   return token;
 }
 
-void Engine::RemoveKeyListener(int token) { keyListeners_.erase(token); }
+void Engine::RemoveKeyListener(int token) {
+  keyListeners_.erase(token);
+}
 
 static Node* FindById(Node* n, uint32_t id) {
   if (n->Id() == id) return n;

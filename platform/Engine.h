@@ -183,7 +183,11 @@ class Engine {
 
   std::map<int, std::function<void(Node*)>> scenes_;
   std::map<std::string, std::function<Node*(Node*)>> templates_;
-  std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
+  struct PendingLoad {
+    std::shared_ptr<AsyncOperation> op;
+    uint64_t requestFrame = 0;  // completes in a frame after this one
+  };
+  std::vector<PendingLoad> pendingLoads_;
   int activeScene_ = -1;
 
   TweenManager tweens_;
