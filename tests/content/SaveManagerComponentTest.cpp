@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,8 @@ class SaveManagerComponentTest : public ::testing::Test {
   }
 
   void LoadScene() {
-    driver_.engine().LoadSceneAsync(kScene);
-    driver_.Step();
+    const std::shared_ptr<AsyncOperation> load = driver_.engine().LoadSceneAsync(kScene);
+    ASSERT_TRUE(driver_.StepUntil([&] { return load->isDone; }, 1.0));
   }
 
   std::vector<SaveManagerComponent*> Components() {
