@@ -11,7 +11,7 @@ namespace marbleth {
 // are final.
 class CanvasAdjust : public Behaviour {
  public:
-  static constexpr int kExecutionOrder = -210;
+  static constexpr int kExecutionOrder = -3;
 
   CanvasScaler canvasScaler;
 

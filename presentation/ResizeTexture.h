@@ -12,7 +12,7 @@ class Node;
 // Runs when it starts, after the canvas scale has been set.
 class ResizeTexture : public Behaviour {
  public:
-  static constexpr int kExecutionOrder = -200;
+  static constexpr int kExecutionOrder = -2;
 
   Node* rectTransform = nullptr;  // its own node, taken at start
   CanvasScaler mainCanvas;

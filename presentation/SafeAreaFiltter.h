@@ -11,7 +11,7 @@ namespace marbleth {
 // its size delta and position are left as they are.
 class SafeAreaFiltter : public Behaviour {
  public:
-  static constexpr int kExecutionOrder = -200;
+  static constexpr int kExecutionOrder = -2;
 
   int ExecutionOrder() const override { return kExecutionOrder; }
   void Start() override { SetSafeArea(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/SaveManagerComponent.h"
 #include "platform/headless/TestDriver.h"
 #include "presentation/CanvasAdjust.h"
 
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
 // components; it must already see the fitted canvas.
 class EarlyStarter : public Behaviour {
  public:
-  int ExecutionOrder() const override { return -100; }
+  int ExecutionOrder() const override { return SaveManagerComponent::kExecutionOrder; }
   void Start() override { scaleAtStart = Engine::Get().canvasScaleFactor(); }
   float scaleAtStart = 0;
 };
