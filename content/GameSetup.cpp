@@ -2,6 +2,8 @@
 
 #include "content/LoaderView.h"
 #include "content/PreLoadController.h"
+#include "content/SaveManagerComponent.h"
+#include "core/GameplayView.h"
 #include "platform/Engine.h"
 
 namespace marbleth {
@@ -9,13 +11,17 @@ namespace marbleth {
 void GameSetup::RegisterScenes() {
   Engine& engine = Engine::Get();
   engine.RegisterTemplate(LoaderView::kTemplate, &LoaderView::Build);
+  GameplayView::RegisterTemplates();
 
   engine.RegisterScene(0, [](Node* scene) {
     Node* preload = scene->CreateChild("PreLoad");
     preload->SetStretch();
     preload->AddBehaviour<PreLoadController>();
   });
-  engine.RegisterScene(1, [](Node* scene) { LoaderView::Build(scene); });
+  engine.RegisterScene(1, [](Node* scene) {
+    scene->CreateChild("SaveManager")->AddBehaviour<SaveManagerComponent>();
+    LoaderView::Build(scene);
+  });
   engine.RegisterScene(2, [](Node* scene) { scene->CreateChild("MainMenu")->SetStretch(); });
 }
 
