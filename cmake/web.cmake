@@ -86,13 +86,17 @@ set_target_properties(marbleth_web PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${MB_SITE_DIR})
 target_compile_options(marbleth_web PRIVATE -fexceptions)
+target_compile_definitions(marbleth_web PRIVATE MARBLETH_VERSION="${PROJECT_VERSION}")
+# The page calls the EMSCRIPTEN_KEEPALIVE functions of platform/web (mb_*)
+# as Module._mb_*; ccall passes strings to them.
 target_link_options(marbleth_web PRIVATE
   -fexceptions
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
+  -sFORCE_FILESYSTEM=1
   -lidbfs.js
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
-  "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS,IDBFS")
+  "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS")
 
 file(GLOB_RECURSE MB_SITE_INPUTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/*

@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/IDevice.h"
+#include "platform/Math.h"
+#include "platform/web/OfflineDocumentStore.h"
+#include "platform/web/WebAds.h"
+#include "platform/web/WebAnalytics.h"
+#include "platform/web/WebArabicShaper.h"
+#include "platform/web/WebAudio.h"
+#include "platform/web/WebClipboard.h"
+#include "platform/web/WebClock.h"
+#include "platform/web/WebDevice.h"
+#include "platform/web/WebFileSystem.h"
+#include "platform/web/WebHttp.h"
+#include "platform/web/WebNotifications.h"
+#include "platform/web/WebPushMessaging.h"
+#include "platform/web/WebRandom.h"
+#include "platform/web/WebReview.h"
+#include "platform/web/WebShare.h"
+#include "platform/web/WebShortLinks.h"
+#include "platform/web/WebTextResources.h"
+#include "platform/web/WebUrlOpener.h"
+
+namespace marbleth {
+
+enum class PointerPhase { Down = 0, Move = 1, Up = 2, Cancel = 3 };
+
+// The game in a browser page: owns the web services, prepares the saved
+// files and text resources, boots the game and runs the frame loop on
+// requestAnimationFrame. Each frame's change list goes to the page's
+// renderer (web/renderer.js); the page's input comes back through the
+// exported functions of WebMain.cpp.
+//
+// Taps, keys and button activations are queued for the start of the next
+// frame (the engine's input step). Pause and quit reach the game at once,
+// because a hidden or closing page runs no more frames, and the files are
+// written back to IndexedDB right after.
+class WebApp {
+ public:
+  static WebApp& Get();
+
+  // Installs the services, tells the renderer to start (which reports the
+  // window size), starts the frame loop, and boots the game once the saved
+  // files and the text resources are loaded.
+  void Start();
+
+  void Resize(int widthPx, int heightPx, ScreenRect safeArea);
+  void Pointer(PointerPhase phase, int pointerId, Vec2 canvasTopLeft);
+  void Key(const std::string& key, bool down);
+  void Activate(uint32_t nodeId);
+  void Visibility(bool hidden);
+  void Quit();
+
+  bool booted() const { return booted_; }
+
+  // Device pixels per canvas unit: the width fills 1080 units on screens
+  // taller than 16:9, otherwise the safe area's height fills 1920 units.
+  static float CanvasScale(int widthPx, int heightPx, const ScreenRect& safeArea);
+
+ private:
+  struct PointerTrack {
+    Vec2 start;
+    Vec2 last;
+    bool moved = false;
+  };
+
+  static void FrameCallback();
+  void Frame();
+  void StartStepDone();
+  void Boot();
+
+  WebClock clock_;
+  WebRandom random_;
+  WebFileSystem files_;
+  WebHttp http_;
+  OfflineDocumentStore documents_;
+  WebAnalytics analytics_;
+  WebPushMessaging push_;
+  WebShortLinks shortLinks_;
+  WebAds ads_;
+  WebNotifications notifications_;
+  WebReview review_;
+  WebShare share_;
+  WebClipboard clipboard_;
+  WebUrlOpener urlOpener_;
+  WebDevice device_;
+  WebTextResources textResources_;
+  WebArabicShaper arabicShaper_;
+  WebAudio audio_;
+
+  int pendingStartSteps_ = 0;
+  bool booted_ = false;
+  bool paused_ = false;
+  bool quit_ = false;
+  double lastFrameMs_ = 0;
+  std::map<int, PointerTrack> pointers_;
+};
+
+}  // namespace marbleth

@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/IFileSystem.h"
+
+namespace marbleth {
+
+// Files in two IndexedDB-backed folders (/persistent and /second). The
+// folders are mounted and loaded from IndexedDB before the game boots
+// (Mount); every change marks them dirty and the page writes them back to
+// IndexedDB shortly after, and at once on Flush() and when the page is
+// hidden or closed. The in-memory copy is authoritative while the page runs.
+class WebFileSystem : public IFileSystem {
+ public:
+  static constexpr const char* kPersistentPath = "/persistent";
+  static constexpr const char* kSecondPath = "/second";
+
+  // Mounts both folders and loads their stored contents; `onLoaded` runs
+  // once that is done (also when IndexedDB is unavailable: the folders then
+  // live in memory only).
+  static void Mount(std::function<void()> onLoaded);
+
+  std::string PersistentDataPath() const override { return kPersistentPath; }
+  std::string SecondFolderPath() const override { return kSecondPath; }
+
+  bool FileExists(const std::string& path) const override;
+  bool DirectoryExists(const std::string& path) const override;
+  bool CreateDirectory(const std::string& path) override;
+  bool ReadFile(const std::string& path, std::string& out) const override;
+  bool WriteFile(const std::string& path, const std::string& data) override;
+  bool MoveFile(const std::string& from, const std::string& to) override;
+  bool DeleteFile(const std::string& path) override;
+  bool DeleteDirectoryRecursive(const std::string& path) override;
+  void Flush() override;
+};
+
+}  // namespace marbleth

@@ -1,0 +1,228 @@
+#!/usr/bin/env node
+// End-to-end test runner: starts the real marbleth-server on a free loopback
+// port serving the built site, drives the page in headless Chromium (the one
+// on PATH, never a downloaded browser) and runs the scenarios of
+// renderer.test.mjs and loader.test.mjs. Always stops the server and the browser; exits non-zero
+// on any failure or when the global time-out passes.
+//
+//   node tests/e2e/run.mjs --server build/ci/server/marbleth-server \
+//        --site build/wasm/site --out build/e2e-output [--timeout 180]
+//
+// Each option can also come from the environment: MARBLETH_SERVER,
+// MARBLETH_SITE, MARBLETH_E2E_OUT, MARBLETH_E2E_TIMEOUT, and CHROMIUM for
+// the browser binary.
+import { execFileSync, spawn } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { parseArgs } from "node:util";
+
+import { chromium, devices } from "playwright-core";
+
+import { scenarios as loaderScenarios } from "./loader.test.mjs";
+import { scenarios as rendererScenarios } from "./renderer.test.mjs";
+
+const scenarios = [...rendererScenarios, ...loaderScenarios];
+
+const { values: options } = parseArgs({
+  options: {
+    server: { type: "string" },
+    site: { type: "string" },
+    out: { type: "string" },
+    timeout: { type: "string" },
+    headed: { type: "boolean", default: false },
+  },
+});
+
+const serverPath = path.resolve(options.server || process.env.MARBLETH_SERVER || "build/ci/server/marbleth-server");
+const sitePath = path.resolve(options.site || process.env.MARBLETH_SITE || "build/wasm/site");
+const outPath = path.resolve(options.out || process.env.MARBLETH_E2E_OUT || "build/e2e-output");
+const timeoutSeconds = Number(options.timeout || process.env.MARBLETH_E2E_TIMEOUT || 180);
+
+function log(message) {
+  process.stdout.write(`[e2e] ${message}\n`);
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  try {
+    return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"], {
+      encoding: "utf8",
+    }).trim().split("\n")[0];
+  } catch {
+    return "";
+  }
+}
+
+// ------------------------------------------------------------------ server
+
+class Server {
+  constructor(binary, site, dataDir) {
+    this.binary = binary;
+    this.site = site;
+    this.dataDir = dataDir;
+    this.process = null;
+    this.output = "";
+    this.url = "";
+  }
+
+  start() {
+    return new Promise((resolve, reject) => {
+      const args = ["serve", "--host", "127.0.0.1", "--port", "0", "--web", this.site, "--data", this.dataDir];
+      const child = spawn(this.binary, args, { stdio: ["ignore", "pipe", "pipe"] });
+      this.process = child;
+      const timer = setTimeout(() => reject(new Error(`server did not report its address in 20 s:\n${this.output}`)), 20000);
+      const onData = (chunk) => {
+        this.output += chunk.toString();
+        const match = /listening on (http:\/\/\S+)/.exec(this.output);
+        if (match && !this.url) {
+          this.url = match[1];
+          clearTimeout(timer);
+          resolve(this.url);
+        }
+      };
+      child.stdout.on("data", onData);
+      child.stderr.on("data", (chunk) => { this.output += chunk.toString(); });
+      child.on("error", (error) => { clearTimeout(timer); reject(new Error(`cannot start the server: ${error.message}`)); });
+      child.on("exit", (code, signal) => {
+        this.exited = true;
+        if (!this.url) {
+          clearTimeout(timer);
+          reject(new Error(`server exited early (code ${code}, signal ${signal}):\n${this.output}`));
+        }
+      });
+    });
+  }
+
+  async stop() {
+    const child = this.process;
+    if (!child || this.exited || child.exitCode !== null) return;
+    const gone = new Promise((resolve) => child.once("exit", resolve));
+    child.kill("SIGTERM");
+    const timer = setTimeout(() => { if (child.exitCode === null) child.kill("SIGKILL"); }, 5000);
+    await gone;
+    clearTimeout(timer);
+  }
+}
+
+// ----------------------------------------------------------------- browser
+
+class Browser {
+  constructor(executablePath, profileDir, headed) {
+    this.executablePath = executablePath;
+    this.profileDir = profileDir;
+    this.headed = headed;
+    this.context = null;
+  }
+
+  // A phone-sized touch screen; the profile folder keeps IndexedDB and the
+  // service worker across restarts.
+  async launch() {
+    const phone = devices["Pixel 7"];
+    this.context = await chromium.launchPersistentContext(this.profileDir, {
+      executablePath: this.executablePath,
+      headless: !this.headed,
+      viewport: phone.viewport,
+      screen: phone.screen,
+      deviceScaleFactor: phone.deviceScaleFactor,
+      isMobile: phone.isMobile,
+      hasTouch: phone.hasTouch,
+      userAgent: phone.userAgent,
+      args: ["--disable-gpu"],
+    });
+    return this.context;
+  }
+
+  async close() {
+    const context = this.context;
+    this.context = null;
+    if (context) await context.close().catch(() => {});
+  }
+}
+
+// -------------------------------------------------------------------- main
+
+let server = null;
+let browser = null;
+let scratch = "";
+let cleaning = null;
+
+function cleanup() {
+  if (!cleaning) {
+    cleaning = (async () => {
+      if (browser) await browser.close();
+      if (server) await server.stop();
+      if (scratch) rmSync(scratch, { recursive: true, force: true });
+    })();
+  }
+  return cleaning;
+}
+
+async function fail(message) {
+  process.stderr.write(`[e2e] FAIL: ${message}\n`);
+  if (server && server.output) process.stderr.write(`[e2e] server output:\n${server.output}\n`);
+  await cleanup();
+  process.exit(1);
+}
+
+for (const signal of ["SIGINT", "SIGTERM"]) {
+  process.on(signal, () => { fail(`interrupted by ${signal}`); });
+}
+
+const globalTimer = setTimeout(() => { fail(`global time-out of ${timeoutSeconds} s passed`); }, timeoutSeconds * 1000);
+
+async function main() {
+  if (!existsSync(serverPath)) throw new Error(`server binary not found: ${serverPath} (build it first)`);
+  if (!existsSync(path.join(sitePath, "index.html")) || !existsSync(path.join(sitePath, "game.wasm"))) {
+    throw new Error(`site folder incomplete: ${sitePath} (build the wasm preset first)`);
+  }
+  const executablePath = findChromium();
+  if (!executablePath || !statSync(executablePath, { throwIfNoEntry: false })) {
+    throw new Error("chromium not found on PATH (install the Debian package chromium)");
+  }
+  mkdirSync(outPath, { recursive: true });
+  scratch = mkdtempSync(path.join(tmpdir(), "marbleth-e2e-"));
+
+  server = new Server(serverPath, sitePath, path.join(scratch, "data"));
+  const baseUrl = await server.start();
+  log(`server at ${baseUrl}, site ${sitePath}`);
+
+  browser = new Browser(executablePath, path.join(scratch, "profile"), options.headed);
+  await browser.launch();
+  log(`chromium ${executablePath}`);
+
+  const env = {
+    baseUrl,
+    out: outPath,
+    log,
+    context: () => browser.context,
+    restartBrowser: async () => { await browser.close(); return browser.launch(); },
+    stopServer: () => server.stop(),
+  };
+  let failed = 0;
+  for (const scenario of scenarios) {
+    const started = Date.now();
+    try {
+      await scenario.run(env);
+      log(`ok   ${scenario.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (error) {
+      failed++;
+      log(`FAIL ${scenario.name}: ${error && error.stack ? error.stack : error}`);
+      const page = browser.context && browser.context.pages()[0];
+      if (page) {
+        await page.screenshot({ path: path.join(outPath, `failure-${scenario.slug}.png`) }).catch(() => {});
+      }
+      break; // later scenarios build on the earlier ones
+    }
+  }
+  if (failed) throw new Error(`${failed} scenario(s) failed; output in ${outPath}`);
+  log(`all ${scenarios.length} scenarios passed; screenshots in ${outPath}`);
+}
+
+main()
+  .then(async () => {
+    clearTimeout(globalTimer);
+    await cleanup();
+    process.exit(0);
+  })
+  .catch((error) => fail(error && error.message ? error.message : String(error)));
