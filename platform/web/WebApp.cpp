@@ -8,14 +8,12 @@
 #include "content/GameSetup.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
+#include "presentation/CanvasAdjust.h"
 
 namespace marbleth {
 
 namespace {
 
-constexpr float kReferenceWidth = 1080.f;
-constexpr float kReferenceHeight = 1920.f;
-constexpr float kSixteenByNine = 1.7777778f;
 // Longest frame step handed to the game, so a tab that was in the
 // background does not jump timers and tweens by minutes in one frame.
 constexpr double kMaxFrameSeconds = 1.0 / 3.0;
@@ -56,14 +54,6 @@ EM_JS(void, mb_js_files_flush_now, (), {
 WebApp& WebApp::Get() {
   static WebApp app;
   return app;
-}
-
-float WebApp::CanvasScale(int widthPx, int heightPx, const ScreenRect& safeArea) {
-  if (widthPx <= 0 || heightPx <= 0) return 1.f;
-  const float ratio = static_cast<float>(heightPx) / static_cast<float>(widthPx);
-  if (ratio > kSixteenByNine) return static_cast<float>(widthPx) / kReferenceWidth;
-  const float safeHeight = safeArea.height > 0 ? safeArea.height : static_cast<float>(heightPx);
-  return safeHeight / kReferenceHeight;
 }
 
 void WebApp::Start() {
@@ -128,7 +118,10 @@ void WebApp::Resize(int widthPx, int heightPx, ScreenRect safeArea) {
   device_.SetScreen(widthPx, heightPx, safeArea);
   Engine& engine = Engine::Get();
   engine.SetScreen(widthPx, heightPx);
-  engine.SetCanvasScaleFactor(CanvasScale(widthPx, heightPx, device_.SafeArea()));
+  // The same fit as CanvasAdjust at start-up, again for every new size.
+  const float factor = CanvasAdjust::ScaleFactorFor(
+      static_cast<float>(widthPx), static_cast<float>(heightPx), device_.SafeArea().height);
+  if (factor > 0) engine.SetCanvasScaleFactor(factor);
 }
 
 void WebApp::Pointer(PointerPhase phase, int pointerId, Vec2 p) {

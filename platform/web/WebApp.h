@@ -56,10 +56,6 @@ class WebApp {
 
   bool booted() const { return booted_; }
 
-  // Device pixels per canvas unit: the width fills 1080 units on screens
-  // taller than 16:9, otherwise the safe area's height fills 1920 units.
-  static float CanvasScale(int widthPx, int heightPx, const ScreenRect& safeArea);
-
  private:
   struct PointerTrack {
     Vec2 start;
