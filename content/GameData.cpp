@@ -1,5 +1,6 @@
 #include "content/GameData.h"
 
+#include "content/RecordText.h"
 #include "content/SaveJson.h"
 #include "content/SaveReader.h"
 #include "core/RecordJson.h"
@@ -105,7 +106,8 @@ std::optional<SaveMap> GameData::Save() {
   map.Set("is_finish_tutorial", isFinishTutorial);
   map.Set("is_finger_tutorial", isFingerTutorial);
   map.Set("is_change_language", isChangeLanguage);
-  map.Set("level_data_base", Nested(ToJson(levelsDataBase)));
+  // Written directly: a full record runs to megabytes.
+  map.Set("level_data_base", SaveValue::FromJson(RecordText::Write(levelsDataBase)));
   map.Set("heart_notification_objects", Nested(ListToJson(heartNotificationObjects)));
   map.Set("retention_notification_objects", Nested(ListToJson(retentionNotificationObjects)));
   map.Set("current_data_base", currentDataBase);
@@ -159,11 +161,8 @@ void GameData::LoadSaveData(bool exists, const nlohmann::ordered_json& data) {
   in.Read("is_finish_tutorial", isFinishTutorial);
   in.Read("is_finger_tutorial", isFingerTutorial);
   in.Read("is_change_language", isChangeLanguage);
-  in.ReadNested("level_data_base", [this](const Json& j) {
-    std::vector<LevelsDataBase> list;
-    FromJson(j, list);
-    levelsDataBase = std::move(list);
-  });
+  in.ReadNestedText("level_data_base",
+                    [this](const std::string& text) { levelsDataBase = RecordText::Read(text); });
   in.ReadNested("heart_notification_objects", [this](const Json& j) {
     heartNotificationObjects = ListFromJson<HeartNotificationObject>(j);
   });

@@ -55,12 +55,50 @@ void AppendEscaped(std::string& out, char c) {
       break;
   }
   if (static_cast<unsigned char>(c) < 0x20) {
-    char code[8];
-    std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
-    out += code;
+    const char* hex = "0123456789abcdef";
+    const char code[6] = {'\\', 'u', '0', '0', hex[(c >> 4) & 0xF], hex[c & 0xF]};
+    out.append(code, sizeof code);
     return;
   }
   out += c;
+}
+
+// Bytes that QuoteText copies as they are: printable ASCII other than '"' and
+// '\\'.
+struct PlainBytes {
+  bool plain[256] = {};
+  constexpr PlainBytes() {
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  }
+};
+constexpr PlainBytes kPlain;
+
+// Bytes of the well-formed UTF-8 sequence at text[at] (lead byte 0x80 or
+// above), or 0 when it is not one (the same rule as Utf8ToCodePoints).
+size_t Utf8SequenceLength(std::string_view text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  const unsigned char lead = byte(0);
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  }
+  return length;
 }
 
 // printf writes the decimal separator of the C locale; put a point instead.
@@ -68,8 +106,10 @@ std::string WithDecimalPoint(std::string text) {
   const std::string separator = std::localeconv()->decimal_point;
   if (separator.empty() || separator == ".") return text;
   const size_t at = text.find(separator);
-  if (at != std::string::npos) text.replace(at, separator.size(), ".");
-  return text;
+  if (at == std::string::npos) return text;
+  // Built anew rather than replaced in place: g++ 12 at -O3 warns wrongly
+  // (-Wrestrict) about the in-place form.
+  return text.substr(0, at) + '.' + text.substr(at + separator.size());
 }
 
 // Out of range reads fail (the stream would clamp them to the largest value).
@@ -105,7 +145,7 @@ void AppendJson(std::string& out, const nlohmann::ordered_json& value) {
       for (const auto& [key, item] : value.items()) {
         if (!first) out += ',';
         first = false;
-        out += SaveJson::QuoteText(key);
+        SaveJson::AppendQuoted(out, key);
         out += ':';
         AppendJson(out, item);
       }
@@ -122,7 +162,7 @@ void AppendJson(std::string& out, const nlohmann::ordered_json& value) {
       return;
     }
     case Json::value_t::string:
-      out += SaveJson::QuoteText(value.get_ref<const std::string&>());
+      SaveJson::AppendQuoted(out, value.get_ref<const std::string&>());
       return;
     case Json::value_t::boolean:
       out += value.get<bool>() ? "true" : "false";
@@ -147,10 +187,39 @@ void AppendJson(std::string& out, const nlohmann::ordered_json& value) {
 std::string SaveJson::QuoteText(const std::string& text) {
   std::string out;
   out.reserve(text.size() + 2);
-  out += '"';
-  for (char c : ValidUtf8(text)) AppendEscaped(out, c);
-  out += '"';
+  AppendQuoted(out, text);
   return out;
+}
+
+void SaveJson::AppendQuoted(std::string& out, std::string_view text) {
+  const size_t start = out.size();
+  out += '"';
+  // Characters that need no escape are copied in runs.
+  size_t run = 0;
+  const size_t size = text.size();
+  for (size_t i = 0; i < size;) {
+    while (i < size && kPlain.plain[static_cast<unsigned char>(text[i])]) ++i;
+    if (i == size) break;
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      const size_t length = Utf8SequenceLength(text, i);
+      if (length == 0) {
+        // Invalid UTF-8 somewhere: the careful path for the whole text.
+        out.resize(start);
+        out += '"';
+        for (char v : ValidUtf8(std::string(text))) AppendEscaped(out, v);
+        out += '"';
+        return;
+      }
+      i += length;
+      continue;
+    }
+    out.append(text.data() + run, i - run);
+    AppendEscaped(out, static_cast<char>(c));
+    run = ++i;
+  }
+  out.append(text.data() + run, text.size() - run);
+  out += '"';
 }
 
 std::string SaveJson::FormatFloat(float value) {

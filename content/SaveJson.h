@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "content/SaveMap.h"
 #include "content/SaveValue.h"
@@ -24,6 +25,8 @@ class SaveJson {
   static std::string ConvertToJsonString(const nlohmann::ordered_json& value);
 
   static std::string QuoteText(const std::string& text);
+  // QuoteText appended to `out`.
+  static void AppendQuoted(std::string& out, std::string_view text);
   // Not-a-number and the infinities have no JSON form; they are written as 0.
   static std::string FormatFloat(float value);
   static std::string FormatDouble(double value);

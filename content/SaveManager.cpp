@@ -5,6 +5,7 @@
 
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
+#include "content/JsonScanner.h"
 #include "content/Log.h"
 #include "content/SaveCrypto.h"
 #include "content/SaveJson.h"
@@ -135,7 +136,7 @@ std::optional<nlohmann::ordered_json> SaveManager::LoadSave(const std::string& s
   if (!text) return std::nullopt;
   try {
     if (enableEncryption) *text = SaveCrypto::DecryptData(*text);
-    return nlohmann::ordered_json::parse(*text);
+    return JsonScanner::Parse(*text);
   } catch (const std::exception& e) {
     Log::Error("The save file of " + saveId + " is not readable, using defaults: " + e.what());
     return std::nullopt;

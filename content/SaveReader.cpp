@@ -116,4 +116,15 @@ void SaveReader::ReadNested(const char* key, const std::function<void(const Json
   }
 }
 
+void SaveReader::ReadNestedText(const char* key,
+                                const std::function<void(const std::string&)>& apply) const {
+  const Json* node = Find(key);
+  if (node == nullptr) return;
+  try {
+    apply(NodeText(*node));
+  } catch (const std::exception& e) {
+    throw std::invalid_argument(std::string("key \"") + key + "\": " + e.what());
+  }
+}
+
 }  // namespace marbleth

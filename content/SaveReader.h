@@ -27,6 +27,9 @@ class SaveReader {
   // Parses the key's text as JSON and hands the result to `apply`. A text that
   // is not JSON, or an exception from `apply`, throws std::invalid_argument.
   void ReadNested(const char* key, const std::function<void(const Json&)>& apply) const;
+  // Hands the key's text itself to `apply`, for readers that parse it on
+  // their own; an exception from `apply` throws std::invalid_argument.
+  void ReadNestedText(const char* key, const std::function<void(const std::string&)>& apply) const;
 
   // The conversions, also used on their own. They throw std::invalid_argument.
   static std::string NodeText(const Json& node);
