@@ -1,7 +1,7 @@
 // One engine frame (updates, routines, layout, change list) of a 2,000-node
 // screen: panels of rows laid out by layout groups, each row holding buttons
-// with labels, icons, texts and a badge, and a few behaviours updating every
-// frame.
+// with labels, icons, texts and a badge, a few behaviours updating every
+// frame and idle animators.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -132,6 +132,8 @@ Changer& BuildScreen(int changesPerFrame) {
           LayoutGroup* g = panel->AddLayoutGroup(LayoutKind::Vertical);
           g->SetSpacing(4);
           panel->AddBehaviour<Ticker>();
+          Animator* animator = panel->AddAnimator();  // idle, as a pop-up's
+          animator->AddClip("fade", {0.3f, [](Node*, float) {}, ""});
           for (int r = 0; r < kRowsPerPanel; ++r) MakeRow(panel, r, *changer);
         }
         return screen;

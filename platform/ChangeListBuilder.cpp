@@ -1,5 +1,6 @@
 #include "platform/ChangeListBuilder.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -53,7 +54,7 @@ void ChangeListBuilder::Number(float v) {
   float rounded = std::round(v);
   char buf[32];
   if (std::fabs(v - rounded) < 0.005f && std::fabs(rounded) < 1e9f) {
-    std::snprintf(buf, sizeof buf, "%d", static_cast<int>(rounded));
+    *std::to_chars(buf, buf + sizeof buf - 1, static_cast<int>(rounded)).ptr = '\0';
   } else {
     std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
     // Trim trailing zeros.

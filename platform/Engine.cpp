@@ -78,7 +78,7 @@ void Engine::Frame(float dt) {
   RunUpdates();
   StepRoutines();
   tweens_.Step(dt);
-  StepAnimators(root_.get(), dt);
+  StepAnimators(dt);
   RunEndOfFrame();
   FlushDestroys();
   CompactBehaviours();
@@ -117,10 +117,27 @@ void Engine::RunUpdates() {
   }
 }
 
-void Engine::StepAnimators(Node* node, float dt) {
-  if (!node->activeInHierarchy_) return;
-  if (node->animator_) node->animator_->Step(dt);
-  for (size_t i = 0; i < node->children_.size(); ++i) StepAnimators(node->children_[i].get(), dt);
+void Engine::RegisterAnimator(Node* node) {
+  animatorNodes_.push_back(node->Handle());
+}
+
+// A list of the nodes with animators, so that a frame does not walk the tree.
+void Engine::StepAnimators(float dt) {
+  // Only those there at the start: an end event may make new animators.
+  const size_t count = animatorNodes_.size();
+  bool anyGone = false;
+  for (size_t i = 0; i < count; ++i) {
+    Node* n = animatorNodes_[i].Get();
+    if (!n) {
+      anyGone = true;
+    } else if (n->activeInHierarchy_ && n->animator_) {
+      n->animator_->Step(dt);
+    }
+  }
+  if (!anyGone) return;
+  animatorNodes_.erase(std::remove_if(animatorNodes_.begin(), animatorNodes_.end(),
+                                      [](const NodeHandle& h) { return !h; }),
+                       animatorNodes_.end());
 }
 
 void Engine::RunEndOfFrame() {

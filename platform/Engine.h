@@ -137,6 +137,8 @@ class Engine {
   void RegisterBehaviour(Behaviour* behaviour);
   void OnBehaviourLiveChanged(Behaviour* behaviour, bool live);
   void RefreshBehaviourLive(Behaviour* behaviour);
+  // A node that got an animator; animators step in the order they were made.
+  void RegisterAnimator(Node* node);
   bool InBuild() const { return buildDepth_ > 0; }
   uint32_t NextNodeId() { return nextNodeId_++; }
   bool layoutDirty() const { return layoutDirty_; }
@@ -149,7 +151,7 @@ class Engine {
   void StepRoutines();
   void RunEndOfFrame();
   void FlushDestroys();
-  void StepAnimators(Node* node, float dt);
+  void StepAnimators(float dt);
   bool ResumeRoutine(const std::shared_ptr<RoutineState>& state);
   void ScheduleAfterSuspend(const std::shared_ptr<RoutineState>& state);
   void FinishRoutine(const std::shared_ptr<RoutineState>& state);
@@ -191,6 +193,7 @@ class Engine {
   int activeScene_ = -1;
 
   TweenManager tweens_;
+  std::vector<NodeHandle> animatorNodes_;
 
   struct Press {
     Vec2 start;

@@ -278,7 +278,10 @@ LayoutGroup* Node::AddLayoutGroup(LayoutKind kind) {
 }
 
 Animator* Node::AddAnimator() {
-  if (!animator_) animator_ = std::make_unique<Animator>(this);
+  if (!animator_) {
+    animator_ = std::make_unique<Animator>(this);
+    Engine::Get().RegisterAnimator(this);
+  }
   return animator_.get();
 }
 
@@ -289,6 +292,8 @@ void Node::AttachBehaviour(std::unique_ptr<Behaviour> behaviour) {
   Engine::Get().RegisterBehaviour(raw);
 }
 
-void Node::MarkDirty(uint32_t bits) { Engine::Get().OnNodeDirty(this, bits); }
+void Node::MarkDirty(uint32_t bits) {
+  Engine::Get().OnNodeDirty(this, bits);
+}
 
 }  // namespace marbleth

@@ -13,11 +13,23 @@ using Json = nlohmann::ordered_json;
 // The value with the type of every node spelled out, so that an unsigned 5
 // and a signed 5 differ.
 std::string Typed(const Json& j) {
-  std::string out = std::string(j.type_name()) + (j.is_number_unsigned() ? "+u" : "") + ":";
+  std::string out = j.type_name();
+  if (j.is_number_unsigned()) out += "+u";
+  out += ':';
   if (j.is_object()) {
-    for (const auto& [key, value] : j.items()) out += "{" + key + "=" + Typed(value) + "}";
+    for (const auto& [key, value] : j.items()) {
+      out += '{';
+      out += key;
+      out += '=';
+      out += Typed(value);
+      out += '}';
+    }
   } else if (j.is_array()) {
-    for (const auto& value : j) out += "[" + Typed(value) + "]";
+    for (const auto& value : j) {
+      out += '[';
+      out += Typed(value);
+      out += ']';
+    }
   } else {
     out += j.dump();
   }

@@ -54,6 +54,25 @@ TEST_F(AnimatorTest, TheEndEventOfHideCallsBackOnceAndMayRemoveThePopUp) {
   driver.Step(0.2f);
   EXPECT_EQ(events, (std::vector<std::string>{"DestroyPopUp"}));
   EXPECT_FALSE(handle);
+  driver.StepFrames(2);  // the engine lets go of the removed animator
+  EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(AnimatorTest, AnAnimatorMadeByAnEndEventStepsFromTheNextFrame) {
+  Node* next = nullptr;
+  animator->OnEvent("DestroyPopUp", [&] {
+    next = driver.engine().sceneRoot()->CreateChild("Next");
+    next->AddCanvasGroup();
+    next->AddAnimator()->AddClip(
+        "fade", {0.1f, [](Node* n, float t) { n->canvasGroup()->SetAlpha(t); }, ""});
+    next->animator()->SetTrigger("fade");
+  });
+  animator->SetTrigger("Hide");
+  driver.Step(0.3f);
+  ASSERT_NE(next, nullptr);
+  EXPECT_FLOAT_EQ(next->canvasGroup()->alpha(), 0);
+  driver.Step(0.1f);
+  EXPECT_FLOAT_EQ(next->canvasGroup()->alpha(), 1);
 }
 
 TEST_F(AnimatorTest, ATriggerReplacesThePlayingClip) {
