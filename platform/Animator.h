@@ -22,7 +22,9 @@ class Animator : public NodeComponent {
  public:
   using NodeComponent::NodeComponent;
 
-  void AddClip(const std::string& trigger, AnimationClip clip) { clips_[trigger] = std::move(clip); }
+  void AddClip(const std::string& trigger, AnimationClip clip) {
+    clips_[trigger] = std::move(clip);
+  }
   // Called when a clip's end event fires.
   void OnEvent(const std::string& event, std::function<void()> handler) {
     handlers_[event] = std::move(handler);

@@ -16,7 +16,9 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
   return Engine::Get().StartRoutine(this, std::move(routine));
 }
 
-void Behaviour::StopAllRoutines() { Engine::Get().StopRoutines(this); }
+void Behaviour::StopAllRoutines() {
+  Engine::Get().StopRoutines(this);
+}
 
 bool RoutineHandle::Running() const {
   auto s = state_.lock();

@@ -78,5 +78,4 @@ class IDragHandler {
   virtual void OnEndDrag(PointerEvent& e) = 0;
 };
 
-
 }  // namespace marbleth

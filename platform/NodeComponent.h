@@ -41,18 +41,20 @@ class NodeComponent {
 
 // Declares a field with a getter and a setter that marks the node dirty when
 // the value really changes.
-#define MB_PROPERTY(Type, name, Name, bits, init)   \
- public:                                           \
-  const Type& name() const { return name##_; }     \
-  void Set##Name(const Type& value) {              \
-    if (name##_ == value) return;                  \
-    name##_ = value;                               \
-    MarkDirty(bits);                               \
-  }                                                \
-                                                   \
- private:                                          \
-  Type name##_ = init;                             \
-                                                   \
+#define MB_PROPERTY(Type, name, Name, bits, init) \
+ public:                                          \
+  const Type& name() const {                      \
+    return name##_;                               \
+  }                                               \
+  void Set##Name(const Type& value) {             \
+    if (name##_ == value) return;                 \
+    name##_ = value;                              \
+    MarkDirty(bits);                              \
+  }                                               \
+                                                  \
+ private:                                         \
+  Type name##_ = init;                            \
+                                                  \
  public:
 
 }  // namespace marbleth

@@ -9,7 +9,11 @@ PlatformServices& Storage() {
 }
 }  // namespace
 
-PlatformServices& Platform::Get() { return Storage(); }
-void Platform::Install(const PlatformServices& services) { Storage() = services; }
+PlatformServices& Platform::Get() {
+  return Storage();
+}
+void Platform::Install(const PlatformServices& services) {
+  Storage() = services;
+}
 
 }  // namespace marbleth

@@ -115,7 +115,9 @@ std::shared_ptr<Tween> Tween::Scale(Node* node, Vec3 to, float duration) {
   return t;
 }
 
-void Tween::KillAll(Node* node) { Engine::Get().tweens().KillAll(node); }
+void Tween::KillAll(Node* node) {
+  Engine::Get().tweens().KillAll(node);
+}
 
 void TweenManager::Step(float dt) {
   auto snapshot = tweens_;

@@ -25,6 +25,8 @@ HeadlessPlatform::HeadlessPlatform(uint32_t seed) : random(seed), previous_(Plat
   Platform::Install(s);
 }
 
-HeadlessPlatform::~HeadlessPlatform() { Platform::Install(previous_); }
+HeadlessPlatform::~HeadlessPlatform() {
+  Platform::Install(previous_);
+}
 
 }  // namespace marbleth

@@ -5,7 +5,9 @@
 namespace marbleth {
 
 namespace {
-int Slot(AdKind kind) { return kind == AdKind::Rewarded ? 0 : 1; }
+int Slot(AdKind kind) {
+  return kind == AdKind::Rewarded ? 0 : 1;
+}
 }  // namespace
 
 void RecordingAds::Initialize(std::function<void()> onReady) {
@@ -26,7 +28,9 @@ void RecordingAds::Load(AdKind kind, AdCallbacks callbacks) {
   });
 }
 
-bool RecordingAds::IsLoaded(AdKind kind) const { return loaded_[Slot(kind)]; }
+bool RecordingAds::IsLoaded(AdKind kind) const {
+  return loaded_[Slot(kind)];
+}
 
 void RecordingAds::Show(AdKind kind) {
   int s = Slot(kind);

@@ -85,7 +85,9 @@ std::string TestDriver::TextOf(const std::string& nameOrPath) const {
   return "";
 }
 
-bool TestDriver::Tap(const std::string& nameOrPath) { return Tap(Find(nameOrPath)); }
+bool TestDriver::Tap(const std::string& nameOrPath) {
+  return Tap(Find(nameOrPath));
+}
 
 bool TestDriver::Tap(Node* node) {
   if (!node || !node->ActiveInHierarchy()) {
