@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "core/Utf8.h"
+
 namespace marbleth {
 
 namespace {
@@ -18,47 +20,9 @@ bool IsDigit(char c) {
 // Bytes of the well-formed UTF-8 sequence at p (lead byte 0x80 or above);
 // throws when it is not one.
 size_t SequenceLength(const char* p, const char* end) {
-  const auto lead = static_cast<unsigned char>(p[0]);
-  size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    throw JsonScanner::Unsupported();
-  }
-  if (static_cast<size_t>(end - p) < length) throw JsonScanner::Unsupported();
-  const auto second = static_cast<unsigned char>(p[1]);
-  if (second < low || second > high) throw JsonScanner::Unsupported();
-  for (size_t i = 2; i < length; ++i) {
-    if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80) throw JsonScanner::Unsupported();
-  }
+  const size_t length = Utf8SequenceLength(std::string_view(p, static_cast<size_t>(end - p)), 0);
+  if (length == 0) throw JsonScanner::Unsupported();
   return length;
-}
-
-void AppendCodePoint(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace
@@ -192,7 +156,7 @@ void JsonScanner::ReadEscape(std::string& out) {
     if (low < 0xDC00 || low > 0xDFFF) throw Unsupported();
     code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
   }
-  AppendCodePoint(out, code);
+  AppendUtf8(out, static_cast<char32_t>(code));
 }
 
 bool JsonScanner::ReadBool() {
