@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace marbleth {
 
@@ -73,11 +74,17 @@ std::string StaticFiles::ContentTypeFor(const std::filesystem::path& file) {
 }
 
 std::string StaticFiles::CacheControlFor(const std::filesystem::path& file) {
-  const std::string name = Lower(file.filename().string());
-  if (name == "index.html" || name == "sw.js" || name == "manifest.webmanifest") {
-    return "no-cache";
-  }
+  static const std::set<std::string> revalidated{".html", ".js",   ".mjs",        ".css",
+                                                 ".wasm", ".json", ".webmanifest"};
+  if (revalidated.count(Lower(file.extension().string())) > 0) return "no-cache";
   return "public, max-age=3600";
+}
+
+std::string StaticFiles::EntityTagFor(const std::filesystem::path& file, std::size_t size) {
+  std::error_code ec;
+  auto modified = std::filesystem::last_write_time(file, ec);
+  long long stamp = ec ? 0 : static_cast<long long>(modified.time_since_epoch().count());
+  return "\"" + std::to_string(size) + "-" + std::to_string(stamp) + "\"";
 }
 
 void StaticFiles::Serve(const httplib::Request& req, httplib::Response& res) const {
@@ -88,8 +95,14 @@ void StaticFiles::Serve(const httplib::Request& req, httplib::Response& res) con
     res.status = 404;
     return;
   }
-  res.status = 200;
+  const std::string tag = EntityTagFor(*file, content->size());
   res.set_header("Cache-Control", CacheControlFor(*file));
+  res.set_header("ETag", tag);
+  if (req.get_header_value("If-None-Match") == tag) {
+    res.status = 304;
+    return;
+  }
+  res.status = 200;
   res.set_content(std::move(*content), ContentTypeFor(*file));
 }
 

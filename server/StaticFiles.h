@@ -22,10 +22,14 @@ class StaticFiles {
   // Content type by file extension (case-insensitive); unknown types are
   // application/octet-stream.
   static std::string ContentTypeFor(const std::filesystem::path& file);
-  // The shell of the app (index.html, sw.js, manifest.webmanifest) must be
-  // revalidated on every load so a new release is picked up; other assets
-  // may be cached for an hour.
+  // Pages, code and data (html, js, css, wasm, json, manifest) change
+  // together with each release and are revalidated on every load, so game.js
+  // and game.wasm never come from different builds; pictures and sounds may
+  // be cached for an hour.
   static std::string CacheControlFor(const std::filesystem::path& file);
+  // Validator from size and modification time; a request whose
+  // If-None-Match equals it is answered 304 without a body.
+  static std::string EntityTagFor(const std::filesystem::path& file, std::size_t size);
 
   // GET/HEAD handler. On a miss it sets status 404 and leaves the body empty
   // for the server's error handler.

@@ -71,11 +71,11 @@ TEST(HttpServerStaticFiles, ServesEachTypeWithItsContentTypeAndCachePolicy) {
       {"sw.js", "/sw.js", "text/javascript; charset=utf-8", "no-cache"},
       {"manifest.webmanifest", "/manifest.webmanifest", "application/manifest+json", "no-cache"},
       {"sub/index.html", "/sub/", "text/html; charset=utf-8", "no-cache"},
-      {"game.js", "/game.js", "text/javascript; charset=utf-8", longCache},
-      {"module.mjs", "/module.mjs", "text/javascript; charset=utf-8", longCache},
-      {"style.css", "/style.css", "text/css; charset=utf-8", longCache},
-      {"game.wasm", "/game.wasm", "application/wasm", longCache},
-      {"data/levels.json", "/data/levels.json", "application/json", longCache},
+      {"game.js", "/game.js", "text/javascript; charset=utf-8", "no-cache"},
+      {"module.mjs", "/module.mjs", "text/javascript; charset=utf-8", "no-cache"},
+      {"style.css", "/style.css", "text/css; charset=utf-8", "no-cache"},
+      {"game.wasm", "/game.wasm", "application/wasm", "no-cache"},
+      {"data/levels.json", "/data/levels.json", "application/json", "no-cache"},
       {"img/1f600.png", "/img/1f600.png", "image/png", longCache},
       {"LOUD.PNG", "/LOUD.PNG", "image/png", longCache},
       {"logo.svg", "/logo.svg", "image/svg+xml", longCache},
@@ -98,6 +98,26 @@ TEST(HttpServerStaticFiles, ServesEachTypeWithItsContentTypeAndCachePolicy) {
     EXPECT_EQ(res->get_header_value("Content-Type"), c.contentType) << c.url;
     EXPECT_EQ(res->get_header_value("Cache-Control"), c.cacheControl) << c.url;
   }
+}
+
+TEST(HttpServerStaticFiles, UnchangedFileIsAnswered304UntilItChanges) {
+  TestServer server;
+  server.Root().Write("web/game.wasm", "first build");
+  auto first = server.Client().Get("/game.wasm");
+  ASSERT_TRUE(first);
+  const std::string tag = first->get_header_value("ETag");
+  ASSERT_FALSE(tag.empty());
+
+  auto again = server.Client().Get("/game.wasm", {{"If-None-Match", tag}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 304);
+  EXPECT_TRUE(again->body.empty());
+
+  server.Root().Write("web/game.wasm", "second, longer build");
+  auto changed = server.Client().Get("/game.wasm", {{"If-None-Match", tag}});
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->status, 200);
+  EXPECT_EQ(changed->body, "second, longer build");
 }
 
 TEST(HttpServerStaticFiles, NeverServesAFileOutsideTheWebFolder) {
