@@ -84,7 +84,11 @@ std::string StaticFiles::EntityTagFor(const std::filesystem::path& file, std::si
   std::error_code ec;
   auto modified = std::filesystem::last_write_time(file, ec);
   long long stamp = ec ? 0 : static_cast<long long>(modified.time_since_epoch().count());
-  return "\"" + std::to_string(size) + "-" + std::to_string(stamp) + "\"";
+  // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on a chain
+  // of operator+ with a literal first.
+  std::string tag(1, '"');
+  tag.append(std::to_string(size)).append(1, '-').append(std::to_string(stamp)).append(1, '"');
+  return tag;
 }
 
 void StaticFiles::Serve(const httplib::Request& req, httplib::Response& res) const {

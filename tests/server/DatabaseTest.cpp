@@ -79,7 +79,8 @@ TEST(Database, ManyThreadsWriteAndReadAtOnce) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&db, t] {
       for (int i = 0; i < kWrites; ++i) {
-        std::string key = "k" + std::to_string(t) + "-" + std::to_string(i);
+        std::string key = std::to_string(t);
+        key.insert(0, 1, 'k').append(1, '-').append(std::to_string(i));
         db.SetMeta(key, std::to_string(i));
         EXPECT_EQ(db.GetMeta(key), std::to_string(i));
         EXPECT_TRUE(db.Ping());
