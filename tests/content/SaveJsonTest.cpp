@@ -130,7 +130,8 @@ TEST(SaveJsonTest, FloatUsesAPointUnderACommaLocale) {
   if (!locale.active()) GTEST_SKIP() << "no de_DE locale available";
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 0.5);
-  ASSERT_STREQ(probe, "0,5");
+  // Some C libraries accept the name but keep formatting with a point.
+  if (std::string(probe) != "0,5") GTEST_SKIP() << "the C library ignores LC_NUMERIC";
 
   GameData data;
   data.totalLTV = 0.5f;
