@@ -23,24 +23,14 @@ float RemainingShare(float remaining, float fadeTime) {
   return remaining / fadeTime;
 }
 
-Routine FadeInSteps(NodeHandle groupNode, float fadeTime, float totalTime, float target) {
-  target = std::clamp(target, 0.f, 1.f);
-  float t = 0;
-  while (t <= totalTime) {
-    Node* n = groupNode.Get();
-    if (!n || !n->canvasGroup()) co_return;
-    CanvasGroup* group = n->canvasGroup();
-    t += Engine::Get().deltaTime();
-    if (fadeTime >= totalTime - t && group->alpha() < target) {
-      float alpha = 1.f - RemainingShare(totalTime - t, fadeTime);
-      group->SetAlpha(std::clamp(alpha, 0.f, target));
-    }
-    co_await NextFrame{};
-  }
-}
+enum class FadeDirection { In, Out };
 
-Routine FadeOutSteps(NodeHandle groupNode, float fadeTime, float totalTime, bool deactivate,
-                     float target) {
+// One fade: during the last `fadeTime` seconds of `totalTime` the opacity
+// follows the remaining time towards `target`, never past it; a fade out may
+// deactivate the group's node at the end.
+Routine FadeSteps(NodeHandle groupNode, FadeDirection direction, float fadeTime, float totalTime,
+                  float target, bool deactivate) {
+  const bool fadingIn = direction == FadeDirection::In;
   target = std::clamp(target, 0.f, 1.f);
   float t = 0;
   while (t <= totalTime) {
@@ -48,9 +38,11 @@ Routine FadeOutSteps(NodeHandle groupNode, float fadeTime, float totalTime, bool
     if (!n || !n->canvasGroup()) co_return;
     CanvasGroup* group = n->canvasGroup();
     t += Engine::Get().deltaTime();
-    if (fadeTime >= totalTime - t && group->alpha() > target) {
-      float alpha = RemainingShare(totalTime - t, fadeTime);
-      group->SetAlpha(std::clamp(alpha, target, 1.f));
+    const bool beforeTarget = fadingIn ? group->alpha() < target : group->alpha() > target;
+    if (fadeTime >= totalTime - t && beforeTarget) {
+      const float share = RemainingShare(totalTime - t, fadeTime);
+      group->SetAlpha(fadingIn ? std::clamp(1.f - share, 0.f, target)
+                               : std::clamp(share, target, 1.f));
     }
     co_await NextFrame{};
   }
@@ -78,12 +70,13 @@ void OpenSitePage(const std::string& path) {
 // ---------------------------------------------------------------- fades
 
 Routine Utilities::FadeIn(CanvasGroup& group, float fadeTime, float totalTime, float target) {
-  return FadeInSteps(group.node()->Handle(), fadeTime, totalTime, target);
+  return FadeSteps(group.node()->Handle(), FadeDirection::In, fadeTime, totalTime, target, false);
 }
 
 Routine Utilities::FadeOut(CanvasGroup& group, float fadeTime, float totalTime, bool deactivate,
                            float target) {
-  return FadeOutSteps(group.node()->Handle(), fadeTime, totalTime, deactivate, target);
+  return FadeSteps(group.node()->Handle(), FadeDirection::Out, fadeTime, totalTime, target,
+                   deactivate);
 }
 
 RoutineHandle Utilities::FadeIn(Behaviour& owner, CanvasGroup& group, float fadeTime,
