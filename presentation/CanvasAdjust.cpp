@@ -7,8 +7,7 @@ namespace marbleth {
 
 float CanvasAdjust::ScaleFactorFor(float screenWidth, float screenHeight, float safeAreaHeight) {
   if (screenWidth <= 0 || screenHeight <= 0) return 0;
-  float ratio = screenHeight / screenWidth;
-  if (ratio > ScreenMetrics::kTallRatio) {
+  if (ScreenMetrics::IsTall(screenWidth, screenHeight)) {
     return screenWidth / GameConsts::REFERENCE_RESOLUTION_WIDTH;
   }
   return safeAreaHeight / GameConsts::REFERENCE_RESOLUTION_HEIGHT;

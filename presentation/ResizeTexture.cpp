@@ -13,8 +13,7 @@ void ResizeTexture::Start() {
 
 float ResizeTexture::CoverScale(float screenWidth, float screenHeight, float canvasScaleFactor) {
   if (screenWidth <= 0 || screenHeight <= 0 || canvasScaleFactor <= 0) return 1;
-  float ratio = screenHeight / screenWidth;
-  if (ratio <= ScreenMetrics::kTallRatio) {
+  if (!ScreenMetrics::IsTall(screenWidth, screenHeight)) {
     return screenWidth / canvasScaleFactor / GameConsts::REFERENCE_RESOLUTION_WIDTH;
   }
   return screenHeight / canvasScaleFactor / GameConsts::REFERENCE_RESOLUTION_HEIGHT;

@@ -15,8 +15,11 @@ struct ScreenMetrics {
   ScreenRect safeArea;
 
   static ScreenMetrics Current();
-  // Height / width (0 for an empty screen).
-  float Ratio() const { return width > 0 ? height / width : 0.f; }
+  // Whether a screen of that size is taller than 16:9 (false when empty);
+  // such screens fit the canvas to their width.
+  static bool IsTall(float screenWidth, float screenHeight) {
+    return screenWidth > 0 && screenHeight / screenWidth > kTallRatio;
+  }
 };
 
 }  // namespace marbleth
