@@ -24,7 +24,7 @@ class ScriptedHttp : public IHttp {
   void Answer(const std::string& urlPrefix, int status, const std::string& body);
   void Fail(const std::string& urlPrefix, bool timedOut = false);
   void Hold(const std::string& urlPrefix);
-  // Answers every held request with its rule's response or the given one.
+  // Answers every request held so far with this status and body.
   void ReleaseHeld(int status, const std::string& body);
   void ClearRules() { rules_.clear(); }
 
