@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/Engine.h"
 #include "platform/Node.h"
@@ -49,18 +50,20 @@ void ChangeListBuilder::BeginOp() {
   any_ = true;
 }
 
+// At most three decimals, trailing zeros dropped, so that a value is only
+// written as a whole number when it rounds to one at that precision.
 void ChangeListBuilder::Number(float v) {
   if (!std::isfinite(v)) v = 0;
-  float rounded = std::round(v);
-  char buf[32];
-  if (std::fabs(v - rounded) < 0.005f && std::fabs(rounded) < 1e9f) {
-    *std::to_chars(buf, buf + sizeof buf - 1, static_cast<int>(rounded)).ptr = '\0';
+  char buf[64];  // room for the largest float with three decimals
+  if (v == std::trunc(v) && std::fabs(v) < 1e9f) {
+    *std::to_chars(buf, buf + sizeof buf - 1, static_cast<int>(v)).ptr = '\0';
   } else {
-    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
-    // Trim trailing zeros.
-    char* end = buf;
-    while (*end) ++end;
-    while (end > buf && end[-1] == '0') *--end = 0;
+    int length = std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+    char* end = buf + length;
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+    *end = '\0';
+    if (std::strcmp(buf, "-0") == 0) std::strcpy(buf, "0");  // a tiny negative value
   }
   out_ += buf;
 }

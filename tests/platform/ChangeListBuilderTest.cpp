@@ -165,6 +165,32 @@ TEST_F(ChangeListBuilderTest, AResizedScreenSendsTheRootAgain) {
   EXPECT_EQ(root.at("w"), 1080);
 }
 
+TEST_F(ChangeListBuilderTest, NumbersKeepThreeDecimalsAndAreWholeOnlyWhenTheyRoundToOne) {
+  struct Case {
+    float value;
+    const char* written;
+  };
+  const Case cases[] = {
+      {0.998f, "0.998"}, {0.996f, "0.996"}, {0.0041f, "0.004"}, {0.5f, "0.5"},
+      {0.125f, "0.125"}, {0.9996f, "1"},    {0.0004f, "0"},     {-0.0004f, "0"},
+      {-0.25f, "-0.25"}, {0.f, "0"},
+  };
+  for (const Case& c : cases) {
+    icon->image()->SetFillAmount(c.value);
+    driver.Step();
+    std::string expected = std::string("\"fa\":") + c.written + ",";
+    EXPECT_NE(driver.lastChangeList().find(expected), std::string::npos)
+        << c.value << " in " << driver.lastChangeList();
+  }
+
+  driver.engine().SetScreen(1082, 1920);
+  driver.engine().SetCanvasScaleFactor(1.0019f);
+  driver.Step();
+  Json root = Ops().at(0);
+  EXPECT_NEAR(root.at("sc").get<double>(), 1.002, 1e-9) << "a scale near 1 is not rounded to 1";
+  EXPECT_NEAR(root.at("w").get<double>(), 1079.948, 1e-9);
+}
+
 TEST_F(ChangeListBuilderTest, TextsAreEscapedAndTransformsSent) {
   label->text()->SetText("a \"quote\"\nline\\");
   label->text()->SetRightToLeft(true);
