@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-
 #include "platform/Math.h"
 #include "platform/Routine.h"
 
@@ -54,7 +52,6 @@ class Behaviour {
   bool awoken_ = false;
   bool started_ = false;
   bool destroyed_ = false;
-  uint64_t sequence_ = 0;
 };
 
 // Pointer data in canvas units (bottom-left origin).

@@ -156,7 +156,6 @@ void Engine::RegisterBehaviour(Behaviour* b) {
   // The ordered insert below needs a list without the holes left by
   // behaviours destroyed earlier in this frame.
   CompactBehaviours();
-  b->sequence_ = ++behaviourSequence_;
   int order = b->ExecutionOrder();
   auto pos = std::upper_bound(
       behaviours_.begin(), behaviours_.end(), b,
@@ -188,10 +187,6 @@ void Engine::RefreshBehaviourLive(Behaviour* b) {
     StopRoutines(b);
     b->OnDisable();
   }
-}
-
-void Engine::OnBehaviourLiveChanged(Behaviour* b, bool) {
-  RefreshBehaviourLive(b);
 }
 
 void Engine::ForgetBehaviours(Node* node) {

@@ -135,7 +135,6 @@ class Engine {
   // Internal hooks used by nodes and behaviours.
   void OnNodeDirty(Node* node, uint32_t bits);
   void RegisterBehaviour(Behaviour* behaviour);
-  void OnBehaviourLiveChanged(Behaviour* behaviour, bool live);
   void RefreshBehaviourLive(Behaviour* behaviour);
   // A node that got an animator; animators step in the order they were made.
   void RegisterAnimator(Node* node);
@@ -172,7 +171,6 @@ class Engine {
 
   std::vector<Behaviour*> behaviours_;  // ordered by (execution order, creation)
   bool behavioursNeedCompaction_ = false;
-  uint64_t behaviourSequence_ = 0;
   int buildDepth_ = 0;
   std::vector<Behaviour*> pendingAwake_;
 

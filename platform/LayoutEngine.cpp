@@ -189,7 +189,6 @@ std::vector<Rect> GroupRects(LayoutGroup* g, Vec2 size, const std::vector<Node*>
 void LayoutEngine::Layout(Node* root, Vec2 canvasSize) {
   root->local_ = {0, 0, canvasSize.x, canvasSize.y};
   root->world_ = root->local_;
-  root->layoutDriven_ = false;
   LayOutChildren(root);
 }
 
@@ -207,10 +206,8 @@ void LayoutEngine::LayOutChildren(Node* node) {
     Node* c = owned.get();
     if (next < driven.size() && driven[next] == c) {
       c->local_ = rects[next++];
-      c->layoutDriven_ = true;
     } else {
       c->local_ = AnchoredRect(c, size);
-      c->layoutDriven_ = false;
     }
     c->world_ = {node->world_.x + c->local_.x, node->world_.y + c->local_.y, c->local_.width,
                  c->local_.height};

@@ -221,7 +221,6 @@ class Node {
   // Layout results and what the renderer was last told.
   Rect local_{};
   Rect world_{};
-  bool layoutDriven_ = false;
   uint32_t dirty_ = 0;
   bool inDirtyList_ = false;
   bool sentToRenderer_ = false;

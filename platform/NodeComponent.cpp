@@ -7,8 +7,5 @@ namespace marbleth {
 void NodeComponent::MarkDirty(uint32_t bits) {
   owner_->MarkDirty(bits);
 }
-void NodeComponent::MarkLayoutDirty() {
-  owner_->MarkDirty(kDirtyRect);
-}
 
 }  // namespace marbleth

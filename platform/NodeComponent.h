@@ -33,7 +33,6 @@ class NodeComponent {
 
  protected:
   void MarkDirty(uint32_t bits);
-  void MarkLayoutDirty();
 
  private:
   Node* owner_;

@@ -25,7 +25,6 @@ class ScrollView : public Behaviour, public IDragHandler {
   // Called with the applied movement whenever the content moves.
   std::vector<std::function<void(Vec2)>> onValueChanged;
 
-  void OnInitializePotentialDrag(PointerEvent& e) override {}
   void OnBeginDrag(PointerEvent& e) override;
   void OnDrag(PointerEvent& e) override;
   void OnEndDrag(PointerEvent& e) override;

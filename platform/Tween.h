@@ -15,7 +15,7 @@ float ApplyEase(Ease ease, float t);
 // A value animation on frame time. Made by the factory functions below,
 // stepped by the engine; Kill() stops it without calling OnComplete. A tween
 // bound to a node dies with the node.
-class Tween : public std::enable_shared_from_this<Tween> {
+class Tween {
  public:
   using Update = std::function<void(float value)>;
 
