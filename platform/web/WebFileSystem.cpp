@@ -102,7 +102,7 @@ bool WebFileSystem::CreateDirectory(const std::string& path) {
   return DirectoryExists(path);
 }
 
-bool WebFileSystem::ReadFile(const std::string& path, std::string& out) const {
+bool WebFileSystem::ReadWholeFile(const std::string& path, std::string& out) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   std::string text;
@@ -113,6 +113,10 @@ bool WebFileSystem::ReadFile(const std::string& path, std::string& out) const {
   std::fclose(file);
   if (ok) out = std::move(text);
   return ok;
+}
+
+bool WebFileSystem::ReadFile(const std::string& path, std::string& out) const {
+  return ReadWholeFile(path, out);
 }
 
 bool WebFileSystem::WriteFile(const std::string& path, const std::string& data) {

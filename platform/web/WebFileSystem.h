@@ -20,6 +20,9 @@ class WebFileSystem : public IFileSystem {
   // once that is done (also when IndexedDB is unavailable: the folders then
   // live in memory only).
   static void Mount(std::function<void()> onLoaded);
+  // Reads a whole file of the page's file system (any folder); false when
+  // it cannot be read, leaving `out` as it was.
+  static bool ReadWholeFile(const std::string& path, std::string& out);
 
   std::string PersistentDataPath() const override { return kPersistentPath; }
   std::string SecondFolderPath() const override { return kSecondPath; }

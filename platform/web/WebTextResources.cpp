@@ -3,12 +3,11 @@
 #include <emscripten/emscripten.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "platform/web/WebCallbacks.h"
+#include "platform/web/WebFileSystem.h"
 
 namespace marbleth {
 
@@ -40,16 +39,6 @@ EM_JS(void, mb_js_resources_preload, (const char* folder, int callbackId), {
 });
 // clang-format on
 
-bool ReadWhole(const fs::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return false;
-  out = text.str();
-  return true;
-}
-
 }  // namespace
 
 void WebTextResources::Preload(std::function<void()> onDone) {
@@ -62,9 +51,13 @@ bool WebTextResources::Load(const std::string& name, std::string& out) const {
   if (name.empty() || name.find('/') != std::string::npos) return false;
   const fs::path folder(kFolder);
   std::error_code error;
-  if (fs::is_regular_file(folder / name, error)) return ReadWhole(folder / name, out);
+  const fs::path exact = folder / name;
+  if (fs::is_regular_file(exact, error)) return WebFileSystem::ReadWholeFile(exact.string(), out);
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (it->path().stem() == name && it->is_regular_file(error)) return ReadWhole(it->path(), out);
+    const fs::path& file = it->path();
+    if (file.stem() == name && it->is_regular_file(error)) {
+      return WebFileSystem::ReadWholeFile(file.string(), out);
+    }
   }
   return false;
 }
