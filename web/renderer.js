@@ -530,10 +530,6 @@
                     Math.max(0, w - left - right) * dpr, Math.max(0, h - top - bottom) * dpr);
   }
 
-  function flushFiles() {
-    if (root.files) root.files.flushNow();
-  }
-
   function attachInput() {
     const options = { capture: true };
     window.addEventListener("pointerdown", pointer(0), options);
@@ -554,13 +550,12 @@
     window.addEventListener("keydown", key(true));
     window.addEventListener("keyup", key(false));
     window.addEventListener("resize", reportSize);
+    // The module writes the saved files back to IndexedDB on pause and quit.
     document.addEventListener("visibilitychange", () => {
       if (game) game._mb_visibility(document.hidden ? 1 : 0);
-      if (document.hidden) flushFiles();
     });
     window.addEventListener("pagehide", () => {
       if (game) game._mb_quit();
-      flushFiles();
     });
     window.addEventListener("pageshow", (ev) => {
       if (ev.persisted && game) game._mb_visibility(0);

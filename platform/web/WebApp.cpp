@@ -43,12 +43,6 @@ EM_JS(void, mb_js_booted, (), {
 });
 // clang-format on
 
-// clang-format off
-EM_JS(void, mb_js_files_flush_now, (), {
-  if (globalThis.marbleth.files) globalThis.marbleth.files.flushNow();
-});
-// clang-format on
-
 }  // namespace
 
 WebApp& WebApp::Get() {
@@ -169,7 +163,7 @@ void WebApp::Visibility(bool hidden) {
   // A page restored from the back-forward cache runs on after its quit.
   if (!hidden) quit_ = false;
   Engine::Get().ApplicationPause(hidden);
-  if (hidden) mb_js_files_flush_now();
+  if (hidden) files_.Flush();
   // The next frame after a resume measures from now, not from the hide.
   if (!hidden) lastFrameMs_ = emscripten_get_now();
 }
@@ -178,7 +172,7 @@ void WebApp::Quit() {
   if (!booted_ || quit_) return;
   quit_ = true;
   Engine::Get().ApplicationQuit();
-  mb_js_files_flush_now();
+  files_.Flush();
 }
 
 }  // namespace marbleth

@@ -147,7 +147,8 @@ bool WebFileSystem::DeleteDirectoryRecursive(const std::string& path) {
 }
 
 void WebFileSystem::Flush() {
-  mb_js_files_request_sync();
+  // Every change has already asked for a write-back; this only makes it
+  // start now instead of shortly after.
   mb_js_files_flush();
 }
 

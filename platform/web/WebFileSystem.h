@@ -9,8 +9,9 @@ namespace marbleth {
 // Files in two IndexedDB-backed folders (/persistent and /second). The
 // folders are mounted and loaded from IndexedDB before the game boots
 // (Mount); every change marks them dirty and the page writes them back to
-// IndexedDB shortly after, and at once on Flush() and when the page is
-// hidden or closed. The in-memory copy is authoritative while the page runs.
+// IndexedDB shortly after, and at once on Flush() (which WebApp also calls
+// when the page is hidden or closed). The in-memory copy is authoritative
+// while the page runs.
 class WebFileSystem : public IFileSystem {
  public:
   static constexpr const char* kPersistentPath = "/persistent";
