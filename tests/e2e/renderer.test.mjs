@@ -37,15 +37,23 @@ async function rendererPage(context, baseUrl) {
 }
 
 const apply = (page, ops) => page.evaluate((list) => window.marbleth.renderer.apply(JSON.stringify({ ops: list })), ops);
-const byName = (name) => `[data-name="${name}"]`;
 
-// A stage of 1080 x 1920 units on the phone's screen, with a panel.
-function stageOps(page) {
-  return page.evaluate(() => {
+// The root op for the window size the renderer reported at start: a stage
+// 1080 units wide, as tall as the window's shape makes it.
+async function rootOp(page) {
+  const { sw, sh } = await page.evaluate(() => {
     const resize = window.calls.find((c) => c[0] === "resize");
-    return { sw: resize[1], sh: resize[2], dpr: resize[3] };
+    return { sw: resize[1], sh: resize[2] };
   });
+  const sc = sw / 1080;
+  return { o: "root", id: 1, w: 1080, h: sh / sc, sc, sw, sh };
 }
+
+// A text part: fixed size 36, centred, black, wrapping, unless `fields` say otherwise.
+const text = (s, fields = {}) => ({
+  s, fs: 36, au: 0, mn: 18, mx: 72, al: "C", c: [0, 0, 0, 1], sp: 0, m: [0, 0, 0, 0], rtl: 0, b: 0, w: 1,
+  ...fields,
+});
 
 export const scenarios = [
   {
@@ -53,27 +61,25 @@ export const scenarios = [
     slug: "renderer-text",
     async run({ baseUrl, out, context }) {
       const { page, errors } = await rendererPage(context(), baseUrl);
-      const screen = await stageOps(page);
-      assert.ok(screen.sw > 0 && screen.sh > 0, "the renderer reported the window size at start");
-      const sc = screen.sw / 1080;
+      const root = await rootOp(page);
+      assert.ok(root.sw > 0 && root.sh > 0, "the renderer reported the window size at start");
       await apply(page, [
-        { o: "root", id: 1, w: 1080, h: screen.sh / sc, sc, sw: screen.sw, sh: screen.sh },
+        root,
         { o: "n", id: 2, p: 1 },
         { o: "s", id: 2, name: "Panel", r: [0, 0, 1080, 1920] },
         { o: "n", id: 3, p: 2 },
         { o: "s", id: 3, name: "Clue", r: [40, 100, 1000, 200],
-          t: { s: 'Hot <sprite name="1F525"> and <sprite name="1F9CA"><br>cold', fs: 60, au: 0, mn: 18, mx: 72,
-               al: "TR", c: [1, 0, 0, 1], sp: 10, m: [5, 6, 7, 8], rtl: 0, b: 1, w: 1 } },
+          t: text('Hot <sprite name="1F525"> and <sprite name="1F9CA"><br>cold',
+                  { fs: 60, al: "TR", c: [1, 0, 0, 1], sp: 10, m: [5, 6, 7, 8], b: 1 }) },
         { o: "n", id: 4, p: 2 },
         { o: "s", id: 4, name: "Hebrew", r: [40, 400, 1000, 120],
-          t: { s: "שלום 12", fs: 50, au: 0, mn: 18, mx: 72, al: "C", c: [0, 0, 0, 1], sp: 0, m: [0, 0, 0, 0], rtl: 1, b: 0, w: 1 } },
+          t: text("שלום 12", { fs: 50, rtl: 1 }) },
         { o: "n", id: 5, p: 2 },
         { o: "s", id: 5, name: "Long", r: [40, 600, 300, 100],
-          t: { s: "A rather long sentence that cannot fit at the largest size", fs: 36, au: 1, mn: 10, mx: 100,
-               al: "C", c: [0, 0, 0, 1], sp: 0, m: [0, 0, 0, 0], rtl: 0, b: 0, w: 1 } },
+          t: text("A rather long sentence that cannot fit at the largest size", { au: 1, mn: 10, mx: 100 }) },
         { o: "n", id: 6, p: 2 },
         { o: "s", id: 6, name: "Short", r: [40, 800, 600, 200],
-          t: { s: "Hi", fs: 36, au: 1, mn: 10, mx: 100, al: "C", c: [0, 0, 0, 1], sp: 0, m: [0, 0, 0, 0], rtl: 0, b: 0, w: 1 } },
+          t: text("Hi", { au: 1, mn: 10, mx: 100 }) },
       ]);
       const result = await page.evaluate(() => {
         const q = (s) => document.querySelector(s);
@@ -131,10 +137,8 @@ export const scenarios = [
     slug: "renderer-nodes",
     async run({ baseUrl, context }) {
       const { page, errors } = await rendererPage(context(), baseUrl);
-      const screen = await stageOps(page);
-      const sc = screen.sw / 1080;
       await apply(page, [
-        { o: "root", id: 1, w: 1080, h: screen.sh / sc, sc, sw: screen.sw, sh: screen.sh },
+        await rootOp(page),
         { o: "n", id: 2, p: 1 },
         { o: "s", id: 2, name: "Panel", r: [0, 0, 1080, 1920], g: { al: 0.5, in: 1, bl: 1 } },
         { o: "n", id: 3, p: 2 },
@@ -145,7 +149,7 @@ export const scenarios = [
           im: { sp: "", c: [0, 0, 1, 1], fm: 0, fa: 1, fo: 0, rc: 1, pa: 0 }, bt: { in: 1 } },
         { o: "n", id: 5, p: 4 },
         { o: "s", id: 5, name: "PlayLabel", r: [0, 0, 400, 150],
-          t: { s: "Play", fs: 50, au: 0, mn: 18, mx: 72, al: "C", c: [1, 1, 1, 1], sp: 0, m: [0, 0, 0, 0], rtl: 0, b: 0, w: 1 } },
+          t: text("Play", { fs: 50, c: [1, 1, 1, 1] }) },
         { o: "n", id: 6, p: 2 },
         { o: "s", id: 6, name: "Gone", r: [0, 0, 10, 10] },
         { o: "n", id: 7, p: 6 },
