@@ -499,21 +499,20 @@ Button* Engine::ButtonAt(Vec2 canvasPoint, bool* blocked) {
   return Raycaster::ButtonAt(root_.get(), canvasPoint, blocked);
 }
 
-Node* Engine::DragHandlerNode(Node* from) const {
-  for (Node* n = from; n; n = n->parent_) {
-    for (auto& b : n->behaviours_) {
-      if (b->live_ && dynamic_cast<IDragHandler*>(b.get())) return n;
-    }
-  }
-  return nullptr;
-}
-
+// The node's enabled drag handler, or null.
 static IDragHandler* HandlerOf(Node* n) {
   if (!n) return nullptr;
   for (auto& b : n->Behaviours()) {
     if (b->IsActiveAndEnabled()) {
       if (auto* h = dynamic_cast<IDragHandler*>(b.get())) return h;
     }
+  }
+  return nullptr;
+}
+
+Node* Engine::DragHandlerNode(Node* from) const {
+  for (Node* n = from; n; n = n->parent_) {
+    if (HandlerOf(n)) return n;
   }
   return nullptr;
 }
@@ -553,13 +552,6 @@ void Engine::PointerMove(int pointerId, Vec2 canvasTopLeft) {
   press.last = p;
 }
 
-static Button* NearestButton(Node* n) {
-  for (; n; n = n->Parent()) {
-    if (n->button()) return n->button();
-  }
-  return nullptr;
-}
-
 void Engine::PointerUp(int pointerId, Vec2 canvasTopLeft) {
   auto it = presses_.find(pointerId);
   if (it == presses_.end()) return;
@@ -575,7 +567,7 @@ void Engine::PointerUp(int pointerId, Vec2 canvasTopLeft) {
   if (!pressed) return;
   bool blocked = false;
   Button* released = ButtonAt(p, &blocked);
-  if (released && !blocked && released == NearestButton(pressed)) released->Invoke();
+  if (released && !blocked && released == Raycaster::NearestButton(pressed)) released->Invoke();
 }
 
 void Engine::KeyInput(const KeyEvent& event) {

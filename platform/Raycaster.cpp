@@ -46,16 +46,17 @@ bool Raycaster::IsInteractable(Node* buttonNode) {
   return true;
 }
 
-Button* Raycaster::ButtonAt(Node* root, Vec2 canvasPoint, bool* blocked) {
-  if (blocked) *blocked = false;
-  Node* hit = Raycast(root, canvasPoint);
-  for (Node* n = hit; n; n = n->Parent()) {
-    if (n->button()) {
-      if (blocked) *blocked = !IsInteractable(n);
-      return n->button();
-    }
+Button* Raycaster::NearestButton(Node* node) {
+  for (Node* n = node; n; n = n->Parent()) {
+    if (n->button()) return n->button();
   }
   return nullptr;
+}
+
+Button* Raycaster::ButtonAt(Node* root, Vec2 canvasPoint, bool* blocked) {
+  Button* button = NearestButton(Raycast(root, canvasPoint));
+  if (blocked) *blocked = button && !IsInteractable(button->node());
+  return button;
 }
 
 }  // namespace marbleth

@@ -18,6 +18,8 @@ class Raycaster {
   // The nearest button at or above the hit node. `blocked` is set when that
   // button is not interactable (itself or through a canvas group).
   static Button* ButtonAt(Node* root, Vec2 canvasPoint, bool* blocked);
+  // The button of the node or of its nearest ancestor that has one.
+  static Button* NearestButton(Node* node);
   static bool IsInteractable(Node* buttonNode);
 };
 
