@@ -92,17 +92,23 @@ std::string StaticFiles::EntityTagFor(const std::filesystem::path& file, std::si
 }
 
 void StaticFiles::Serve(const httplib::Request& req, httplib::Response& res) const {
+  res.status = 404;
   auto file = Resolve(req.path);
+  std::error_code ec;
+  const std::uintmax_t size = file ? std::filesystem::file_size(*file, ec) : 0;
+  if (!file || ec) return;
+  // A revalidation that matches is answered from the file's size and time
+  // alone, without reading it.
+  const std::string tag = EntityTagFor(*file, static_cast<std::size_t>(size));
+  const bool unchanged = req.get_header_value("If-None-Match") == tag;
   std::optional<std::string> content;
-  if (file) content = ReadFile(*file);
-  if (!content) {
-    res.status = 404;
-    return;
+  if (!unchanged) {
+    content = ReadFile(*file);
+    if (!content) return;
   }
-  const std::string tag = EntityTagFor(*file, content->size());
   res.set_header("Cache-Control", CacheControlFor(*file));
   res.set_header("ETag", tag);
-  if (req.get_header_value("If-None-Match") == tag) {
+  if (unchanged) {
     res.status = 304;
     return;
   }
