@@ -45,7 +45,14 @@ EM_JS(void, mb_js_files_mount, (const char* first, const char* second, int callb
       FS.syncfs(false, (error) => {
         this.syncing = false;
         this.syncs++;
-        if (error) { this.errors++; console.warn("marbleth: saving to IndexedDB failed", error); }
+        if (error) {
+          // Still unsaved: idle() stays false and the next write or flush
+          // tries again (not at once, which could spin on a full disk).
+          this.errors++;
+          this.dirty = true;
+          console.warn("marbleth: saving to IndexedDB failed", error);
+          return;
+        }
         if (this.dirty) this.run();
       });
     },
