@@ -1,5 +1,6 @@
 #include "server/HttpServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -97,8 +98,10 @@ httplib::Server::HandlerResponse HttpServer::BeforeRouting(const httplib::Reques
   tRequestStart = Clock::now();
   // httplib caps bodies sent with Content-Length or chunked, but would read a
   // body of unstated length until the peer stops sending: refuse those
-  // before any of it is read, and drop the connection, whose remaining
-  // bytes cannot be framed.
+  // before any of it is read, and ask the client to close the connection,
+  // whose remaining bytes cannot be framed. (httplib has no way to drop it
+  // from here: it stays open until the client closes it or the keep-alive
+  // time-out passes.)
   if (CanCarryBody(req.method) && !req.has_header("Content-Length") &&
       !req.has_header("Transfer-Encoding")) {
     res.set_header("Connection", "close");
@@ -123,14 +126,12 @@ void HttpServer::FillErrorBody(const httplib::Request& req, httplib::Response& r
 
 std::string HttpServer::AllowedMethods(const std::string& path) const {
   std::vector<std::string> methods = routes_.MethodsFor(path);
-  if (staticFiles_.Resolve(path)) methods.push_back("GET");
+  if (std::find(methods.begin(), methods.end(), "GET") == methods.end() &&
+      staticFiles_.Resolve(path)) {
+    methods.push_back("GET");
+  }
   std::string allowed;
-  bool hasGet = false;
   for (const auto& method : methods) {
-    if (method == "GET") {
-      if (hasGet) continue;
-      hasGet = true;
-    }
     if (!allowed.empty()) allowed += ", ";
     allowed += method == "GET" ? "GET, HEAD" : method;
   }
