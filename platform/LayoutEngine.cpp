@@ -50,6 +50,22 @@ std::vector<Node*> LayoutChildren(Node* node) {
   return out;
 }
 
+size_t GridColumns(const LayoutGroup* g) {
+  return static_cast<size_t>(std::max(1, g->columnCount()));
+}
+
+// Width and height of the cells, with the gaps between them, that a grid of
+// `count` children fills.
+Vec2 GridBlockSize(const LayoutGroup* g, size_t count) {
+  size_t cols = GridColumns(g);
+  size_t usedCols = std::min(cols, count);
+  size_t rows = (count + cols - 1) / cols;
+  Vec2 cell = g->cellSize();
+  Vec2 gap = g->gridSpacing();
+  return {usedCols * cell.x + (usedCols > 0 ? (usedCols - 1) * gap.x : 0),
+          rows * cell.y + (rows > 0 ? (rows - 1) * gap.y : 0)};
+}
+
 Vec2 OwnSize(Node* n, Vec2 parentSize) {
   float w = parentSize.x * (n->anchorMax().x - n->anchorMin().x) + n->sizeDelta().x;
   float h = parentSize.y * (n->anchorMax().y - n->anchorMin().y) + n->sizeDelta().y;
@@ -67,11 +83,9 @@ Vec2 LayoutEngine::PreferredSize(Node* node) {
   float w = 0, h = 0;
   size_t n = kids.size();
   if (g->kind() == LayoutKind::Grid) {
-    size_t cols = static_cast<size_t>(std::max(1, g->columnCount()));
-    size_t usedCols = std::min(cols, n);
-    size_t rows = n == 0 ? 0 : (n + cols - 1) / cols;
-    w = usedCols * g->cellSize().x + (usedCols > 0 ? (usedCols - 1) * g->gridSpacing().x : 0);
-    h = rows * g->cellSize().y + (rows > 0 ? (rows - 1) * g->gridSpacing().y : 0);
+    Vec2 block = GridBlockSize(g, n);
+    w = block.x;
+    h = block.y;
   } else {
     bool horizontal = g->kind() == LayoutKind::Horizontal;
     for (Node* k : kids) {
@@ -127,15 +141,12 @@ std::vector<Rect> GroupRects(LayoutGroup* g, Vec2 size, const std::vector<Node*>
   float ay = AlignY(g->childAlignment());
 
   if (g->kind() == LayoutKind::Grid) {
-    size_t cols = static_cast<size_t>(std::max(1, g->columnCount()));
-    size_t usedCols = std::min(cols, n);
-    size_t rows = (n + cols - 1) / cols;
+    size_t cols = GridColumns(g);
     Vec2 cell = g->cellSize();
     Vec2 gap = g->gridSpacing();
-    float blockW = usedCols * cell.x + (usedCols - 1) * gap.x;
-    float blockH = rows * cell.y + (rows - 1) * gap.y;
-    float left = pad.left + (innerW - blockW) * ax;
-    float top = pad.top + (innerH - blockH) * ay;  // from the parent's top edge
+    Vec2 block = GridBlockSize(g, n);
+    float left = pad.left + (innerW - block.x) * ax;
+    float top = pad.top + (innerH - block.y) * ay;  // from the parent's top edge
     for (size_t i = 0; i < n; ++i) {
       size_t col = i % cols, row = i / cols;
       float x = left + col * (cell.x + gap.x);

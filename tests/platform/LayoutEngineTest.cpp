@@ -161,6 +161,25 @@ TEST_F(LayoutEngineTest, AFittingGroupTakesTheSizeOfItsContent) {
   EXPECT_FLOAT_EQ(panel->Height(), 54);
 }
 
+TEST_F(LayoutEngineTest, AFittingGridTakesTheSizeOfItsFilledCells) {
+  Node* panel = Panel({10, 10});
+  LayoutGroup* g = panel->AddLayoutGroup(LayoutKind::Grid);
+  g->SetColumnCount(3);
+  g->SetCellSize({100, 50});
+  g->SetGridSpacing({10, 5});
+  g->SetPadding({4, 6, 1, 2});
+  g->SetFitWidth(true);
+  g->SetFitHeight(true);
+  auto kids = Children(panel, 2, {1, 1});
+  EXPECT_FLOAT_EQ(panel->Width(), 4 + 2 * 100 + 10 + 6) << "one row, two columns used";
+  EXPECT_FLOAT_EQ(panel->Height(), 1 + 50 + 2);
+
+  Children(panel, 5, {1, 1});
+  EXPECT_FLOAT_EQ(panel->Width(), 4 + 3 * 100 + 2 * 10 + 6);
+  EXPECT_FLOAT_EQ(panel->Height(), 1 + 3 * 50 + 2 * 5 + 2);
+  ExpectRect(kids[0], {4, 3 * 50 + 2 * 5 + 2 - 50, 100, 50});
+}
+
 TEST_F(LayoutEngineTest, ReadsSeeEveryChangeOfTheFrameAtOnce) {
   Node* panel = Panel({500, 100});
   panel->AddLayoutGroup(LayoutKind::Horizontal)->SetSpacing(0);
