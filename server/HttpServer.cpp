@@ -77,18 +77,18 @@ void HttpServer::InstallHandlers() {
         FillErrorBody(req, res);
         return httplib::Server::HandlerResponse::Handled;
       }));
-  server_.set_exception_handler([this](const httplib::Request& req, httplib::Response& res,
-                                       std::exception_ptr error) {
-    std::string what = "unknown exception";
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      what = e.what();
-    } catch (...) {
-    }
-    WriteLog("handler failed: " + FormatRequestLogLine(req.method, req.path, 500, 0) + ": " + what);
-    SetJsonReply(res, 500, ErrorBody(500, req, 0));
-  });
+  server_.set_exception_handler(
+      [this](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+        std::string what = "unknown exception";
+        try {
+          std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+          what = e.what();
+        } catch (...) {
+        }
+        WriteLog(FormatHandlerFailureLogLine(req.method, req.path, what));
+        SetJsonReply(res, 500, ErrorBody(500, req, 0));
+      });
   server_.set_logger(
       [this](const httplib::Request& req, const httplib::Response& res) { LogRequest(req, res); });
 }

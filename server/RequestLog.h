@@ -11,4 +11,10 @@ namespace marbleth {
 std::string FormatRequestLogLine(const std::string& method, const std::string& path, int status,
                                  long long milliseconds);
 
+// The line written when a handler throws: "handler failed: GET /x 500 0ms:
+// " and the failure text, escaped and cut the same way (spaces kept), since
+// such text may quote request data.
+std::string FormatHandlerFailureLogLine(const std::string& method, const std::string& path,
+                                        const std::string& what);
+
 }  // namespace marbleth
