@@ -34,27 +34,22 @@ Json ListToJson(const std::vector<T>& list) {
   return array;
 }
 
-// A key missing from the object keeps the field's default.
-template <typename T>
-void Take(const Json& object, const char* key, T& field) {
-  const auto it = object.find(key);
-  if (it != object.end()) field = it->template get<T>();
-}
-
+// The field readers of the database list: a missing key keeps the field's
+// default, a value of another type throws.
 void FromJson(const Json& j, HeartNotificationObject& h) {
-  Take(j, "id", h.id);
-  Take(j, "topicId", h.topicId);
-  Take(j, "timeToSend", h.timeToSend);
-  Take(j, "isCurrentNotification", h.isCurrentNotification);
+  ReadInt(j, "id", h.id);
+  ReadInt(j, "topicId", h.topicId);
+  ReadInt64(j, "timeToSend", h.timeToSend);
+  ReadBool(j, "isCurrentNotification", h.isCurrentNotification);
 }
 
 void FromJson(const Json& j, RetentionNotificationObject& r) {
-  Take(j, "notificationName", r.notificationName);
-  Take(j, "bonusCoins", r.bonusCoins);
-  Take(j, "isRepeat", r.isRepeat);
-  Take(j, "isNeedToTake", r.isNeedToTake);
-  Take(j, "isTookBonus", r.isTookBonus);
-  Take(j, "timeToTake", r.timeToTake);
+  ReadString(j, "notificationName", r.notificationName);
+  ReadInt(j, "bonusCoins", r.bonusCoins);
+  ReadBool(j, "isRepeat", r.isRepeat);
+  ReadBool(j, "isNeedToTake", r.isNeedToTake);
+  ReadBool(j, "isTookBonus", r.isTookBonus);
+  ReadInt64(j, "timeToTake", r.timeToTake);
 }
 
 template <typename T>

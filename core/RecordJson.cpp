@@ -53,6 +53,20 @@ const OrderedJson* Member(const OrderedJson& object, const char* key) {
   return it == object.end() ? nullptr : &*it;
 }
 
+int64_t ToInteger(const OrderedJson& v, const char* key, int64_t min, int64_t max) {
+  if (!v.is_number_integer()) WrongType(v, key, "an integer");
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(max)) WrongType(v, key, "an integer in range");
+    return static_cast<int64_t>(u);
+  }
+  const auto i = v.get<int64_t>();
+  if (i < min || i > max) WrongType(v, key, "an integer in range");
+  return i;
+}
+
+}  // namespace
+
 void ReadString(const OrderedJson& object, const char* key, std::string& field) {
   const OrderedJson* v = Member(object, key);
   if (!v) return;
@@ -65,18 +79,6 @@ void ReadBool(const OrderedJson& object, const char* key, bool& field) {
   if (!v) return;
   if (!v->is_boolean()) WrongType(*v, key, "a boolean");
   field = v->get<bool>();
-}
-
-int64_t ToInteger(const OrderedJson& v, const char* key, int64_t min, int64_t max) {
-  if (!v.is_number_integer()) WrongType(v, key, "an integer");
-  if (v.is_number_unsigned()) {
-    const auto u = v.get<uint64_t>();
-    if (u > static_cast<uint64_t>(max)) WrongType(v, key, "an integer in range");
-    return static_cast<int64_t>(u);
-  }
-  const auto i = v.get<int64_t>();
-  if (i < min || i > max) WrongType(v, key, "an integer in range");
-  return i;
 }
 
 void ReadInt(const OrderedJson& object, const char* key, int& field) {
@@ -92,6 +94,8 @@ void ReadInt64(const OrderedJson& object, const char* key, int64_t& field) {
   field =
       ToInteger(*v, key, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
 }
+
+namespace {
 
 template <typename Enum>
 void ReadEnum(const OrderedJson& object, const char* key, Enum& field) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -26,5 +27,13 @@ void FromJson(const OrderedJson& j, LevelProgress& l);
 void FromJson(const OrderedJson& j, ChampionObject& c);
 void FromJson(const OrderedJson& j, LevelsDataBase& d);
 void FromJson(const OrderedJson& j, std::vector<LevelsDataBase>& list);
+
+// The field readers FromJson is built from, for other records stored in the
+// same form: a missing key keeps the field; a value of another type, or an
+// integer outside the field's range, throws nlohmann::json::type_error.
+void ReadString(const OrderedJson& object, const char* key, std::string& field);
+void ReadBool(const OrderedJson& object, const char* key, bool& field);
+void ReadInt(const OrderedJson& object, const char* key, int& field);
+void ReadInt64(const OrderedJson& object, const char* key, int64_t& field);
 
 }  // namespace marbleth

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/GameData.h"
@@ -195,6 +196,34 @@ TEST(GameDataTest, BrokenNestedListStopsLoadingThere) {
   EXPECT_FALSE(data.isSoundOn);
   EXPECT_TRUE(data.levelsDataBase.empty());
   EXPECT_EQ(data.coins, 100);
+}
+
+// The notification lists follow the rules of the database list: a value of
+// another type, or a number the field cannot hold, is a broken list.
+TEST(GameDataTest, NotificationValueOfAnotherTypeStopsLoadingThere) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"heart_notification_objects", R"([{"id":1.5}])"},
+      {"heart_notification_objects", R"([{"timeToSend":1e30}])"},
+      {"heart_notification_objects", R"([{"topicId":3000000000}])"},
+      {"heart_notification_objects", R"([{"isCurrentNotification":1}])"},
+      {"heart_notification_objects", R"([7])"},
+      {"retention_notification_objects", R"([{"bonusCoins":true}])"},
+      {"retention_notification_objects", R"([{"timeToTake":9223372036854775808}])"},
+      {"retention_notification_objects", R"([{"notificationName":5}])"},
+  };
+  for (const auto& [key, list] : cases) {
+    SCOPED_TRACE(list);
+    Json file = Json::object();
+    file["is_sound_on"] = false;
+    file[key] = list;
+    file["coins"] = 5;
+    GameData data;
+    EXPECT_THROW(data.LoadSaveData(true, file), std::invalid_argument);
+    EXPECT_FALSE(data.isSoundOn);
+    EXPECT_TRUE(data.heartNotificationObjects.empty());
+    EXPECT_EQ(data.retentionNotificationObjects, GameData::DefaultRetentionNotifications());
+    EXPECT_EQ(data.coins, 100);
+  }
 }
 
 TEST(GameDataTest, MissingListsKeepTheirDefaults) {
