@@ -7,11 +7,10 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-file(GLOB_RECURSE MB_WASM_TEST_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/tests/platform/*.cpp ${CMAKE_SOURCE_DIR}/tests/core/*.cpp
-  ${CMAKE_SOURCE_DIR}/tests/content/*.cpp ${CMAKE_SOURCE_DIR}/tests/progression/*.cpp
-  ${CMAKE_SOURCE_DIR}/tests/online/*.cpp ${CMAKE_SOURCE_DIR}/tests/rewards/*.cpp
-  ${CMAKE_SOURCE_DIR}/tests/presentation/*.cpp)
+set(MB_WASM_TEST_GLOBS ${MB_UNIT_TEST_FOLDERS})
+list(TRANSFORM MB_WASM_TEST_GLOBS PREPEND ${CMAKE_SOURCE_DIR}/tests/)
+list(TRANSFORM MB_WASM_TEST_GLOBS APPEND /*.cpp)
+file(GLOB_RECURSE MB_WASM_TEST_SOURCES CONFIGURE_DEPENDS ${MB_WASM_TEST_GLOBS})
 add_executable(marbleth_unit_tests_wasm ${MB_WASM_TEST_SOURCES})
 mb_target_defaults(marbleth_unit_tests_wasm)
 target_link_libraries(marbleth_unit_tests_wasm PRIVATE marbleth_headless gtest gtest_main)
