@@ -21,10 +21,12 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
   endforeach()
 
-  # Emoji pictures: only the ones the content uses.
-  file(REMOVE_RECURSE ${site}/emoji)
+  # Emoji pictures: only the ones the content uses. A picture already in
+  # place is left untouched (its time stamp, and so its entity tag, stays);
+  # ones no longer used are removed below.
   file(MAKE_DIRECTORY ${site}/emoji)
   set(emoji_dir ${src}/node_modules/emoji-datasource-google/img/google/64)
+  set(emoji_kept "")
   if(EXISTS ${src}/assets/emoji-used.txt)
     file(STRINGS ${src}/assets/emoji-used.txt emoji_names)
     foreach(name IN LISTS emoji_names)
@@ -35,11 +37,19 @@ if(CMAKE_SCRIPT_MODE_FILE)
       endif()
       if(EXISTS ${emoji_dir}/${name}.png)
         configure_file(${emoji_dir}/${name}.png ${site}/emoji/${name}.png COPYONLY)
+        list(APPEND emoji_kept ${name}.png)
       else()
         message(WARNING "emoji picture ${name}.png not found in ${emoji_dir}")
       endif()
     endforeach()
   endif()
+  file(GLOB emoji_present RELATIVE ${site}/emoji ${site}/emoji/*)
+  foreach(f IN LISTS emoji_present)
+    list(FIND emoji_kept ${f} kept)
+    if(kept EQUAL -1)
+      file(REMOVE_RECURSE ${site}/emoji/${f})
+    endif()
+  endforeach()
 
   # Text resources and sounds shipped with the game.
   foreach(folder resources sounds)
