@@ -224,14 +224,13 @@ void Engine::Destroy(Node* node) {
     return;
   }
   node->destroyRequested_ = true;
-  pendingDestroy_.push_back(node);
+  pendingDestroy_.push_back(node->Handle());
 }
 
 void Engine::FlushDestroys() {
   while (!pendingDestroy_.empty()) {
     std::vector<NodeHandle> handles;
-    for (Node* n : pendingDestroy_) handles.push_back(n->Handle());
-    pendingDestroy_.clear();
+    handles.swap(pendingDestroy_);
     for (auto& h : handles) {
       if (Node* n = h.Get()) DestroyNow(n);
     }

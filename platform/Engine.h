@@ -179,7 +179,7 @@ class Engine {
   std::vector<std::function<void()>> endOfFrame_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
-  std::vector<Node*> pendingDestroy_;
+  std::vector<NodeHandle> pendingDestroy_;  // weak: a scene load may remove them first
 
   std::map<int, std::function<void(Node*)>> scenes_;
   std::map<std::string, std::function<Node*(Node*)>> templates_;

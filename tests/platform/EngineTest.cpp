@@ -254,6 +254,24 @@ TEST_F(EngineSceneTest, ALoadAskedForByPostedWorkCompletesOnALaterFrame) {
   EXPECT_TRUE(op->isDone);
 }
 
+TEST_F(EngineSceneTest, ANodeAskedToGoOnTheFrameItsSceneIsReplacedGoesOnce) {
+  LoadNow(0);
+  Node* boot = driver.Find("Boot");
+  Node* kept = Make("Kept", engine().persistentRoot());
+  engine().LoadSceneAsync(1);
+  // Input of the next frame, before the load completes in it.
+  engine().Post([&] {
+    engine().Destroy(boot);
+    engine().Destroy(kept);
+  });
+  log.clear();
+  driver.Step();
+  EXPECT_EQ(driver.Find("Boot"), nullptr);
+  EXPECT_EQ(driver.Find("Kept"), nullptr);
+  EXPECT_NE(driver.Find("Menu"), nullptr);
+  EXPECT_EQ(Entries(log, "boot."), (Log{"boot.disable", "boot.destroy"}));
+}
+
 TEST_F(EngineSceneTest, OldSceneGoesPersistentRootStaysAndASecondServiceRemovesItself) {
   LoadNow(0);
   Service* original = Service::Instance;
