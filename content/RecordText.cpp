@@ -254,17 +254,6 @@ int64_t ReadInt64(JsonScanner& in) {
   return in.ReadInteger(INT64_MIN, INT64_MAX);
 }
 
-// The first code point of a valid UTF-8 text; U+0000 for the empty text.
-Char FirstChar(const std::string& cell) {
-  if (cell.empty()) return U'\0';
-  const auto lead = static_cast<unsigned char>(cell[0]);
-  if (lead < 0x80) return lead;
-  const size_t count = lead >= 0xF0 ? 4 : (lead >= 0xE0 ? 3 : 2);
-  char32_t value = lead & (0x7F >> count);
-  for (size_t i = 1; i < count; ++i) value = (value << 6) | (cell[i] & 0x3F);
-  return value;
-}
-
 class Reader {
  public:
   explicit Reader(JsonScanner& in) : in_(in) {}
@@ -274,7 +263,7 @@ class Reader {
     CharArray chars;
     ReadArray(in_, [&] {
       in_.ReadString(cell_);
-      chars.push_back(FirstChar(cell_));
+      chars.push_back(FirstCodePoint(cell_));
     });
     field = std::move(chars);
   }

@@ -19,8 +19,7 @@ namespace {
 constexpr float kSecondRowY = -55;  // the lower tile row's place when the answer has two rows
 
 Char KeyChar(const Letter* letter) {
-  const std::u32string text = Utf8ToCodePoints(letter->GetLetter());
-  return text.empty() ? U'\0' : text.front();
+  return FirstCodePoint(letter->GetLetter());
 }
 
 // Upper case of the letters our keyboards use (Latin with its accented

@@ -108,8 +108,7 @@ void ReadEnum(const OrderedJson& object, const char* key, Enum& field) {
 // and only the first character of a longer one is kept.
 Char CellToChar(const OrderedJson& cell, const char* key) {
   if (!cell.is_string()) WrongType(cell, key, "an array of one-character strings");
-  const std::u32string points = Utf8ToCodePoints(cell.get<std::string>());
-  return points.empty() ? U'\0' : points.front();
+  return FirstCodePoint(cell.get_ref<const std::string&>());
 }
 
 void ReadChars(const OrderedJson& object, const char* key, std::optional<CharArray>& field) {

@@ -12,7 +12,7 @@ bool IsContinuation(unsigned char byte) {
 
 // Decodes the sequence starting at text[pos]; sets length to the bytes used.
 // An invalid or truncated sequence uses one byte and yields U+FFFD.
-char32_t DecodeAt(const std::string& text, size_t pos, size_t& length) {
+char32_t DecodeAt(std::string_view text, size_t pos, size_t& length) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   length = 1;
   if (lead < 0x80) return lead;
@@ -109,6 +109,12 @@ std::string CodePointsToUtf8(const std::u32string& text) {
   out.reserve(text.size());
   for (char32_t c : text) AppendUtf8(out, c);
   return out;
+}
+
+char32_t FirstCodePoint(std::string_view text) {
+  if (text.empty()) return U'\0';
+  size_t length = 1;
+  return DecodeAt(text, 0, length);
 }
 
 std::string CodePointToUtf8(char32_t c) {

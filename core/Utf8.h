@@ -9,6 +9,8 @@ namespace marbleth {
 std::u32string Utf8ToCodePoints(const std::string& text);
 std::string CodePointsToUtf8(const std::u32string& text);
 std::string CodePointToUtf8(char32_t c);
+// The first code point, as Utf8ToCodePoints reads it; U+0000 for the empty text.
+char32_t FirstCodePoint(std::string_view text);
 std::vector<char32_t> Utf8ToCharArray(const std::string& text);
 std::string CharArrayToUtf8(const std::vector<char32_t>& chars);
 // Number of code points.

@@ -23,6 +23,7 @@ TEST(Utf8Test, CountsAndRoundTripsCodePoints) {
     EXPECT_EQ(Utf8Length(c.text), c.codePoints);
     EXPECT_EQ(CodePointsToUtf8(points), c.text);
     EXPECT_EQ(CharArrayToUtf8(Utf8ToCharArray(c.text)), c.text);
+    EXPECT_EQ(FirstCodePoint(c.text), points.empty() ? U'\0' : points.front());
   }
   EXPECT_EQ(Utf8ToCodePoints("a\u05D0\u3042\U0001F34E"), U"a\u05D0\u3042\U0001F34E");
 }
@@ -59,6 +60,7 @@ TEST(Utf8Test, InvalidBytesDecodeAsReplacement) {
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8ToCodePoints(c.bytes), c.points);
     EXPECT_EQ(Utf8Length(c.bytes), c.points.size());
+    EXPECT_EQ(FirstCodePoint(c.bytes), c.points.front());
   }
 }
 
