@@ -29,10 +29,6 @@ Json MapToJson(const Map& map) {
   return object;
 }
 
-SaveValue Nested(const Json& value) {
-  return SaveValue::FromJson(SaveJson::ConvertToJsonString(value));
-}
-
 // Shared by the save file and the settings document, which hold the same
 // shapes: dbInfo an array of objects, the other two objects.
 template <typename AnyJson>
@@ -124,9 +120,10 @@ std::optional<SaveMap> FireStoreData::Save() {
   SaveMap map;
   map.Set("champions_quiz_is_on", championsQuizIsOn);
   map.Set("leaderboard_is_on", leaderboardIsOn);
-  map.Set("db_info", Nested(DbInfoToJson(dbInfo)));
-  map.Set("prize_amount", Nested(MapToJson(prizeAmount)));
-  map.Set("social_links", Nested(MapToJson(socialLinks)));
+  // Each map as a text value holding its JSON.
+  map.Set("db_info", SaveJson::ConvertToJsonString(DbInfoToJson(dbInfo)));
+  map.Set("prize_amount", SaveJson::ConvertToJsonString(MapToJson(prizeAmount)));
+  map.Set("social_links", SaveJson::ConvertToJsonString(MapToJson(socialLinks)));
   map.Set("rating_dialog_cycle", ratingDialogCycle);
   map.Set("rating_dialog_questions", ratingDialogQuestions);
   map.Set("spin_hours_interval", spinHoursInterval);

@@ -63,11 +63,6 @@ std::vector<T> ListFromJson(const Json& j) {
   return list;
 }
 
-// A nested list is stored as a JSON string whose content is the list.
-SaveValue Nested(const Json& list) {
-  return SaveValue::FromJson(SaveJson::ConvertToJsonString(list));
-}
-
 }  // namespace
 
 std::vector<RetentionNotificationObject> GameData::DefaultRetentionNotifications() {
@@ -101,10 +96,13 @@ std::optional<SaveMap> GameData::Save() {
   map.Set("is_finish_tutorial", isFinishTutorial);
   map.Set("is_finger_tutorial", isFingerTutorial);
   map.Set("is_change_language", isChangeLanguage);
-  // Written directly: a full record runs to megabytes.
-  map.Set("level_data_base", SaveValue::FromJson(RecordText::Write(levelsDataBase)));
-  map.Set("heart_notification_objects", Nested(ListToJson(heartNotificationObjects)));
-  map.Set("retention_notification_objects", Nested(ListToJson(retentionNotificationObjects)));
+  // Each list as a text value holding its JSON; the database list is written
+  // directly, as a full record runs to megabytes.
+  map.Set("level_data_base", RecordText::Write(levelsDataBase));
+  map.Set("heart_notification_objects",
+          SaveJson::ConvertToJsonString(ListToJson(heartNotificationObjects)));
+  map.Set("retention_notification_objects",
+          SaveJson::ConvertToJsonString(ListToJson(retentionNotificationObjects)));
   map.Set("current_data_base", currentDataBase);
   map.Set("current_language", currentLanguage);
   map.Set("coins", coins);
