@@ -335,7 +335,11 @@ TEST(HttpServerErrors, BodyOverTheCapAnswers413AndTheServerGoesOn) {
 
 TEST(HttpServerErrors, BodyWithoutAStatedLengthIsRefusedAtOnce) {
   TestServer server;
-  std::string request = "POST /get_time HTTP/1.1\r\nHost: x\r\n\r\n" + std::string(4096, 'z');
+  // "Connection: close" only spares the wait for httplib's keep-alive
+  // time-out after the answer; a server that read the body would still hang
+  // until its read time-out and then answer something else.
+  std::string request =
+      "POST /get_time HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n" + std::string(4096, 'z');
   std::string answer = RawExchange(server.Port(), request);
   EXPECT_EQ(answer.rfind("HTTP/1.1 411", 0), 0u) << answer;
   ExpectStillServing(server);
