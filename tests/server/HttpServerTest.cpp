@@ -349,7 +349,10 @@ TEST(HttpServerLog, OneLinePerRequestWithoutQueryHeadersOrTokens) {
   TestServer server([](ServerSettings& s) { s.adminToken = "admin-token-value"; });
   server.Root().Write("web/index.html", "<html></html>");
   {
+    // One connection, so the server logs the requests in the order sent
+    // (on separate connections two workers may log out of order).
     auto client = server.Client();
+    client.set_keep_alive(true);
     client.Get("/get_time?key=query-secret", {{"Authorization", "Bearer header-secret"}});
     client.Get("/missing%0Aforged 200 0ms");
     client.Post("/", "body-secret", "application/json");
