@@ -16,8 +16,6 @@ namespace marbleth {
 
 namespace {
 
-constexpr float kSecondRowY = -55;  // the lower tile row's place when the answer has two rows
-
 Char KeyChar(const Letter* letter) {
   return FirstCodePoint(letter->GetLetter());
 }

@@ -44,6 +44,7 @@ class Gameplay : public Behaviour {
   static constexpr double kAnswerPause = 1.0;      // seconds before a wrong try is sent back
   static constexpr float kArabicTileFontMax = 65;  // largest label size on a tile, "ar"
   static constexpr float kArabicKeyFontMax = 88;   // largest label size in a cell, "ar"
+  static constexpr float kSecondRowY = -55;        // the lower tile row's place in a two-row answer
 
   ~Gameplay() override;
 

@@ -123,7 +123,7 @@ Node* GameplayView::Build(Node* parent) {
   Node* tiles = main->CreateChild("tileMainParent");
   tiles->SetFixed({0.5f, 1}, {1040, 230}, {0, -780});
   Node* upper = MakeTileRow(tiles, "tileRow0", 55);
-  Node* lower = MakeTileRow(tiles, "tileRow1", -55);
+  Node* lower = MakeTileRow(tiles, "tileRow1", Gameplay::kSecondRowY);
 
   Node* keyboard = main->CreateChild("keyboardParents");
   keyboard->SetFixed({0.5f, 0.5f}, {1060, 290}, {0, -300});
