@@ -41,8 +41,9 @@ void Letter::SoundClick() {
 }
 
 void Letter::SetGreen() {
-  // The button is switched off rather than made non-interactable, which
-  // would draw the key greyed: taps now pass through to the tile below.
+  // Switched off by its picture no longer catching taps rather than by a
+  // non-interactable button, which would draw the key greyed: taps now pass
+  // through to the tile below.
   if (image != nullptr) {
     image->SetRaycastTarget(false);
     const std::string sprite = ScreenSprite(ColorLetterState::green);
