@@ -1,6 +1,12 @@
 #include "content/FireStoreData.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 
 #include "content/SaveJson.h"
 #include "content/SaveReader.h"
@@ -44,11 +50,30 @@ std::vector<std::map<std::string, DocJson>> DbInfoFromJson(const AnyJson& j) {
   return list;
 }
 
+// A number as an integer field holds it: a fraction is dropped; a value
+// beyond the field's range throws. (Every integer in range is exact as a
+// double, so one comparison serves integers and fractions alike.)
+template <typename AnyJson>
+int ToInt(const AnyJson& value, const std::string& name) {
+  if (!value.is_number()) throw std::invalid_argument("wrong kind of setting " + name);
+  const double number = value.template get<double>();
+  if (!(number > INT_MIN - 1.0 && number < INT_MAX + 1.0)) {
+    throw std::invalid_argument("setting out of range " + name);
+  }
+  return value.template get<int>();
+}
+
 template <typename Value, typename AnyJson>
 std::map<std::string, Value> MapFromJson(const AnyJson& j, const char* name) {
   if (!j.is_object()) throw std::invalid_argument(std::string(name) + " is not a map");
   std::map<std::string, Value> map;
-  for (const auto& [key, value] : j.items()) map[key] = value.template get<Value>();
+  for (const auto& [key, value] : j.items()) {
+    if constexpr (std::is_same_v<Value, int>) {
+      map[key] = ToInt(value, std::string(name) + "." + key);
+    } else {
+      map[key] = value.template get<Value>();
+    }
+  }
   return map;
 }
 
@@ -64,10 +89,22 @@ bool DocBool(const DocJson& doc, const char* name) {
   return Field(doc, name, &DocJson::is_boolean).get<bool>();
 }
 int DocInt(const DocJson& doc, const char* name) {
-  return Field(doc, name, &DocJson::is_number).get<int>();
+  return ToInt(Field(doc, name, &DocJson::is_number), name);
+}
+// An integer setting in units of `factor` seconds, in seconds.
+int DocSeconds(const DocJson& doc, const char* name, int factor) {
+  const int64_t seconds = int64_t{DocInt(doc, name)} * factor;
+  if (seconds < INT_MIN || seconds > INT_MAX) {
+    throw std::invalid_argument(std::string("setting out of range ") + name);
+  }
+  return static_cast<int>(seconds);
 }
 float DocFloat(const DocJson& doc, const char* name) {
-  return Field(doc, name, &DocJson::is_number).get<float>();
+  const double value = Field(doc, name, &DocJson::is_number).get<double>();
+  if (!(std::fabs(value) <= FLT_MAX)) {
+    throw std::invalid_argument(std::string("setting out of range ") + name);
+  }
+  return static_cast<float>(value);
 }
 std::string DocText(const DocJson& doc, const char* name) {
   return Field(doc, name, &DocJson::is_string).get<std::string>();
@@ -86,8 +123,8 @@ void FireStoreData::ApplyGeneralSettings(const nlohmann::json& doc) {
         MapFromJson<std::string>(Field(doc, "socialLinks", &DocJson::is_object), "socialLinks");
     ratingDialogCycle = DocInt(doc, "ratingDialogCycle");
     ratingDialogQuestions = DocInt(doc, "ratingDialogQuestions");
-    spinHoursInterval = DocInt(doc, "spinHoursInterval") * 3600;
-    minToHeartsRefill = DocInt(doc, "minToHeartsRefill") * 60 - 1;
+    spinHoursInterval = DocSeconds(doc, "spinHoursInterval", 3600);
+    minToHeartsRefill = DocSeconds(doc, "minToHeartsRefill", 60) - 1;
     hintCost = DocInt(doc, "hintCost");
     levelCompleteReward = DocInt(doc, "levelCompleteReward");
     adsCoolDownNew = DocInt(doc, "adsCoolDownNew");
@@ -98,7 +135,7 @@ void FireStoreData::ApplyGeneralSettings(const nlohmann::json& doc) {
     showBannerStart = DocInt(doc, "showBannerStart");
     minimumRateUsStars = DocInt(doc, "minimumRateUsStars");
     minimumRateUsStarsIOS = DocInt(doc, "minimumRateUsStarsIOS");
-    notificationForgotSpinTimer = DocInt(doc, "notificationForgotSpinTimer") * 60;
+    notificationForgotSpinTimer = DocSeconds(doc, "notificationForgotSpinTimer", 60);
     championsQuizQuestionsAmount = DocInt(doc, "championsQuizQuestionsAmount");
     championsQuizExtraQuestionsAmount = DocInt(doc, "championsQuizExtraQuestionsAmount");
     championsQuizExtraQuestionsPrice = DocInt(doc, "championsQuizExtraQuestionsPrice");

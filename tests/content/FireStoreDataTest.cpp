@@ -3,6 +3,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/FireStoreData.h"
 #include "content/SaveJson.h"
@@ -88,6 +90,37 @@ TEST(FireStoreDataTest, BadSettingKeepsEarlierFieldsAndTheOldVersion) {
   EXPECT_THROW(data.ApplyGeneralSettings(doc), std::invalid_argument);
   EXPECT_EQ(data.share_link, "/s");
   EXPECT_EQ(data.generalDBVersion, 0);
+}
+
+TEST(FireStoreDataTest, NumberBeyondTheFieldIsABadSetting) {
+  const std::vector<std::pair<const char*, nlohmann::json>> bad = {
+      {"hintCost", 1e30},
+      {"hintCost", 3000000000},
+      {"hintCost", -3000000000},
+      {"spinHoursInterval", 1000000},  // beyond 32 bits once in seconds
+      {"minToHeartsRefill", -40000000},
+      {"notificationTimeoutEnd", 1e300},
+      {"prizeAmount", {{"min", 8}, {"max", 1e12}}},
+      {"prizeAmount", {{"min", true}, {"max", 11}}},
+  };
+  for (const auto& [name, value] : bad) {
+    SCOPED_TRACE(std::string(name) + " " + value.dump());
+    FireStoreData data;
+    nlohmann::json doc = GeneralSettings();
+    doc[name] = value;
+    EXPECT_THROW(data.ApplyGeneralSettings(doc), std::invalid_argument);
+    EXPECT_EQ(data.generalDBVersion, 0);
+  }
+
+  // A fraction within range is taken by numeric conversion.
+  FireStoreData data;
+  nlohmann::json doc = GeneralSettings();
+  doc["hintCost"] = 40.7;
+  doc["prizeAmount"] = {{"min", 8.5}, {"max", 11}};
+  data.ApplyGeneralSettings(doc);
+  EXPECT_EQ(data.hintCost, 40);
+  EXPECT_EQ(data.prizeAmount.at("min"), 8);
+  EXPECT_EQ(data.generalDBVersion, 7);
 }
 
 TEST(FireStoreDataTest, MapsAreStoredAsJsonTextAndReadBack) {
