@@ -157,10 +157,9 @@ std::optional<SaveMap> FireStoreData::Save() {
   SaveMap map;
   map.Set("champions_quiz_is_on", championsQuizIsOn);
   map.Set("leaderboard_is_on", leaderboardIsOn);
-  // Each map as a text value holding its JSON.
-  map.Set("db_info", SaveJson::ConvertToJsonString(DbInfoToJson(dbInfo)));
-  map.Set("prize_amount", SaveJson::ConvertToJsonString(MapToJson(prizeAmount)));
-  map.Set("social_links", SaveJson::ConvertToJsonString(MapToJson(socialLinks)));
+  map.Set("db_info", SaveJson::NestedValue(DbInfoToJson(dbInfo)));
+  map.Set("prize_amount", SaveJson::NestedValue(MapToJson(prizeAmount)));
+  map.Set("social_links", SaveJson::NestedValue(MapToJson(socialLinks)));
   map.Set("rating_dialog_cycle", ratingDialogCycle);
   map.Set("rating_dialog_questions", ratingDialogQuestions);
   map.Set("spin_hours_interval", spinHoursInterval);

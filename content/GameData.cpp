@@ -96,13 +96,12 @@ std::optional<SaveMap> GameData::Save() {
   map.Set("is_finish_tutorial", isFinishTutorial);
   map.Set("is_finger_tutorial", isFingerTutorial);
   map.Set("is_change_language", isChangeLanguage);
-  // Each list as a text value holding its JSON; the database list is written
-  // directly, as a full record runs to megabytes.
-  map.Set("level_data_base", RecordText::Write(levelsDataBase));
+  // Written directly: a full record runs to megabytes.
+  map.Set("level_data_base", SaveValue::FromJson(RecordText::Write(levelsDataBase)));
   map.Set("heart_notification_objects",
-          SaveJson::ConvertToJsonString(ListToJson(heartNotificationObjects)));
+          SaveJson::NestedValue(ListToJson(heartNotificationObjects)));
   map.Set("retention_notification_objects",
-          SaveJson::ConvertToJsonString(ListToJson(retentionNotificationObjects)));
+          SaveJson::NestedValue(ListToJson(retentionNotificationObjects)));
   map.Set("current_data_base", currentDataBase);
   map.Set("current_language", currentLanguage);
   map.Set("coins", coins);

@@ -208,6 +208,10 @@ std::string SaveJson::ConvertToJsonString(const nlohmann::ordered_json& value) {
   return out;
 }
 
+SaveValue SaveJson::NestedValue(const nlohmann::ordered_json& value) {
+  return SaveValue::FromJson(ConvertToJsonString(value));
+}
+
 std::string SaveJson::ConvertToJsonString(const SaveValue& value) {
   return std::visit(
       [](const auto& v) -> std::string {

@@ -24,6 +24,10 @@ class SaveJson {
   // A pre-built JSON value; nulls inside it are written as null.
   static std::string ConvertToJsonString(const nlohmann::ordered_json& value);
 
+  // How the records store nested data: a pre-built JSON text value holding
+  // `value` as compact JSON.
+  static SaveValue NestedValue(const nlohmann::ordered_json& value);
+
   static std::string QuoteText(const std::string& text);
   // QuoteText appended to `out`.
   static void AppendQuoted(std::string& out, std::string_view text);
