@@ -22,6 +22,8 @@ void GameplayStubs::OpenOutOfHearts() {
 }
 
 void GameplayStubs::Record(std::string call) {
+  // A long session must not grow the list without end: keep the latest calls.
+  if (calls.size() >= kMaxCalls) calls.erase(calls.begin(), calls.begin() + kMaxCalls / 2);
   calls.push_back(std::move(call));
 }
 

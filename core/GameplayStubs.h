@@ -15,6 +15,8 @@ class GameplayStubs {
  public:
   GameplayStubs() = delete;
 
+  // The latest calls, oldest first (at most kMaxCalls).
+  static constexpr size_t kMaxCalls = 512;
   static inline std::vector<std::string> calls;
   // The main menu's permission to show the rating strip on the question screen.
   static inline bool canOpenRateUsGamePlay = true;
