@@ -358,7 +358,8 @@ void ContentValidator::ValidateDatabase(const std::string& name, const Json& doc
   if (levels) CheckLevels(name, *levels, levelOfKey);
   std::vector<int> questionsPerLevel(levels ? levels->size() : 0, 0);
   if (questions) {
-    CheckQuestions(name, name.substr(5), *questions, levelOfKey, questionsPerLevel);
+    CheckQuestions(name, name.substr(5), *questions, levels ? &levelOfKey : nullptr,
+                   questionsPerLevel);
   }
   if (!levels || !questions) return;
   for (size_t i = 0; i < questionsPerLevel.size(); ++i) {
@@ -460,7 +461,7 @@ void ContentValidator::CheckTitles(const Where& where, const Json& level, bool i
 
 void ContentValidator::CheckQuestions(const std::string& name, const std::string& language,
                                       const Json& questions,
-                                      const std::map<std::pair<int, int>, int>& levelOfKey,
+                                      const std::map<std::pair<int, int>, int>* levelOfKey,
                                       std::vector<int>& questionsPerLevel) {
   std::map<int, std::set<int>> idsOfLevel;
   for (size_t i = 0; i < questions.size(); ++i) {
@@ -504,9 +505,10 @@ void ContentValidator::CheckQuestions(const std::string& name, const std::string
       Fault(where, "category", "must not be empty");
     }
 
-    if (!numbers[0] || !numbers[1]) continue;
-    const auto level = levelOfKey.find({*numbers[0], *numbers[1]});
-    if (level == levelOfKey.end()) {
+    // Without a list of levels there is nothing to link to; that fault is reported once.
+    if (!numbers[0] || !numbers[1] || !levelOfKey) continue;
+    const auto level = levelOfKey->find({*numbers[0], *numbers[1]});
+    if (level == levelOfKey->end()) {
       Fault(where, "levelNum",
             "no level has levelNum " + std::to_string(*numbers[0]) + " and topicId " +
                 std::to_string(*numbers[1]) + "; the game would drop this question");
@@ -531,21 +533,29 @@ void ContentValidator::CheckAnswer(const Where& where, const std::string& langua
   }
   const Script script = ScriptOf(language);
   const std::u32string& alphabet = WordleGame::Alphabet(keyboard);
-  std::set<char32_t> reported;
+  std::vector<char32_t> foreign;  // each letter once, in answer order
   int letters = 0;
   for (char32_t c : text) {
     if (IsSeparator(c)) continue;
     ++letters;
     if (!IsLetterOf(script, c)) {
-      if (reported.insert(c).second) {
-        Fault(where, "answerTxt",
-              "\"" + CodePointToUtf8(c) + "\" (" + CodePointLabel(c) + ") is not " +
-                  (script == Script::latin ? "an upper-case letter" : "a letter") + " of the " +
-                  ScriptName(script) + " script");
-      }
+      if (std::find(foreign.begin(), foreign.end(), c) == foreign.end()) foreign.push_back(c);
     } else if (alphabet.find(c) == std::u32string::npos) {
       ++uncovered_[where.document][CodePointToUtf8(c)];
     }
+  }
+  if (!foreign.empty()) {
+    std::string list;
+    for (char32_t c : foreign) {
+      list += (list.empty() ? "" : ", ") +
+              ("\"" + CodePointToUtf8(c) + "\" (" + CodePointLabel(c) + ")");
+    }
+    Fault(where, "answerTxt",
+          list + (foreign.size() == 1 ? " is not a" : " are not") +
+              (script == Script::latin
+                   ? (foreign.size() == 1 ? "n upper-case letter" : " upper-case letters")
+                   : (foreign.size() == 1 ? " letter" : " letters")) +
+              " of the " + ScriptName(script) + " script");
   }
   if (letters == 0) Fault(where, "answerTxt", "has no letters");
 }

@@ -58,7 +58,6 @@ class ContentValidator {
 
  private:
   struct Where;
-  struct LevelKey;
 
   void Fault(const Where& where, const std::string& field, const std::string& message);
   void CheckGeneralNumbers(const nlohmann::json& doc, const Where& where);
@@ -71,7 +70,7 @@ class ContentValidator {
   void CheckTitles(const Where& where, const nlohmann::json& level, bool isVip);
   void CheckQuestions(const std::string& name, const std::string& language,
                       const nlohmann::json& questions,
-                      const std::map<std::pair<int, int>, int>& levelOfKey,
+                      const std::map<std::pair<int, int>, int>* levelOfKey,
                       std::vector<int>& questionsPerLevel);
   void CheckAnswer(const Where& where, const std::string& language, const std::string& keyboard,
                    const std::string& answer);
