@@ -36,14 +36,17 @@ void AppendDocument(std::string& out, const nlohmann::ordered_json& doc) {
   for (const auto& [key, value] : doc.items()) {
     if (!firstMember) out += ",";
     firstMember = false;
-    out += "\n" + Dump(nlohmann::ordered_json(key)) + ":";
+    out += "\n";
+    out += Dump(nlohmann::ordered_json(key));
+    out += ":";
     if (!value.is_array() || value.empty()) {
       out += Dump(value);
       continue;
     }
     out += "[";
     for (size_t i = 0; i < value.size(); ++i) {
-      out += (i ? ",\n" : "\n") + Dump(value[i]);
+      out += i ? ",\n" : "\n";
+      out += Dump(value[i]);
     }
     out += "]";
   }
@@ -120,7 +123,9 @@ std::string ContentBuilder::ResourceText() const {
   for (const auto& [name, doc] : documents_) {
     if (!first) out += ",";
     first = false;
-    out += "\n" + Dump(nlohmann::ordered_json(name)) + ":";
+    out += "\n";
+    out += Dump(nlohmann::ordered_json(name));
+    out += ":";
     AppendDocument(out, doc);
   }
   out += "}}\n";

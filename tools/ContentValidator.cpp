@@ -90,6 +90,15 @@ std::string CodePointLabel(char32_t c) {
   return buffer;
 }
 
+// The text in double quotes. (Built by appending: GCC 12 at -O3 warns
+// wrongly about `"literal" + temporary`.)
+std::string Quote(const std::string& text) {
+  std::string quoted = "\"";
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
 std::string LowerAscii(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -547,8 +556,9 @@ void ContentValidator::CheckAnswer(const Where& where, const std::string& langua
   if (!foreign.empty()) {
     std::string list;
     for (char32_t c : foreign) {
-      list += (list.empty() ? "" : ", ") +
-              ("\"" + CodePointToUtf8(c) + "\" (" + CodePointLabel(c) + ")");
+      if (!list.empty()) list += ", ";
+      list += Quote(CodePointToUtf8(c));
+      list += " (" + CodePointLabel(c) + ")";
     }
     Fault(where, "answerTxt",
           list + (foreign.size() == 1 ? " is not a" : " are not") +
@@ -575,7 +585,7 @@ void ContentValidator::CheckClue(const Where& where, const std::string& clue) {
         spritesUsed_.insert(LowerAscii(name));
       } else {
         Fault(where, "questionTxt",
-              "\"" + CodePointsToUtf8(element) + "\" (" + name + ") has no emoji picture");
+              Quote(CodePointsToUtf8(element)) + " (" + name + ") has no emoji picture");
       }
     }
     if (comma == std::u32string::npos) break;
