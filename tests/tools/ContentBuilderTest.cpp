@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/FireStoreData.h"
 #include "tools/ContentBuilder.h"
 
 namespace marbleth {
@@ -76,6 +77,18 @@ TEST(ContentBuilderTest, TheCommittedResourceAndEmojiListAreWhatBuildMakes) {
   EXPECT_TRUE(builder.ResourceText() == ReadText(kSource + "/assets/resources/db.json"))
       << "assets/resources/db.json is not what marbleth-content build makes of assets/content";
   EXPECT_EQ(builder.EmojiListText(), ReadText(kSource + "/assets/emoji-content.txt"));
+}
+
+TEST(ContentBuilderTest, TheBuiltGeneralSettingsApplyToTheGame) {
+  const auto resource = nlohmann::json::parse(ReadText(kSource + "/assets/resources/db.json"));
+  FireStoreData data;
+  data.ApplyGeneralSettings(resource.at("General").at("generalData"));
+  EXPECT_EQ(data.generalDBVersion, 1);
+  EXPECT_EQ(data.spinHoursInterval, 4 * 3600);
+  EXPECT_EQ(data.minToHeartsRefill, 60 * 60 - 1);
+  EXPECT_EQ(data.timerURL, "/get_time");
+  ASSERT_EQ(data.dbInfo.size(), 9u);
+  for (const auto& entry : data.dbInfo) EXPECT_EQ(entry.at("version"), 1);
 }
 
 TEST(ContentBuilderTest, ResourceHoldsTheDocumentsUnderGeneralInGameOrder) {
