@@ -55,7 +55,7 @@ class ScratchFolder {
 
 // The databases present are checked as they are. Once all nine are in
 // assets/content, pass true here so that a missing one fails the test.
-constexpr bool kRequireAllDatabases = false;
+constexpr bool kRequireAllDatabases = true;
 
 TEST(ContentBuilderTest, TheContentSourcesValidate) {
   ContentBuilder builder(PackageSprites());
