@@ -226,6 +226,46 @@ TEST(GameDataTest, NotificationValueOfAnotherTypeStopsLoadingThere) {
   }
 }
 
+// An enum number outside its enumeration is a bad value like one of another
+// type, whichever of the two readers of the database list reads it.
+TEST(GameDataTest, EnumValueOutOfRangeStopsLoadingThere) {
+  const std::string level = R"({"levelNum":1,"levelState":)";
+  const std::string question = R"({"levelNum":1,"levels":[{"id":1,"wordColorState":[0,)";
+  const std::vector<std::string> lists = {
+      "[{\"levelProgresses\":[" + level + "3}]}]",
+      "[{\"levelProgresses\":[" + level + "-1}]}]",
+      "[{\"levelProgresses\":[" + question + "4]}]}]}]",
+      "[{\"levelProgresses\":[" + question + "-1]}]}]}]",
+      // The same with a key the fast reader does not know, so the tree reads it.
+      "[{\"extra\":1,\"levelProgresses\":[" + level + "3}]}]",
+      "[{\"extra\":1,\"levelProgresses\":[" + question + "4]}]}]}]",
+  };
+  for (const std::string& list : lists) {
+    SCOPED_TRACE(list);
+    Json file = Json::object();
+    file["is_sound_on"] = false;
+    file["level_data_base"] = list;
+    file["coins"] = 5;
+    GameData data;
+    EXPECT_THROW(data.LoadSaveData(true, file), std::invalid_argument);
+    EXPECT_FALSE(data.isSoundOn);
+    EXPECT_TRUE(data.levelsDataBase.empty());
+    EXPECT_EQ(data.coins, 100);
+  }
+  const auto inRange = Load(
+      R"({"level_data_base":"[{\"levelProgresses\":[{\"levelState\":2,\"levels\":[{\"wordColorState\":[3]}]}]}]"})");
+  EXPECT_EQ(inRange->levelsDataBase[0].levelProgresses[0].levelState, LevelState::locked);
+}
+
+TEST(GameDataTest, DeeplyNestedListIsABadValue) {
+  Json file = Json::object();
+  file["heart_notification_objects"] = std::string(10000, '[') + std::string(10000, ']');
+  file["coins"] = 5;
+  GameData data;
+  EXPECT_THROW(data.LoadSaveData(true, file), std::invalid_argument);
+  EXPECT_EQ(data.coins, 100);
+}
+
 TEST(GameDataTest, MissingListsKeepTheirDefaults) {
   const auto data = Load(R"({"is_first_enter":false})");
   EXPECT_TRUE(data->levelsDataBase.empty());
