@@ -155,7 +155,7 @@ void BuildLanguageChoice(Node* canvas, LoaderController* controller) {
   Node* panel = canvas->CreateChild("LanguageChoice");
   panel->SetStretch();
   panel->AddImage()->SetColor(kBackground);
-  MakeText(panel, "LanguageTitle", LoaderView::EnglishText("choose_language"), 72, {960, 120},
+  MakeText(panel, "LanguageTitle", LoaderView::EnglishText("choose_language"), 60, {1000, 120},
            {0, 780});
   constexpr float kHeight = 140;
   constexpr float kGap = 24;
