@@ -224,8 +224,9 @@ void LoaderController::CloudStart() {
     ReadContent();
     return;
   }
-  auto answer = [this](bool available) {
-    WhileAlive([this, available] { OnCloudServicesChecked(available); })();
+  NodeHandle self = node()->Handle();
+  auto answer = [self, this](bool available) {
+    if (self.Get() != nullptr && instance == this) OnCloudServicesChecked(available);
   };
   if (cloudServicesCheck) {
     cloudServicesCheck(answer);

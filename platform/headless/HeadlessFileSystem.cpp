@@ -112,8 +112,12 @@ bool HeadlessFileSystem::MoveFile(const std::string& from, const std::string& to
   if (failingMoves_.count(from) > 0) return false;
   if (std::rename(from.c_str(), to.c_str()) != 0) return false;
   // The rename lives in the folder's entries: flush the folder too, or a
-  // power loss may bring back the old file.
-  return SyncFolder(fs::path(to).parent_path().string());
+  // power loss may bring back the old file. The new file is in place either
+  // way, so a folder that cannot be flushed does not fail the move.
+  const std::string folder = fs::path(to).parent_path().string();
+  if (!SyncFolder(folder))
+    std::fprintf(stderr, "files: could not flush the folder %s\n", folder.c_str());
+  return true;
 }
 
 bool HeadlessFileSystem::DeleteFile(const std::string& path) {
