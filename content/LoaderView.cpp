@@ -128,8 +128,10 @@ void BuildAccept(Node* canvas, LoaderController* controller) {
   Node* panel = canvas->CreateChild("AcceptPanel");
   panel->SetStretch();
   controller->acceptPolicy =
-      MakeText(panel, "AcceptPolicy", LoaderView::EnglishText("accept_policy"), 48, {960, 90},
-               {0, -120}, Color::White(), false);
+      MakeText(panel, "AcceptPolicy", LoaderView::EnglishText("accept_policy"), 44, {960, 150},
+               {0, -100}, Color::White(), false);
+  controller->acceptPolicy->text()->SetAutoSize(true);
+  controller->acceptPolicy->text()->SetFontSizeMax(44);
   Node* terms =
       MakeButton(panel, "AcceptPolicyTerms", LoaderView::EnglishText("accept_policy_terms"),
                  {400, 132}, {-270, -250}, kSurface, kAccent, 44);
@@ -178,12 +180,12 @@ void BuildLanguageChoice(Node* canvas, LoaderController* controller) {
 
 std::string LoaderView::EnglishText(const std::string& key) {
   static const std::map<std::string, std::string> kTexts = {
-      {"loading_splash_screen", "Loading..."},
-      {"accept_policy_button", "Accept and play"},
-      {"accept_policy", "By playing you accept our"},
-      {"accept_policy_terms", "Terms of Use"},
-      {"accept_policy_and", "and"},
-      {"accept_policy_policy", "Privacy Policy"},
+      {"loading_splash_screen", "LOADING..."},
+      {"accept_policy_button", "ACCEPT"},
+      {"accept_policy", "BY CHOOSING TO CONTINUE, YOU AGREE TO OUR "},
+      {"accept_policy_terms", "TERMS OF USE"},
+      {"accept_policy_and", "AND"},
+      {"accept_policy_policy", "PRIVACY POLICY"},
       {"choose_language", "Choose the puzzle language"},
   };
   const auto it = kTexts.find(key);

@@ -1,5 +1,6 @@
 #include "content/SceneController.h"
 
+#include "content/LoaderView.h"
 #include "platform/Animator.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
@@ -33,7 +34,7 @@ Node* SceneController::Build(Node* parent) {
   Node* label = fader->CreateChild("FaderText");
   label->SetFixed({0.5f, 0.5f}, {900, 120}, {0, 0});
   Text* text = label->AddText();
-  text->SetText("Loading...");
+  text->SetText(LoaderView::EnglishText("loading_splash_screen"));
   text->SetFontSize(56);
   text->SetColor(Color::White());
   text->SetRightToLeft(false);

@@ -76,7 +76,7 @@ TEST_F(LoaderControllerTest, FirstStartOnlineGoesFromTermsThroughLanguageChoiceT
   ASSERT_TRUE(driver.Tap("AcceptButton"));
   EXPECT_FALSE(driver.IsShown("AcceptPanel"));
   ASSERT_TRUE(driver.IsShown("LanguageChoice"));
-  EXPECT_EQ(driver.TextOf("LoadingText"), "Loading...");
+  EXPECT_EQ(driver.TextOf("LoadingText"), "LOADING...");
   // The phone's language is preselected.
   EXPECT_EQ(driver.Find("Language_data_de")->image()->color(), Color::Hex(0xFFC93C));
 

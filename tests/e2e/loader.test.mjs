@@ -122,7 +122,7 @@ async function startAgain(page) {
   assert.equal(await shown(page, '[data-name="LoaderTextGerman"]'), true,
     "the saved content language did not survive");
   if (where === "terms") {
-    await page.getByRole("button", { name: "Accept and play" }).tap();
+    await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
     await page.getByRole("button", { name: "Deutsch" }).tap();
   }
   await waitForMainMenu(page);
@@ -138,11 +138,11 @@ export const scenarios = [
       await page.goto(baseUrl + "/");
       await until(() => shown(page, ACCEPT_PANEL), STARTUP_SECONDS_MAX, "the terms view");
       assert.equal(await shown(page, '[data-name="LoadingPanel"]'), false);
-      await page.getByRole("button", { name: "Terms of Use" }).waitFor();
-      await page.getByRole("button", { name: "Privacy Policy" }).waitFor();
+      await page.getByRole("button", { name: "TERMS OF USE" }).waitFor();
+      await page.getByRole("button", { name: "PRIVACY POLICY" }).waitFor();
       await page.screenshot({ path: path.join(out, "01-terms.png") });
 
-      await page.getByRole("button", { name: "Accept and play" }).tap();
+      await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
       await until(() => shown(page, LANGUAGE_CHOICE), 5, "the language choice");
       await page.screenshot({ path: path.join(out, "02-language.png") });
       await page.getByRole("button", { name: "Deutsch" }).tap();
