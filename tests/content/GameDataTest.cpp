@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "content/GameData.h"
+#include "content/JsonScanner.h"
+#include "content/RecordText.h"
 #include "content/SaveJson.h"
 #include "tests/content/SaveStoreFixture.h"
 
@@ -303,6 +306,60 @@ TEST_F(GameDataFileTest, WrittenFileReadsCorrectlyWithAnIndependentParser) {
   while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
   ASSERT_EQ(pclose(pipe), 0) << output;
   EXPECT_EQ(output, "777|8|3|True|['L', '\\x00', '😀']|True|9223372036854775807|0\n");
+}
+
+}  // namespace
+}  // namespace marbleth
+
+namespace marbleth {
+namespace {
+
+// Damaged copies of a real save file: cut, bytes changed, brackets and
+// quotes put in, in the outer file and in the nested database list. Every
+// one either loads or throws a std::exception; none may crash the loader
+// (the sanitizers of the test build see to the rest).
+TEST(GameDataTest, DamagedFilesNeverCrashTheLoader) {
+  GameData source;
+  source.levelsDataBase = {SampleDataBase()};
+  const std::string file = FileText(source);
+  const std::string nested = RecordText::Write(source.levelsDataBase);
+  std::mt19937 random(20261224);
+  const std::string inserts[] = {"[", "{", "]", "}", "\"", "\\", ",", ":", "1e999", "null", "-"};
+  auto damage = [&](std::string text) {
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits && !text.empty(); ++e) {
+      const size_t at = random() % text.size();
+      switch (random() % 4) {
+        case 0:
+          text.resize(at);
+          break;
+        case 1:
+          text[at] = static_cast<char>(random() % 256);
+          break;
+        case 2:
+          text.insert(at, inserts[random() % std::size(inserts)]);
+          break;
+        default:
+          text.insert(at, std::string(1 + random() % 3000, random() % 2 ? '[' : '{'));
+          break;
+      }
+    }
+    return text;
+  };
+  int loaded = 0;
+  for (int i = 0; i < 1500; ++i) {
+    const bool inner = i % 2 == 1;
+    const std::string text =
+        inner ? "{\"level_data_base\":" + SaveJson::QuoteText(damage(nested)) + "}" : damage(file);
+    try {
+      const Json parsed = JsonScanner::Parse(text);
+      GameData data;
+      data.LoadSaveData(true, parsed);
+      ++loaded;
+    } catch (const std::exception&) {
+    }
+  }
+  EXPECT_GT(loaded, 0);
 }
 
 }  // namespace
