@@ -237,6 +237,34 @@ TEST_F(LoaderControllerTest, CloudServicesUnavailableUseBuiltInContentWithoutAny
   EXPECT_FALSE(LoaderController::isCloudServicesInit);
 }
 
+TEST_F(LoaderControllerTest, TheLanguagesPopUpAndTheCountryLookUpPlugIn) {
+  PutCloud(fx::General(3, 1), fx::Database());
+  int popUps = 0;
+  int lookUps = 0;
+  LoaderController::openLanguagesPopup = [&] { ++popUps; };
+  LoaderController::countryLookUp = [&](std::function<void()> done) {
+    ++lookUps;
+    GameData::Instance().countryCode = "IL";
+    done();
+  };
+  Boot();
+  ASSERT_TRUE(driver.Tap("AcceptButton"));
+  EXPECT_EQ(popUps, 1);
+  EXPECT_EQ(lookUps, 1);
+  EXPECT_FALSE(driver.IsShown("LanguageChoice"));
+  driver.Advance(2.0);
+  EXPECT_FALSE(loader().startloader) << "the look-up of a first start does not go on by itself";
+  EXPECT_EQ(driver.engine().activeSceneIndex(), 1);
+
+  // The pop-up confirms Hebrew.
+  GameData::Instance().currentDataBase = 8;
+  GameData::Instance().currentLanguage = 8;
+  loader().SecondInit();
+  EXPECT_TRUE(driver.IsShown("LoaderTextHebrew"));
+  ASSERT_TRUE(driver.StepUntil([&] { return InMainMenu(); }, 3.0));
+  EXPECT_EQ(GameData::Instance().countryCode, "IL");
+}
+
 TEST_F(LoaderControllerTest, ReturningStartWaitsAtHalfForTheCountryLookUp) {
   PutCloud(fx::General(3, 1), fx::Database());
   Boot();
