@@ -3,7 +3,9 @@
 #include "content/LoaderView.h"
 #include "content/PreLoadController.h"
 #include "content/SaveManagerComponent.h"
+#include "content/SceneController.h"
 #include "core/GameplayView.h"
+#include "online/GameHelper.h"
 #include "platform/Engine.h"
 
 namespace marbleth {
@@ -14,6 +16,9 @@ void GameSetup::RegisterScenes() {
   GameplayView::RegisterTemplates();
 
   engine.RegisterScene(0, [](Node* scene) {
+    // The long-lived services: they move under the persistent root.
+    SceneController::Build(scene);
+    scene->CreateChild("GameHelper")->AddBehaviour<GameHelper>();
     Node* preload = scene->CreateChild("PreLoad");
     preload->SetStretch();
     preload->AddBehaviour<PreLoadController>();

@@ -222,8 +222,10 @@ int64_t JsonScanner::ReadInteger(int64_t min, int64_t max) {
 
 nlohmann::ordered_json JsonScanner::ParseValue(int depth) {
   using Json = nlohmann::ordered_json;
-  if (depth > kMaxDepth) throw Unsupported();
-  switch (Peek()) {
+  const char next = Peek();
+  // `depth` containers enclose this value; one more may not pass the limit.
+  if ((next == '{' || next == '[') && depth >= kMaxDepth) throw TooDeep();
+  switch (next) {
     case '{': {
       ++p_;
       Json object = Json::object();
@@ -286,7 +288,33 @@ nlohmann::ordered_json JsonScanner::Parse(const std::string& text) {
     if (!scanner.AtEnd()) throw Unsupported();
     return value;
   } catch (const Unsupported&) {
-    return nlohmann::ordered_json::parse(text);
+    return ParseTree(text);
+  }
+}
+
+nlohmann::ordered_json JsonScanner::ParseTree(const std::string& text) {
+  CheckDepth(text);
+  return nlohmann::ordered_json::parse(text);
+}
+
+void JsonScanner::CheckDepth(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) throw TooDeep();
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
   }
 }
 

@@ -10,10 +10,13 @@ namespace marbleth {
 // A fast reader of strict JSON for the save files, used where parsing into a
 // JSON tree first would cost too much. It reads a subset of what
 // nlohmann::ordered_json::parse reads, and wherever it reads a text the two
-// agree exactly. Anything outside the subset (a byte order mark, nesting
-// deeper than kMaxDepth, an integer beyond 64 bits, malformed input) throws
-// Unsupported; callers then hand the text to the full parser, which gives
-// its own result or error.
+// agree exactly. Anything outside the subset (a byte order mark, an integer
+// beyond 64 bits, malformed input) throws Unsupported; callers then hand the
+// text to the full parser (ParseTree), which gives its own result or error.
+//
+// Nesting deeper than kMaxDepth throws TooDeep on both paths: the records
+// are a few levels deep, and a file nested thousands of levels deep would
+// otherwise exhaust the stack of the recursive readers and writers.
 //
 // Reading is pull style: the caller asks for the value it expects next.
 //
@@ -30,7 +33,10 @@ class JsonScanner {
   struct Unsupported : std::runtime_error {
     Unsupported() : std::runtime_error("outside the fast JSON reader's subset") {}
   };
-  static constexpr int kMaxDepth = 200;
+  struct TooDeep : std::runtime_error {
+    TooDeep() : std::runtime_error("JSON nested too deeply") {}
+  };
+  static constexpr int kMaxDepth = 32;
 
   explicit JsonScanner(std::string_view text) : p_(text.data()), end_(p_ + text.size()) {}
 
@@ -53,8 +59,14 @@ class JsonScanner {
   int64_t ReadInteger(int64_t min, int64_t max);
 
   // The whole text as nlohmann::ordered_json::parse(text) reads it: the same
-  // value, or the same exception.
+  // value, or the same exception; TooDeep past kMaxDepth.
   static nlohmann::ordered_json Parse(const std::string& text);
+  // nlohmann::ordered_json::parse(text) after a check of the nesting depth
+  // (TooDeep past kMaxDepth).
+  static nlohmann::ordered_json ParseTree(const std::string& text);
+  // Throws TooDeep when arrays and objects in `text` nest deeper than
+  // kMaxDepth (brackets inside strings do not count).
+  static void CheckDepth(std::string_view text);
 
  private:
   void SkipSpace();

@@ -1,18 +1,75 @@
 #include "content/LoaderController.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "content/FireStoreInit.h"
+#include "content/GameData.h"
+#include "content/LoaderView.h"
 #include "content/Log.h"
+#include "content/OfflineData.h"
+#include "content/SceneController.h"
+#include "core/DataBase.h"
 #include "platform/Button.h"
-#include "platform/CanvasGroup.h"
+#include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
+#include "presentation/Utilities.h"
 
 namespace marbleth {
 
 LoaderController* LoaderController::instance = nullptr;
+
+namespace {
+
+constexpr Color kChoiceFace = Color::Hex(0x3C3F7A);
+constexpr Color kPreselectedFace = Color::Hex(0xFFC93C);
+constexpr Color kPreselectedText = Color::Hex(0x1A1B3A);
+
+constexpr const char* kLanguageCodes[] = {"en", "fr", "de", "es", "pt", "ru",
+                                          "pl", "it", "he", "ar", "ja"};
+constexpr const char* kLanguageNames[] = {"English",    "French",  "German",  "Spanish",
+                                          "Portuguese", "Russian", "Polish",  "Italian",
+                                          "Hebrew",     "Arabic",  "Japanese"};
+
+void SetText(Node* node, const std::string& text) {
+  if (node && node->text()) node->text()->SetText(text);
+}
+
+void OnClick(Node* node, std::function<void()> action) {
+  if (node && node->button()) node->button()->AddListener(std::move(action));
+}
+
+}  // namespace
+
+void LoaderController::ResetForTests() {
+  isCloudServicesInit = false;
+  isGameInit = false;
+  countryLookUp = nullptr;
+  cloudServicesCheck = nullptr;
+  openLanguagesPopup = nullptr;
+}
+
+int LoaderController::TitlePictureIndex(int currentDataBase) {
+  return currentDataBase >= 1 && currentDataBase <= 10 ? currentDataBase : 0;
+}
+
+int LoaderController::LanguageIndexOf(const std::string& systemLanguage) {
+  for (size_t i = 0; i < std::size(kLanguageNames); ++i) {
+    if (systemLanguage == kLanguageNames[i]) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+std::string LoaderController::LanguageCode(int index) {
+  const int count = static_cast<int>(std::size(kLanguageCodes));
+  return index >= 0 && index < count ? kLanguageCodes[index] : "";
+}
+
+LoaderController::~LoaderController() {
+  // The engine may drop the tree without destroy hooks (on reset).
+  if (instance == this) instance = nullptr;
+}
 
 void LoaderController::Awake() {
   instance = this;
@@ -22,67 +79,289 @@ void LoaderController::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void LoaderController::Start() {
-  taps_ = ReadTaps();
-  currentTime = 0;
-  startloader = true;
-  ShowProgress(0);
-  tapButton->button()->AddListener([this] { OnTap(); });
+std::function<void()> LoaderController::WhileAlive(std::function<void()> action) {
+  NodeHandle self = node()->Handle();
+  return [self, this, action = std::move(action)] {
+    if (self.Get() != nullptr && instance == this) action();
+  };
 }
+
+void LoaderController::Start() {
+  OnClick(acceptConfirmButton, [this] { AcceptButton(); });
+  OnClick(acceptTermsButton, [this] { OpenTermOfUse(); });
+  OnClick(acceptPrivacyButton, [this] { OpenPrivacyPolicy(); });
+  for (const auto& [dataBase, button] : languageButtons) {
+    const int chosen = dataBase;
+    OnClick(button, [this, chosen] { ChooseLanguage(chosen); });
+  }
+  currentTime = 0;
+  MoveBar();
+  InitLoaderContoller();
+}
+
+void LoaderController::InitLoaderContoller() {
+  GameData& data = GameData::Instance();
+  const bool firstStart = data.isFirstEnter && data.levelsDataBase.empty();
+  if (!firstStart) {
+    startloader = true;
+    loading->SetActive(true);
+    accept->SetActive(false);
+    ShowTitlePicture(data.currentDataBase);
+    if (data.countryCode == "WW") {
+      HandleCountryFlag(true);
+    } else {
+      SecondInit();
+    }
+    return;
+  }
+  if (IDevice* device = Platform::Get().device) {
+    data.currentLanguage = LanguageIndexOf(device->SystemLanguage());
+  }
+  loading->SetActive(false);
+  accept->SetActive(true);
+  SetText(acceptButton, LoaderView::EnglishText("accept_policy_button"));
+  SetText(acceptPolicy, LoaderView::EnglishText("accept_policy"));
+  SetText(acceptPolicyTerms, LoaderView::EnglishText("accept_policy_terms"));
+  SetText(acceptPolicyPrivacy, LoaderView::EnglishText("accept_policy_policy"));
+  SetText(acceptPolicyAnd, LoaderView::EnglishText("accept_policy_and"));
+  ShowTitlePicture(data.currentDataBase);
+  if (data.firstOpenInUnixTime == 0) {
+    if (IClock* clock = Platform::Get().clock) data.firstOpenInUnixTime = clock->NowUnixSeconds();
+  }
+}
+
+void LoaderController::ShowTitlePicture(int currentDataBase) {
+  const int shown = TitlePictureIndex(currentDataBase);
+  for (size_t i = 0; i < titlePictures.size(); ++i) {
+    if (titlePictures[i]) titlePictures[i]->SetActive(static_cast<int>(i) == shown);
+  }
+}
+
+void LoaderController::SetLoaderText() {
+  SetText(loaderText, LoaderView::EnglishText("loading_splash_screen"));
+}
+
+void LoaderController::PlayClick() {
+  IAudio* audio = Platform::Get().audio;
+  if (audio && GameData::Instance().isSoundOn) audio->PlayEffect("click", 1.f);
+}
+
+// ---------------------------------------------------------------- terms and language
+
+void LoaderController::OpenTermOfUse() {
+  PlayClick();
+  Utilities::OpenTermOfUse();
+}
+
+void LoaderController::OpenPrivacyPolicy() {
+  PlayClick();
+  Utilities::OpenPrivacyPolicy();
+}
+
+void LoaderController::AcceptButton() {
+  PlayClick();
+  if (openLanguagesPopup) {
+    openLanguagesPopup();
+  } else {
+    ShowLanguageChoice();
+  }
+  loading->SetActive(true);
+  accept->SetActive(false);
+  SetLoaderText();
+  // On this path the look-up only stores the code; the language choice
+  // goes on with start-up.
+  HandleCountryFlag(false);
+}
+
+void LoaderController::ShowLanguageChoice() {
+  if (!languageChoice) return;
+  const int preselected = GameData::Instance().currentLanguage;
+  for (const auto& [dataBase, button] : languageButtons) {
+    const bool chosen = dataBase == preselected;
+    button->image()->SetColor(chosen ? kPreselectedFace : kChoiceFace);
+    if (Node* label = button->Children().empty() ? nullptr : button->Children()[0].get()) {
+      if (label->text()) label->text()->SetColor(chosen ? kPreselectedText : Color::White());
+    }
+  }
+  languageChoice->SetActive(true);
+}
+
+void LoaderController::ChooseLanguage(int dataBase) {
+  if (secondInitDone_) return;
+  PlayClick();
+  GameData& data = GameData::Instance();
+  data.currentDataBase = dataBase;
+  data.currentLanguage = dataBase;
+  if (languageChoice) languageChoice->SetActive(false);
+  SecondInit();
+}
+
+void LoaderController::HandleCountryFlag(bool continueStartUp) {
+  auto done = [this, continueStartUp] {
+    if (continueStartUp) SecondInit();
+  };
+  if (!countryLookUp) {
+    done();
+    return;
+  }
+  countryLookUp(WhileAlive(done));
+}
+
+// ---------------------------------------------------------------- loading
+
+void LoaderController::SecondInit() {
+  if (secondInitDone_) return;
+  secondInitDone_ = true;
+  ShowTitlePicture(GameData::Instance().currentDataBase);
+  startloader = true;
+  startloadData = true;
+  Utilities::WaitFrameFunction(*this, [this] { CloudStart(); });
+}
+
+void LoaderController::CloudStart() {
+  SetLoaderText();
+  if (isGameInit) {
+    ReadContent();
+    return;
+  }
+  NodeHandle self = node()->Handle();
+  auto answer = [self, this](bool available) {
+    if (self.Get() != nullptr && instance == this) OnCloudServicesChecked(available);
+  };
+  if (cloudServicesCheck) {
+    cloudServicesCheck(answer);
+    return;
+  }
+  const bool available = Platform::Get().documents != nullptr;
+  Engine::Get().Post([answer, available] { answer(available); });
+}
+
+void LoaderController::OnCloudServicesChecked(bool available) {
+  if (!available) {
+    Log::Error("The cloud services are not available; using the built-in content");
+    UseBuiltInContent();
+    return;
+  }
+  if (IAnalytics* analytics = Platform::Get().analytics) analytics->SetCollectionEnabled(true);
+  ReadContent();
+  isCloudServicesInit = true;
+}
+
+void LoaderController::ReadContent() {
+  if (contentRequested_) return;
+  contentRequested_ = true;
+  FireStoreInit::Listener listener;
+  listener.finishLoadingCloudData = WhileAlive([this] { FinishLoadingCloudData(); });
+  listener.cloudReadFaulted = WhileAlive([this] { CloudReadFaulted(); });
+  listener.cloudReadCanceled = WhileAlive([this] { CloudReadCanceled(); });
+  listener.cloudDataFailed = WhileAlive([this] { CloudDataFailed(); });
+  FireStoreInit& reader = FireStoreInit::Instance();
+  reader.SetListener(std::move(listener));
+  reader.Initialize();
+}
+
+void LoaderController::UseBuiltInContent() {
+  OfflineData::OfflineMode(DataBaseName(GameData::Instance().currentDataBase),
+                           WhileAlive([this] { FinishLoadingCloudData(); }));
+}
+
+void LoaderController::CloudReadFaulted() {
+  CloudFailed();
+}
+
+void LoaderController::CloudReadCanceled() {
+  CloudFailed();
+}
+
+void LoaderController::CloudDataFailed() {
+  CloudFailed();
+}
+
+void LoaderController::CloudFailed() {
+  const bool hasEntry = Utilities::GetCurrentDataBase() != nullptr;
+  ReportEvent(hasEntry ? "connection_failed_fire" : "failed_before_login_fire", {});
+  UseBuiltInContent();
+}
+
+void LoaderController::FinishLoadingCloudData() {
+  if (!isGameInit) RunOneTimeInitialisation();
+  finishLoadingData = true;
+}
+
+void LoaderController::RunOneTimeInitialisation() {
+  InitGameHelper();
+  InitAds();
+  GetInternetTime();
+  InitShortLinks();
+  InitPushMessaging();
+  FireStoreInit::Instance().CheckIfNeedsToTakePrize();
+  isGameInit = true;
+  GameData& data = GameData::Instance();
+  if (data.gameFirstVersion == "none") {
+    if (IDevice* device = Platform::Get().device) data.gameFirstVersion = device->AppVersion();
+  }
+  ReportEvent("user_status",
+              {{"first_version", data.gameFirstVersion}, {"version", data.gameVersion}});
+}
+
+// The network clock and the notification schedule start here once GameHelper
+// holds them.
+void LoaderController::InitGameHelper() {}
+
+void LoaderController::InitAds() {
+  if (IAds* ads = Platform::Get().ads) ads->Initialize([] { Log::Info("Ad network ready"); });
+}
+
+// The first network-time fetch starts here once GameHelper holds the clock.
+void LoaderController::GetInternetTime() {}
+
+// The short-link service starts here with the invitation handling that
+// receives its links.
+void LoaderController::InitShortLinks() {}
+
+// Push messaging starts here with the handling of its messages.
+void LoaderController::InitPushMessaging() {}
+
+void LoaderController::ReportEvent(const std::string& name,
+                                   std::vector<std::pair<std::string, std::string>> extra) {
+  if (!isCloudServicesInit) return;
+  IAnalytics* analytics = Platform::Get().analytics;
+  if (!analytics) return;
+  const GameData& data = GameData::Instance();
+  extra.emplace_back("language", LanguageCode(data.currentLanguage));
+  extra.emplace_back("database", DataBaseName(data.currentDataBase));
+  analytics->LogEvent(name, extra);
+}
+
+// ---------------------------------------------------------------- progress bar
 
 void LoaderController::Update(float dt) {
   if (!startloader) return;
-  currentTime += dt;
-  ShowProgress(loadingTime > 0 ? currentTime / loadingTime : 1.f);
-  if (currentTime >= loadingTime) OnLoadingFinished();
-}
-
-void LoaderController::ShowProgress(float fraction) {
-  fraction = std::clamp(fraction, 0.f, 1.f);
-  loadingImage->image()->SetFillAmount(fraction);
-  if (CanvasGroup* group = loading->canvasGroup()) {
-    group->SetAlpha(std::min(1.f, currentTime / kFadeTime));
+  if (!startloadData) {
+    // Waiting for the country look-up: the bar stops at half.
+    if (currentTime < loadingTime / 2) {
+      currentTime += dt;
+      MoveBar();
+    }
+    return;
+  }
+  if (currentTime < loadingTime) {
+    currentTime += dt;
+    MoveBar();
+  }
+  if (currentTime >= loadingTime && finishLoadingData && !leaving_) {
+    leaving_ = true;
+    startloader = false;
+    SceneController::LoadScene(kMainMenuScene);
   }
 }
 
-void LoaderController::OnLoadingFinished() {
-  startloader = false;
-  ShowProgress(1);
-  tapButton->SetActive(true);
-  tapCount->SetActive(true);
-  ShowTaps();
-}
-
-void LoaderController::OnTap() {
-  ++taps_;
-  WriteTaps(taps_);
-  ShowTaps();
-}
-
-void LoaderController::ShowTaps() {
-  tapCount->text()->SetText("Taps: " + std::to_string(taps_));
-}
-
-std::string LoaderController::TapFilePath() {
-  return Platform::Get().files->PersistentDataPath() + "/" + kTapFile;
-}
-
-int LoaderController::ReadTaps() {
-  std::string text;
-  if (!Platform::Get().files->ReadFile(TapFilePath(), text)) return 0;
-  char* end = nullptr;
-  long value = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str() || value < 0) return 0;
-  return static_cast<int>(std::min<long>(value, 1000000000L));
-}
-
-void LoaderController::WriteTaps(int taps) {
-  IFileSystem* files = Platform::Get().files;
-  files->CreateDirectory(files->PersistentDataPath());
-  if (!files->WriteFile(TapFilePath(), std::to_string(taps))) {
-    Log::Error("could not write " + TapFilePath());
-  }
-  files->Flush();
+void LoaderController::MoveBar() {
+  if (!loadingImage) return;
+  const float width = loadingImage->sizeDelta().x;
+  const float done = loadingTime > 0 ? std::min(currentTime / loadingTime, 1.f) : 1.f;
+  const float x = currentTime >= loadingTime ? 0.f : -(width * (1.f - done));
+  loadingImage->SetAnchoredPosition({x, loadingImage->anchoredPosition().y});
 }
 
 }  // namespace marbleth

@@ -271,7 +271,10 @@ class Reader {
   void Colors(std::optional<std::vector<ColorLetterState>>& field) {
     if (in_.ConsumeNull()) return field.reset();
     std::vector<ColorLetterState> colors;
-    ReadArray(in_, [&] { colors.push_back(static_cast<ColorLetterState>(ReadInt(in_))); });
+    ReadArray(in_, [&] {
+      colors.push_back(static_cast<ColorLetterState>(
+          in_.ReadInteger(0, static_cast<int64_t>(ColorLetterState::disable))));
+    });
     field = std::move(colors);
   }
 
@@ -371,7 +374,8 @@ class Reader {
       } else if (key == "coinAmount") {
         l.coinAmount = ReadInt(in_);
       } else if (key == "levelState") {
-        l.levelState = static_cast<LevelState>(ReadInt(in_));
+        l.levelState =
+            static_cast<LevelState>(in_.ReadInteger(0, static_cast<int64_t>(LevelState::locked)));
       } else if (key == "levels") {
         List(l.levels);
       } else if (key == "id") {
@@ -457,7 +461,7 @@ std::vector<LevelsDataBase> RecordText::Read(const std::string& text) {
     return list;
   } catch (const Unsupported&) {
     std::vector<LevelsDataBase> list;
-    FromJson(nlohmann::ordered_json::parse(text), list);
+    FromJson(JsonScanner::ParseTree(text), list);
     return list;
   }
 }

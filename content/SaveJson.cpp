@@ -1,8 +1,9 @@
 #include "content/SaveJson.h"
 
-#include <clocale>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <locale>
 #include <sstream>
 #include <stdexcept>
@@ -73,17 +74,6 @@ struct PlainBytes {
 };
 constexpr PlainBytes kPlain;
 
-// printf writes the decimal separator of the C locale; put a point instead.
-std::string WithDecimalPoint(std::string text) {
-  const std::string separator = std::localeconv()->decimal_point;
-  if (separator.empty() || separator == ".") return text;
-  const size_t at = text.find(separator);
-  if (at == std::string::npos) return text;
-  // Built anew rather than replaced in place: g++ 12 at -O3 warns wrongly
-  // (-Wrestrict) about the in-place form.
-  return text.substr(0, at) + '.' + text.substr(at + separator.size());
-}
-
 // Out of range reads fail (the stream would clamp them to the largest value).
 template <typename T>
 bool ReadsBackAs(const std::string& text, T expected) {
@@ -94,15 +84,54 @@ bool ReadsBackAs(const std::string& text, T expected) {
   return !in.fail() && value == expected;
 }
 
-// The shortest "%.Ng" text that reads back as exactly the same value.
+// Plain decimal text (no exponent) of the number whose significant digits
+// are `digits` (d.ddd...) times ten to the power `exponent`.
+std::string PlainDecimal(bool negative, const std::string& digits, int exponent) {
+  std::string whole;
+  std::string fraction;
+  if (exponent >= 0) {
+    const auto split = static_cast<size_t>(exponent) + 1;
+    whole = digits.substr(0, std::min(split, digits.size()));
+    whole.append(split > digits.size() ? split - digits.size() : 0, '0');
+    if (split < digits.size()) fraction = digits.substr(split);
+  } else {
+    whole = "0";
+    fraction = std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  }
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  std::string text = negative ? "-" : "";
+  text += whole;
+  if (!fraction.empty()) text += '.' + fraction;
+  return text == "-0" ? "0" : text;
+}
+
+// printf's "%.*e" split into its digits and exponent. Only the digits are
+// read, so the decimal separator of the C locale does not matter.
+std::string Scientific(double value, int digits, bool& negative, int& exponent) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
+  const std::string text = buffer;
+  negative = text[0] == '-';
+  const size_t e = text.find_first_of("eE");
+  std::string mantissa;
+  for (size_t i = 0; i < e; ++i) {
+    if (text[i] >= '0' && text[i] <= '9') mantissa += text[i];
+  }
+  exponent = std::atoi(text.c_str() + e + 1);
+  return mantissa;
+}
+
+// The decimal text with the fewest significant digits that reads back as
+// exactly the same value, always in plain form: 100 is "100", never "1e+02".
 template <typename T>
 std::string FormatShortest(T value, int maxDigits) {
   if (!std::isfinite(value)) return "0";
   std::string text;
   for (int digits = 1; digits <= maxDigits; ++digits) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
-    text = WithDecimalPoint(buffer);
+    bool negative = false;
+    int exponent = 0;
+    const std::string mantissa = Scientific(static_cast<double>(value), digits, negative, exponent);
+    text = PlainDecimal(negative, mantissa, exponent);
     if (ReadsBackAs(text, value)) break;
   }
   return text;

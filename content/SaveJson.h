@@ -15,7 +15,9 @@ namespace marbleth {
 // (U+007F, non-ASCII letters, emoji) is written unchanged. Byte sequences that
 // are not valid UTF-8 are written as U+FFFD so that the file always parses.
 // Numbers use a point as decimal separator whatever the C locale says; a
-// float is written with the fewest digits that read back to the same float.
+// float is written with the fewest digits that read back to the same float,
+// as plain decimal text, never in exponent form (250 as "250", 7e-7 as
+// "0.0000007").
 class SaveJson {
  public:
   // Throws std::invalid_argument when a value of the map is null.

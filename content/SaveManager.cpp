@@ -108,38 +108,70 @@ void SaveManager::Unregister(const ISaveable& saveable) {
   saveables.erase(std::remove(saveables.begin(), saveables.end(), &saveable), saveables.end());
 }
 
-std::optional<std::string> SaveManager::ReadWithFallback(const std::string& saveId) const {
-  IFileSystem& files = Files();
-  std::string path;
-  if (files.FileExists(MainFilePath(saveId))) {
-    path = MainFilePath(saveId);
-  } else if (files.FileExists(SideFilePath(saveId))) {
-    path = SideFilePath(saveId);
-    ReportEvent("error_load_from_new_file");
-  } else if (files.FileExists(ExtraFilePath(saveId))) {
-    path = ExtraFilePath(saveId);
-    ReportEvent("error_load_from_extra_file");
-  } else {
-    if (files.DirectoryExists(SaveFolderPath)) ReportEvent("error_files_not_found");
-    return std::nullopt;
-  }
+std::optional<nlohmann::ordered_json> SaveManager::ReadFile(const std::string& path) const {
   std::string text;
-  if (!files.ReadFile(path, text)) {
+  if (!Files().ReadFile(path, text)) {
     Log::Error("Could not read " + path);
     return std::nullopt;
   }
-  return text;
+  try {
+    if (enableEncryption) text = SaveCrypto::DecryptData(text);
+    nlohmann::ordered_json data = JsonScanner::Parse(text);
+    if (!data.is_object()) throw std::invalid_argument("the file does not hold a JSON object");
+    return data;
+  } catch (const std::exception& e) {
+    Log::Error("The save file " + path + " is not readable: " + e.what());
+    return std::nullopt;
+  }
 }
 
 std::optional<nlohmann::ordered_json> SaveManager::LoadSave(const std::string& saveId) {
-  std::optional<std::string> text = ReadWithFallback(saveId);
-  if (!text) return std::nullopt;
-  try {
-    if (enableEncryption) *text = SaveCrypto::DecryptData(*text);
-    return JsonScanner::Parse(*text);
-  } catch (const std::exception& e) {
-    Log::Error("The save file of " + saveId + " is not readable, using defaults: " + e.what());
+  struct Candidate {
+    std::string path;
+    const char* event;  // reported when this file is the one read
+  };
+  const Candidate candidates[] = {
+      {MainFilePath(saveId), nullptr},
+      {SideFilePath(saveId), "error_load_from_new_file"},
+      {ExtraFilePath(saveId), "error_load_from_extra_file"},
+  };
+  IFileSystem& files = Files();
+  bool anyFound = false;
+  for (const Candidate& candidate : candidates) {
+    if (!files.FileExists(candidate.path)) continue;
+    anyFound = true;
+    std::optional<nlohmann::ordered_json> data = ReadFile(candidate.path);
+    if (!data) continue;
+    if (candidate.event != nullptr) ReportEvent(candidate.event);
+    return data;
+  }
+  if (!anyFound) {
+    if (files.DirectoryExists(SaveFolderPath)) ReportEvent("error_files_not_found");
     return std::nullopt;
+  }
+  Log::Error("No save file of " + saveId + " is readable, using defaults");
+  KeepUnreadableMainFile(saveId);
+  return std::nullopt;
+}
+
+std::string SaveManager::UnreadableFilePath(const std::string& saveId) {
+  IFileSystem& files = Files();
+  std::string path = FilePath(SaveFolderPath, saveId + kUnreadableSuffix);
+  for (int n = 2; files.FileExists(path); ++n) {
+    path = FilePath(SaveFolderPath, saveId + kUnreadableSuffix + "_" + std::to_string(n));
+  }
+  return path;
+}
+
+void SaveManager::KeepUnreadableMainFile(const std::string& saveId) {
+  const std::string main = MainFilePath(saveId);
+  IFileSystem& files = Files();
+  if (!files.FileExists(main)) return;
+  const std::string kept = UnreadableFilePath(saveId);
+  if (files.MoveFile(main, kept)) {
+    Log::Error("The unreadable save file is kept as " + kept);
+  } else {
+    Log::Error("Could not keep the unreadable save file " + main);
   }
 }
 

@@ -14,8 +14,12 @@ namespace marbleth {
 // Writing a record never leaves a half-written file under a name that is
 // read: the text goes to the side file "<id>_new.json", which is flushed to
 // storage and then renamed over "<id>.json" in one step; the copy in the
-// second folder is written the same way. Reading takes the main file, else
-// the side file, else the copy, reporting which fallback was used.
+// second folder is written the same way. Reading takes the first of the
+// main file, the side file and the copy that reads (decodes, with
+// encryption, and parses as a JSON object), reporting which fallback was
+// used. When files exist but none reads, the record keeps its defaults and
+// the main file is renamed to "<id>_unreadable.json" (or "..._2", ...), so
+// the next save cannot overwrite what may still be recovered by hand.
 //
 // One instance lives for the whole run (Instance()); the engine wrapper calls
 // Start() once, CreateFolders() at the end of that frame, and the pause and
@@ -23,6 +27,7 @@ namespace marbleth {
 class SaveManager {
  public:
   static constexpr const char* newPathFolder = "_new";
+  static constexpr const char* kUnreadableSuffix = "_unreadable";
 
   SaveManager() = default;
   ~SaveManager();
@@ -44,7 +49,7 @@ class SaveManager {
   // Registers `saveable` for writing, then reads its file.
   std::optional<nlohmann::ordered_json> LoadSave(ISaveable& saveable);
   // Reads the record's file with the fallback order above. Nothing when no
-  // file exists or when the text is not valid (Base64 with encryption, JSON).
+  // file exists or none of them reads.
   std::optional<nlohmann::ordered_json> LoadSave(const std::string& saveId);
   void Unregister(const ISaveable& saveable);
 
@@ -80,7 +85,10 @@ class SaveManager {
   static inline std::string SaveFolderPathExtraAndroid;
 
  private:
-  std::optional<std::string> ReadWithFallback(const std::string& saveId) const;
+  // The parsed object of one file, or nothing when it does not read.
+  std::optional<nlohmann::ordered_json> ReadFile(const std::string& path) const;
+  static std::string UnreadableFilePath(const std::string& saveId);
+  static void KeepUnreadableMainFile(const std::string& saveId);
   void WriteRecord(ISaveable& saveable);
   void ReportSaveFailure(const std::string& saveId, const std::string& message);
 };

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "content/JsonScanner.h"
 #include "content/SaveJson.h"
 
 namespace marbleth {
@@ -110,7 +111,7 @@ void SaveReader::ReadNested(const char* key, const std::function<void(const Json
   const Json* node = Find(key);
   if (node == nullptr) return;
   try {
-    apply(Json::parse(NodeText(*node)));
+    apply(JsonScanner::ParseTree(NodeText(*node)));
   } catch (const std::exception& e) {
     throw std::invalid_argument(std::string("key \"") + key + "\": " + e.what());
   }

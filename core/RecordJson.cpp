@@ -97,11 +97,13 @@ void ReadInt64(const OrderedJson& object, const char* key, int64_t& field) {
 
 namespace {
 
+// Enumerations are numbered from 0 to `last`; any other number is a bad value
+// like one of the wrong type.
 template <typename Enum>
-void ReadEnum(const OrderedJson& object, const char* key, Enum& field) {
-  int value = static_cast<int>(field);
-  ReadInt(object, key, value);
-  field = static_cast<Enum>(value);
+void ReadEnum(const OrderedJson& object, const char* key, Enum last, Enum& field) {
+  const OrderedJson* v = Member(object, key);
+  if (!v) return;
+  field = static_cast<Enum>(ToInteger(*v, key, 0, static_cast<int64_t>(last)));
 }
 
 // A cell is a one-character string; the empty string is read as an empty slot
@@ -138,7 +140,7 @@ void ReadColors(const OrderedJson& object, const char* key,
   colors.reserve(v->size());
   for (const OrderedJson& cell : *v) {
     colors.push_back(static_cast<ColorLetterState>(
-        ToInteger(cell, key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+        ToInteger(cell, key, 0, static_cast<int64_t>(ColorLetterState::disable))));
   }
   field = std::move(colors);
 }
@@ -310,7 +312,7 @@ void FromJson(const OrderedJson& j, LevelProgress& l) {
   ReadInt(j, "doneCount", l.doneCount);
   ReadInt(j, "starAmount", l.starAmount);
   ReadInt(j, "coinAmount", l.coinAmount);
-  ReadEnum(j, "levelState", l.levelState);
+  ReadEnum(j, "levelState", LevelState::locked, l.levelState);
   ReadList(j, "levels", l.levels);
   ReadInt(j, "id", l.id);
 }

@@ -13,7 +13,7 @@ namespace marbleth {
 // one-character strings (an empty slot as the string holding U+0000).
 // Reading accepts the same form; a missing key keeps the field's default and
 // unknown keys are ignored. Reading throws nlohmann::json::exception on a
-// value of the wrong type.
+// value of the wrong type or an enum number outside the enumeration.
 using OrderedJson = nlohmann::ordered_json;
 
 OrderedJson ToJson(const QuestionProgress& q);

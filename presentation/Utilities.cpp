@@ -1,8 +1,10 @@
 #include "presentation/Utilities.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
+#include "content/GameData.h"
 #include "content/SaveCrypto.h"
 #include "content/SaveJson.h"
 #include "core/GameConsts.h"
@@ -134,6 +136,57 @@ void Utilities::OpenTermOfUse() {
 
 void Utilities::OpenPrivacyPolicy() {
   OpenSitePage(GameConsts::PRIVACY_POLICY);
+}
+
+// ---------------------------------------------------------------- content versions
+
+std::vector<int> Utilities::ParseVersion(const std::string& text) {
+  std::vector<int> parts;
+  size_t at = 0;
+  while (true) {
+    size_t end = text.find('.', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string part = text.substr(at, end - at);
+    int value = 0;
+    const auto [stop, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (part.empty() || error != std::errc() || stop != part.data() + part.size() || value < 0 ||
+        parts.size() == 4) {
+      return {};
+    }
+    parts.push_back(value);
+    if (end == text.size()) return parts;
+    at = end + 1;
+  }
+}
+
+bool Utilities::IsNeedsToUpdateVersion() {
+  IDevice* device = Platform::Get().device;
+  const std::vector<int> app = ParseVersion(device ? device->AppVersion() : "");
+  if (app.empty()) return false;
+  GameData& data = GameData::Instance();
+  std::vector<int> saved = ParseVersion(data.gameVersion);
+  std::string normalised;
+  for (size_t i = 0; i < app.size(); ++i) {
+    if (i > 0) normalised += '.';
+    normalised += std::to_string(app[i]);
+  }
+  data.gameVersion = normalised;
+  if (saved.empty()) return true;
+  // A missing part is below every present one.
+  const size_t length = std::max(app.size(), saved.size());
+  auto part = [](const std::vector<int>& v, size_t i) { return i < v.size() ? v[i] : -1; };
+  for (size_t i = 0; i < length; ++i) {
+    if (part(app, i) != part(saved, i)) return part(app, i) > part(saved, i);
+  }
+  return false;
+}
+
+LevelsDataBase* Utilities::GetCurrentDataBase() {
+  GameData& data = GameData::Instance();
+  for (LevelsDataBase& entry : data.levelsDataBase) {
+    if (entry.dataBase == data.currentDataBase) return &entry;
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- save-file text forms

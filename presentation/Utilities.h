@@ -2,6 +2,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "content/SaveMap.h"
 #include "content/SaveValue.h"
@@ -11,6 +12,7 @@ namespace marbleth {
 
 class Behaviour;
 class Button;
+struct LevelsDataBase;
 class CanvasGroup;
 class NodeHandle;
 
@@ -62,6 +64,22 @@ class Utilities {
   // The address of a page of the game's web site ("" when no device is
   // installed).
   static std::string SitePageUrl(const std::string& path);
+
+  // --- content versions --------------------------------------------------
+  // Compares the running app's version (the device's AppVersion) with
+  // GameData gameVersion as dotted version numbers, where a missing part
+  // counts below 0 ("1.0" < "1.0.0"); stores the app version in its
+  // normalised form ("1.02" -> "1.2") into gameVersion and returns true
+  // when the app's is greater. A stored version that does not parse counts
+  // as older; an app version that does not parse changes nothing and gives
+  // false.
+  static bool IsNeedsToUpdateVersion();
+  // The parts of a dotted version ("1.2.3" -> {1, 2, 3}); empty when the
+  // text is not one (1 to 4 non-negative whole numbers).
+  static std::vector<int> ParseVersion(const std::string& text);
+  // The first entry of GameData levelsDataBase whose dataBase is
+  // GameData currentDataBase, or null.
+  static LevelsDataBase* GetCurrentDataBase();
 
   // --- save-file text forms (see SaveJson and SaveCrypto) -----------------
   static std::string ConvertToJsonString(const SaveMap& map);

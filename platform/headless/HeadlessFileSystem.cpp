@@ -39,6 +39,13 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+bool SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
 }  // namespace
 
 HeadlessFileSystem::HeadlessFileSystem() : root_(MakeTemporaryRoot()) {
@@ -103,7 +110,14 @@ bool HeadlessFileSystem::WriteFile(const std::string& path, const std::string& d
 
 bool HeadlessFileSystem::MoveFile(const std::string& from, const std::string& to) {
   if (failingMoves_.count(from) > 0) return false;
-  return std::rename(from.c_str(), to.c_str()) == 0;
+  if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+  // The rename lives in the folder's entries: flush the folder too, or a
+  // power loss may bring back the old file. The new file is in place either
+  // way, so a folder that cannot be flushed does not fail the move.
+  const std::string folder = fs::path(to).parent_path().string();
+  if (!SyncFolder(folder))
+    std::fprintf(stderr, "files: could not flush the folder %s\n", folder.c_str());
+  return true;
 }
 
 bool HeadlessFileSystem::DeleteFile(const std::string& path) {

@@ -7,6 +7,7 @@
 
 #include "content/GameSetup.h"
 #include "platform/Engine.h"
+#include "platform/HttpDocumentStore.h"
 #include "platform/Platform.h"
 #include "presentation/CanvasAdjust.h"
 
@@ -56,7 +57,9 @@ void WebApp::Start() {
   s.random = &random_;
   s.files = &files_;
   s.http = &http_;
-  s.documents = &documents_;
+  // The game's own service, on the page's origin.
+  static HttpDocumentStore documents(http_, device_.ServiceBaseUrl());
+  s.documents = &documents;
   s.analytics = &analytics_;
   s.push = &push_;
   s.shortLinks = &shortLinks_;

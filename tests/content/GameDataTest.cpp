@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "content/GameData.h"
+#include "content/JsonScanner.h"
+#include "content/RecordText.h"
 #include "content/SaveJson.h"
 #include "tests/content/SaveStoreFixture.h"
 
@@ -226,6 +229,46 @@ TEST(GameDataTest, NotificationValueOfAnotherTypeStopsLoadingThere) {
   }
 }
 
+// An enum number outside its enumeration is a bad value like one of another
+// type, whichever of the two readers of the database list reads it.
+TEST(GameDataTest, EnumValueOutOfRangeStopsLoadingThere) {
+  const std::string level = R"({"levelNum":1,"levelState":)";
+  const std::string question = R"({"levelNum":1,"levels":[{"id":1,"wordColorState":[0,)";
+  const std::vector<std::string> lists = {
+      "[{\"levelProgresses\":[" + level + "3}]}]",
+      "[{\"levelProgresses\":[" + level + "-1}]}]",
+      "[{\"levelProgresses\":[" + question + "4]}]}]}]",
+      "[{\"levelProgresses\":[" + question + "-1]}]}]}]",
+      // The same with a key the fast reader does not know, so the tree reads it.
+      "[{\"extra\":1,\"levelProgresses\":[" + level + "3}]}]",
+      "[{\"extra\":1,\"levelProgresses\":[" + question + "4]}]}]}]",
+  };
+  for (const std::string& list : lists) {
+    SCOPED_TRACE(list);
+    Json file = Json::object();
+    file["is_sound_on"] = false;
+    file["level_data_base"] = list;
+    file["coins"] = 5;
+    GameData data;
+    EXPECT_THROW(data.LoadSaveData(true, file), std::invalid_argument);
+    EXPECT_FALSE(data.isSoundOn);
+    EXPECT_TRUE(data.levelsDataBase.empty());
+    EXPECT_EQ(data.coins, 100);
+  }
+  const auto inRange = Load(
+      R"({"level_data_base":"[{\"levelProgresses\":[{\"levelState\":2,\"levels\":[{\"wordColorState\":[3]}]}]}]"})");
+  EXPECT_EQ(inRange->levelsDataBase[0].levelProgresses[0].levelState, LevelState::locked);
+}
+
+TEST(GameDataTest, DeeplyNestedListIsABadValue) {
+  Json file = Json::object();
+  file["heart_notification_objects"] = std::string(10000, '[') + std::string(10000, ']');
+  file["coins"] = 5;
+  GameData data;
+  EXPECT_THROW(data.LoadSaveData(true, file), std::invalid_argument);
+  EXPECT_EQ(data.coins, 100);
+}
+
 TEST(GameDataTest, MissingListsKeepTheirDefaults) {
   const auto data = Load(R"({"is_first_enter":false})");
   EXPECT_TRUE(data->levelsDataBase.empty());
@@ -263,6 +306,60 @@ TEST_F(GameDataFileTest, WrittenFileReadsCorrectlyWithAnIndependentParser) {
   while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
   ASSERT_EQ(pclose(pipe), 0) << output;
   EXPECT_EQ(output, "777|8|3|True|['L', '\\x00', '😀']|True|9223372036854775807|0\n");
+}
+
+}  // namespace
+}  // namespace marbleth
+
+namespace marbleth {
+namespace {
+
+// Damaged copies of a real save file: cut, bytes changed, brackets and
+// quotes put in, in the outer file and in the nested database list. Every
+// one either loads or throws a std::exception; none may crash the loader
+// (the sanitizers of the test build see to the rest).
+TEST(GameDataTest, DamagedFilesNeverCrashTheLoader) {
+  GameData source;
+  source.levelsDataBase = {SampleDataBase()};
+  const std::string file = FileText(source);
+  const std::string nested = RecordText::Write(source.levelsDataBase);
+  std::mt19937 random(20261224);
+  const std::string inserts[] = {"[", "{", "]", "}", "\"", "\\", ",", ":", "1e999", "null", "-"};
+  auto damage = [&](std::string text) {
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits && !text.empty(); ++e) {
+      const size_t at = random() % text.size();
+      switch (random() % 4) {
+        case 0:
+          text.resize(at);
+          break;
+        case 1:
+          text[at] = static_cast<char>(random() % 256);
+          break;
+        case 2:
+          text.insert(at, inserts[random() % std::size(inserts)]);
+          break;
+        default:
+          text.insert(at, std::string(1 + random() % 3000, random() % 2 ? '[' : '{'));
+          break;
+      }
+    }
+    return text;
+  };
+  int loaded = 0;
+  for (int i = 0; i < 1500; ++i) {
+    const bool inner = i % 2 == 1;
+    const std::string text =
+        inner ? "{\"level_data_base\":" + SaveJson::QuoteText(damage(nested)) + "}" : damage(file);
+    try {
+      const Json parsed = JsonScanner::Parse(text);
+      GameData data;
+      data.LoadSaveData(true, parsed);
+      ++loaded;
+    } catch (const std::exception&) {
+    }
+  }
+  EXPECT_GT(loaded, 0);
 }
 
 }  // namespace

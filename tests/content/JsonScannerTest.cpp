@@ -54,6 +54,30 @@ TEST_P(JsonScannerTest, ParseAgreesWithTheFullParser) {
   EXPECT_EQ(Outcome(JsonScanner::Parse, text), expected) << text;
 }
 
+// Past kMaxDepth a text is refused on the scanner's path and on the full
+// parser's, before any recursive reader or writer sees it.
+TEST(JsonScannerDepthTest, NestingPastTheLimitIsRefusedOnBothPaths) {
+  const int limit = JsonScanner::kMaxDepth;
+  auto nested = [](int depth, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += i % 2 == 0 ? "[" : R"({"k":)";
+    text += inner;
+    for (int i = depth - 1; i >= 0; --i) text += i % 2 == 0 ? "]" : "}";
+    return text;
+  };
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const std::string& prefix : {std::string(), bom}) {
+    SCOPED_TRACE(prefix.empty() ? "scanner" : "full parser");
+    EXPECT_NO_THROW(JsonScanner::Parse(prefix + nested(limit, "1")));
+    EXPECT_THROW(JsonScanner::Parse(prefix + nested(limit + 1, "1")), JsonScanner::TooDeep);
+    EXPECT_THROW(JsonScanner::Parse(prefix + nested(10000, "1")), JsonScanner::TooDeep);
+    EXPECT_THROW(JsonScanner::Parse(prefix + std::string(100000, '[')), JsonScanner::TooDeep);
+  }
+  // Brackets inside strings are text, not nesting.
+  const std::string quoted = "[\"" + std::string(100, '[') + "\\\"\"]";
+  EXPECT_EQ(JsonScanner::ParseTree(quoted)[0], std::string(100, '[') + "\"");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, JsonScannerTest,
     ::testing::Values(
@@ -64,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         "18446744073709551615", "-9223372036854775808", "-0", "0", R"([1.5,-2e3,0.1,1E+2])",
         // Left to the full parser.
         "18446744073709551616", "-9223372036854775809", "\xEF\xBB\xBF{}",
-        std::string(300, '[') + std::string(300, ']'),
+        "\xEF\xBB\xBF" + std::string(32, '[') + std::string(32, ']'),
+        std::string(32, '[') + "1e400" + std::string(32, ']'),
         // Errors.
         "", "{", "[1,]", R"({"a" 1})", "01", "+1", ".5", "1.", "tru", "[] []", R"("\u00")",
         R"("\ud800")", R"("\udc00")", "\"\x01\"", "\"\xC0\x80\"", "\"\xED\xA0\x80\"",

@@ -1,53 +1,328 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "content/GameSetup.h"
 #include "content/LoaderController.h"
-#include "platform/Image.h"
-#include "platform/headless/TestDriver.h"
+#include "content/SaveManager.h"
+#include "tests/content/ContentFixture.h"
 
 namespace marbleth {
 namespace {
 
-float FillOf(TestDriver& driver) {
-  return driver.Find("LoadingBar/LoadingFill")->image()->fillAmount();
-}
+namespace fx = content_fixture;
 
-TEST(LoaderController, BootReachesTheLoaderWhoseBarFillsThenCountsTapsIntoAFile) {
-  TestDriver driver;
-  GameSetup::Boot();
-  driver.StepFrames(3);
-  ASSERT_EQ(driver.engine().activeSceneIndex(), 1);
+class LoaderControllerTest : public ContentTest {
+ protected:
+  void Boot() {
+    GameSetup::Boot();
+    driver.StepFrames(3);
+    ASSERT_EQ(driver.engine().activeSceneIndex(), 1);
+    ASSERT_NE(LoaderController::instance, nullptr);
+  }
+
+  LoaderController& loader() { return *LoaderController::instance; }
+
+  float BarPosition() { return driver.Find("LoadingBar/LoadingFill")->anchoredPosition().x; }
+
+  bool InMainMenu() {
+    return driver.engine().activeSceneIndex() == 2 && driver.Find("MainMenu") != nullptr;
+  }
+
+  // A player who has been through the first start: one database, a country.
+  void SaveReturningPlayer(const std::string& country) {
+    GameData& data = GameData::Instance();
+    data.isFirstEnter = false;
+    data.countryCode = country;
+    LevelsDataBase entry;
+    entry.version = 1;
+    entry.levelProgresses.resize(1);
+    entry.levelProgresses[0].levels.resize(1);
+    data.levelsDataBase = {entry};
+    FireStoreData::Instance().dbInfo = {{{"code", "data_en"}, {"version", 1}}};
+    SaveManager::Instance()->SaveData();
+  }
+
+  // The app again from the start, with the saved files of this one.
+  void Relaunch(const std::function<void()>& beforeBoot = nullptr) {
+    Engine::Reset();
+    driver.engine().SetScreen(platform().device.width, platform().device.height);
+    ResetRun();
+    if (beforeBoot) beforeBoot();
+    GameSetup::Boot();
+    driver.StepFrames(3);
+  }
+};
+
+TEST_F(LoaderControllerTest, FirstStartOnlineGoesFromTermsThroughLanguageChoiceToTheMainMenu) {
+  platform().device.systemLanguage = "German";
+  PutCloud(fx::General(3, 1), fx::Database());
+  Boot();
+
+  EXPECT_TRUE(driver.IsShown("AcceptPanel"));
+  EXPECT_FALSE(driver.IsShown("LoadingPanel"));
+  EXPECT_EQ(GameData::Instance().currentLanguage, 2);
+  EXPECT_GT(GameData::Instance().firstOpenInUnixTime, 0);
+  driver.Advance(2.0);
+  EXPECT_EQ(driver.engine().activeSceneIndex(), 1) << "nothing moves before the terms";
+
+  EXPECT_TRUE(driver.Tap("AcceptPolicyTerms"));
+  EXPECT_TRUE(driver.Tap("AcceptPolicyPrivacy"));
+  EXPECT_EQ(
+      platform().urlOpener.opened,
+      (std::vector<std::string>{"http://marbleth.test/terms", "http://marbleth.test/privacy"}));
+
+  ASSERT_TRUE(driver.Tap("AcceptButton"));
+  EXPECT_FALSE(driver.IsShown("AcceptPanel"));
+  ASSERT_TRUE(driver.IsShown("LanguageChoice"));
   EXPECT_EQ(driver.TextOf("LoadingText"), "LOADING...");
-  EXPECT_FALSE(driver.IsShown("TapButton"));
+  // The phone's language is preselected.
+  EXPECT_EQ(driver.Find("Language_data_de")->image()->color(), Color::Hex(0xFFC93C));
 
-  driver.Advance(1.0);
-  float half = FillOf(driver);
-  EXPECT_GT(half, 0.3f);
-  EXPECT_LT(half, 0.7f);
+  ASSERT_TRUE(driver.Tap("Language_data_de"));
+  EXPECT_FALSE(driver.IsShown("LanguageChoice"));
+  EXPECT_TRUE(driver.IsShown("LoaderTextGerman"));
+  EXPECT_FALSE(driver.IsShown("LoaderTextEnglish"));
+  ASSERT_TRUE(driver.StepUntil([&] { return InMainMenu(); }, 3.0));
 
-  driver.Advance(1.2);
-  EXPECT_FLOAT_EQ(FillOf(driver), 1.f);
-  ASSERT_TRUE(driver.IsShown("TapButton"));
-  EXPECT_EQ(driver.TextOf("TapCount"), "Taps: 0");
-
-  EXPECT_TRUE(driver.Tap("TapButton"));
-  EXPECT_TRUE(driver.Tap("TapButton"));
-  EXPECT_EQ(driver.TextOf("TapCount"), "Taps: 2");
-
-  // A new run of the loader scene reads the count back.
-  driver.engine().LoadSceneAsync(1);
-  driver.Advance(2.5);
-  EXPECT_EQ(driver.TextOf("TapCount"), "Taps: 2");
+  const GameData& data = GameData::Instance();
+  EXPECT_EQ(data.currentDataBase, 2);
+  EXPECT_EQ(data.currentLanguage, 2);
+  ASSERT_EQ(data.levelsDataBase.size(), 1u);
+  EXPECT_EQ(data.levelsDataBase[0].dataBase, 2);
+  EXPECT_EQ(data.levelsDataBase[0].levelProgresses.size(), 2u);
+  EXPECT_EQ(data.levelsDataBase[0].levelProgresses[0].levelState, LevelState::progress);
+  EXPECT_EQ(FireStoreData::Instance().hintCost, 40);
+  EXPECT_EQ(data.gameFirstVersion, "1.0.0");
+  EXPECT_TRUE(LoaderController::isGameInit);
+  EXPECT_TRUE(LoaderController::isCloudServicesInit);
+  EXPECT_TRUE(platform().ads.initialized());
+  EXPECT_TRUE(platform().analytics.CollectionEnabled());
+  EXPECT_EQ(platform().analytics.Names(), std::vector<std::string>{"user_status"});
+  EXPECT_EQ(platform().analytics.Events()[0].parameters,
+            (EventParameters{{"first_version", "1.0.0"},
+                             {"version", "1.0.0"},
+                             {"language", "de"},
+                             {"database", "data_de"}}));
 }
 
-TEST(LoaderController, AnUnreadableCountFileStartsFromZero) {
-  TestDriver driver;
-  IFileSystem* files = &driver.platform().files;
-  files->CreateDirectory(files->PersistentDataPath());
-  files->WriteFile(files->PersistentDataPath() + "/" + LoaderController::kTapFile, "garbage");
-  GameSetup::Boot();
-  driver.Advance(2.5);
-  EXPECT_EQ(driver.TextOf("TapCount"), "Taps: 0");
+TEST_F(LoaderControllerTest, FirstStartWithoutNetworkUsesTheBuiltInContent) {
+  platform().documents.SetFailing(true);
+  platform().textResources.resources["db"] = fx::BuiltIn(2, 1);
+  Boot();
+  ASSERT_TRUE(driver.Tap("AcceptButton"));
+  ASSERT_TRUE(driver.Tap("Language_data_en"));
+  ASSERT_TRUE(driver.StepUntil([&] { return InMainMenu(); }, 3.0));
+
+  const GameData& data = GameData::Instance();
+  ASSERT_EQ(data.levelsDataBase.size(), 1u);
+  EXPECT_EQ(data.levelsDataBase[0].levelProgresses[0].levels[0].answer, "BUILTINC");
+  EXPECT_EQ(data.levelsDataBase[0].levelProgresses[0].levelState, LevelState::progress);
+  EXPECT_EQ(FireStoreData::Instance().hintCost, 33);
+  EXPECT_EQ(platform().analytics.Names(),
+            (std::vector<std::string>{"failed_before_login_fire", "user_status"}));
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<void(MemoryDocumentStore&)> arrange;
+};
+
+void PutBoth(MemoryDocumentStore& store, const nlohmann::json& general, const nlohmann::json& en) {
+  store.Put("General", "generalData", general.dump());
+  store.Put("General", "data_en", en.dump());
+}
+
+class LoaderFailureTest : public LoaderControllerTest,
+                          public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(LoaderFailureTest, EndsInTheMainMenuWithBuiltInContent) {
+  GetParam().arrange(platform().documents);
+  platform().textResources.resources["db"] = fx::BuiltIn(2, 1);
+  Boot();
+  driver.Tap("AcceptButton");
+  driver.Tap("Language_data_en");
+  ASSERT_TRUE(driver.StepUntil([&] { return InMainMenu(); }, 3.0));
+  ASSERT_EQ(GameData::Instance().levelsDataBase.size(), 1u);
+  EXPECT_EQ(GameData::Instance().levelsDataBase[0].levelProgresses[0].levels[0].answer, "BUILTINC");
+  EXPECT_EQ(GameData::Instance().levelsDataBase[0].levelProgresses[0].levelState,
+            LevelState::progress);
+  EXPECT_EQ(platform().analytics.Names()[0], "failed_before_login_fire");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoaderFailureTest,
+    ::testing::Values(FailureCase{"GeneralReadFaulted",
+                                  [](MemoryDocumentStore& store) { store.SetFailing(true); }},
+                      FailureCase{"GeneralReadCancelled",
+                                  [](MemoryDocumentStore& store) {
+                                    store.SetFailing(true, DocumentStatus::Canceled);
+                                  }},
+                      FailureCase{"NoGeneralDocument", [](MemoryDocumentStore&) {}},
+                      FailureCase{"GeneralFieldMissing",
+                                  [](MemoryDocumentStore& store) {
+                                    nlohmann::json general = fx::General(3, 1);
+                                    general.erase("hintCost");
+                                    PutBoth(store, general, fx::Database());
+                                  }},
+                      FailureCase{"GeneralNotJson",
+                                  [](MemoryDocumentStore& store) {
+                                    store.Put("General", "generalData", "{\"generalDBVersion\":");
+                                  }},
+                      FailureCase{"DatabaseDocumentMissing",
+                                  [](MemoryDocumentStore& store) {
+                                    store.Put("General", "generalData", fx::General(3, 1).dump());
+                                  }},
+                      FailureCase{"DatabaseFieldOfTheWrongKind",
+                                  [](MemoryDocumentStore& store) {
+                                    nlohmann::json db = fx::Database();
+                                    db["levels"][0]["isVIP"] = "yes";
+                                    PutBoth(store, fx::General(3, 1), db);
+                                  }},
+                      FailureCase{"DatabaseFieldMissing",
+                                  [](MemoryDocumentStore& store) {
+                                    nlohmann::json db = fx::Database();
+                                    db["questions_list"][1].erase("answerTxt");
+                                    PutBoth(store, fx::General(3, 1), db);
+                                  }},
+                      FailureCase{"NoDbInfoEntry",
+                                  [](MemoryDocumentStore& store) {
+                                    nlohmann::json general = fx::General(3, 1);
+                                    general["dbInfo"] = nlohmann::json::array();
+                                    PutBoth(store, general, fx::Database());
+                                  }}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST_F(LoaderControllerTest, AReadThatNeverAnswersTimesOutIntoBuiltInContent) {
+  platform().textResources.resources["db"] = fx::BuiltIn(2, 1);
+  class SilentStore : public IDocumentStore {
+   public:
+    void Read(const std::string&, const std::string&, ReadCallback onDone) override {
+      held.push_back(std::move(onDone));
+    }
+    void Write(const std::string&, const std::string&, const std::string&, bool,
+               WriteCallback) override {}
+    std::vector<ReadCallback> held;
+  } silent;
+  PlatformServices services = Platform::Get();
+  services.documents = &silent;
+  Platform::Install(services);
+  Boot();
+  driver.Tap("AcceptButton");
+  driver.Tap("Language_data_en");
+
+  driver.Advance(FireStoreInit::kReadTimeoutSeconds - 1);
+  EXPECT_FALSE(InMainMenu());
+  ASSERT_TRUE(driver.StepUntil([&] { return InMainMenu(); }, 3.0));
+  EXPECT_EQ(GameData::Instance().levelsDataBase[0].levelProgresses[0].levels[0].answer, "BUILTINC");
+  // A late answer changes nothing.
+  ASSERT_EQ(silent.held.size(), 1u);
+  silent.held[0](DocumentResult{DocumentStatus::Ok, fx::General(9, 9).dump()});
+  EXPECT_NE(FireStoreData::Instance().generalDBVersion, 9);
+  Platform::Install(PlatformServices(services));
+}
+
+TEST_F(LoaderControllerTest, CloudServicesUnavailableUseBuiltInContentWithoutAnyEvent) {
+  platform().textResources.resources["db"] = fx::BuiltIn(2, 1);
+  LoaderController::cloudServicesCheck = [](std::function<void(bool)> answer) {
+    Engine::Get().Post([answer] { answer(false); });
+  };
+  Boot();
+  driver.Tap("AcceptButton");
+  driver.Tap("Language_data_en");
+  ASSERT_TRUE(driver.StepUntil([&] { return InMainMenu(); }, 3.0));
+  EXPECT_EQ(platform().documents.readCount(), 0u);
+  EXPECT_TRUE(platform().analytics.Events().empty());
+  EXPECT_FALSE(LoaderController::isCloudServicesInit);
+}
+
+TEST_F(LoaderControllerTest, TheLanguagesPopUpAndTheCountryLookUpPlugIn) {
+  PutCloud(fx::General(3, 1), fx::Database());
+  int popUps = 0;
+  int lookUps = 0;
+  LoaderController::openLanguagesPopup = [&] { ++popUps; };
+  LoaderController::countryLookUp = [&](std::function<void()> done) {
+    ++lookUps;
+    GameData::Instance().countryCode = "IL";
+    done();
+  };
+  Boot();
+  ASSERT_TRUE(driver.Tap("AcceptButton"));
+  EXPECT_EQ(popUps, 1);
+  EXPECT_EQ(lookUps, 1);
+  EXPECT_FALSE(driver.IsShown("LanguageChoice"));
+  driver.Advance(2.0);
+  EXPECT_FALSE(loader().startloader) << "the look-up of a first start does not go on by itself";
+  EXPECT_EQ(driver.engine().activeSceneIndex(), 1);
+
+  // The pop-up confirms Hebrew.
+  GameData::Instance().currentDataBase = 8;
+  GameData::Instance().currentLanguage = 8;
+  loader().SecondInit();
+  EXPECT_TRUE(driver.IsShown("LoaderTextHebrew"));
+  ASSERT_TRUE(driver.StepUntil([&] { return InMainMenu(); }, 3.0));
+  EXPECT_EQ(GameData::Instance().countryCode, "IL");
+}
+
+TEST_F(LoaderControllerTest, ReturningStartWaitsAtHalfForTheCountryLookUp) {
+  PutCloud(fx::General(3, 1), fx::Database());
+  Boot();
+  SaveReturningPlayer("WW");
+  std::function<void()> finishLookUp;
+  Relaunch([&] {
+    LoaderController::countryLookUp = [&](std::function<void()> done) { finishLookUp = done; };
+  });
+  ASSERT_NE(LoaderController::instance, nullptr);
+  ASSERT_TRUE(finishLookUp);
+  EXPECT_FALSE(driver.IsShown("AcceptPanel"));
+  EXPECT_TRUE(driver.IsShown("LoadingPanel"));
+
+  driver.Advance(3.0);
+  const float width = driver.Find("LoadingFill")->sizeDelta().x;
+  EXPECT_NEAR(BarPosition(), -width / 2, width * 0.05f);
+  EXPECT_FALSE(loader().startloadData);
+
+  GameData::Instance().countryCode = "DE";
+  finishLookUp();
+  ASSERT_TRUE(driver.StepUntil([&] { return InMainMenu(); }, 3.0));
+}
+
+TEST_F(LoaderControllerTest, ContentReadySoonerStillOpensTheMenuOnlyWhenTheBarIsFull) {
+  PutCloud(fx::General(3, 1), fx::Database());
+  Boot();
+  SaveReturningPlayer("FR");
+  Relaunch();
+  ASSERT_NE(LoaderController::instance, nullptr);
+  driver.StepFrames(5);
+  EXPECT_TRUE(loader().finishLoadingData) << "saved entry at the dbInfo version";
+  EXPECT_EQ(platform().documents.readCount(), 1u) << "only the general document is read";
+  EXPECT_LT(BarPosition(), 0.f);
+  EXPECT_EQ(driver.engine().activeSceneIndex(), 1);
+
+  driver.Advance(loader().loadingTime);
+  driver.StepUntil([&] { return InMainMenu(); }, 1.0);
+  EXPECT_TRUE(InMainMenu());
+}
+
+TEST_F(LoaderControllerTest, ASecondPassThroughTheLoaderSkipsTheOneTimeInitialisation) {
+  PutCloud(fx::General(3, 1), fx::Database());
+  Boot();
+  driver.Tap("AcceptButton");
+  driver.Tap("Language_data_en");
+  ASSERT_TRUE(driver.StepUntil([&] { return InMainMenu(); }, 3.0));
+  platform().analytics.Clear();
+  const size_t reads = platform().documents.readCount();
+
+  // The content language changed in the settings: the loader runs again.
+  GameData::Instance().currentDataBase = 2;
+  SceneController::instance->LoadLoader();
+  ASSERT_TRUE(driver.StepUntil([&] { return driver.engine().activeSceneIndex() == 1; }, 1.0));
+  ASSERT_TRUE(driver.StepUntil([&] { return InMainMenu(); }, 3.0));
+
+  EXPECT_EQ(platform().analytics.Names(), std::vector<std::string>{}) << "no second user_status";
+  EXPECT_EQ(platform().documents.readCount(), reads + 2) << "general and data_de";
+  EXPECT_EQ(GameData::Instance().levelsDataBase.size(), 2u);
 }
 
 }  // namespace

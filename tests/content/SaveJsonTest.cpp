@@ -69,7 +69,7 @@ TEST(SaveJsonTest, NullValueMakesTheWriteFail) {
   EXPECT_THROW(SaveJson::ConvertToJsonString(map), std::invalid_argument);
 }
 
-TEST(SaveJsonTest, FloatsUseFewestDigitsThatReadBack) {
+TEST(SaveJsonTest, FloatsUseFewestDigitsThatReadBackWithoutExponent) {
   struct Case {
     float value;
     const char* written;
@@ -78,15 +78,28 @@ TEST(SaveJsonTest, FloatsUseFewestDigitsThatReadBack) {
                                    {0.1f, "0.1"},
                                    {23.0f, "23"},
                                    {-2.25f, "-2.25"},
-                                   {1e20f, "1e+20"},
+                                   {1e20f, "100000000000000000000"},
+                                   {100.0f, "100"},
+                                   {250.0f, "250"},
+                                   {1200.0f, "1200"},
+                                   {-0.0f, "0"},
+                                   {7.0e-7f, "0.0000007"},
+                                   {0.0125f, "0.0125"},
                                    {0.0f, "0"},
                                    {16777216.0f, "16777216"}};
   for (const Case& c : cases) {
     EXPECT_EQ(SaveJson::FormatFloat(c.value), c.written);
     EXPECT_EQ(SaveReader::ToFloat(c.written), c.value);
   }
-  for (float value : {3.4028235e38f, 1.17549435e-38f, 0.3f, 123.456f, 7.0e-7f}) {
-    EXPECT_EQ(SaveReader::ToFloat(SaveJson::FormatFloat(value)), value) << value;
+  for (float value : {3.4028235e38f, 1.17549435e-38f, 1.4e-45f, 0.3f, 123.456f, 7.0e-7f}) {
+    const std::string text = SaveJson::FormatFloat(value);
+    EXPECT_EQ(SaveReader::ToFloat(text), value) << value;
+    EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+  }
+  for (double value : {1e300, 2.5e-300, 100.0, 0.1}) {
+    const std::string text = SaveJson::FormatDouble(value);
+    EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+    EXPECT_EQ(std::stod(text), value) << text;
   }
   EXPECT_EQ(SaveJson::FormatFloat(std::numeric_limits<float>::quiet_NaN()), "0");
 }

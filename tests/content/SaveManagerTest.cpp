@@ -190,20 +190,97 @@ TEST_F(SaveManagerTest, NullValueFailsTheWriteWithoutTouchingTheFile) {
   EXPECT_EQ(Read(SaveManager::MainFilePath("probe")), R"({"a":1})");
 }
 
-TEST_F(SaveManagerTest, CorruptFileGivesDefaultsAndTheNextSaveReplacesIt) {
+// A damaged file: what the test writes over it.
+struct Damage {
+  const char* name;
+  std::string text;
+};
+
+std::vector<Damage> DamagedTexts(const std::string& intact) {
+  return {
+      {"cut in half", intact.substr(0, intact.size() / 2)},
+      {"empty", ""},
+      {"random bytes", std::string("\x9c\x01\xfe\x7f\x00\x41\xd8", 7)},
+      {"an array", "[]"},
+      {"a number", "42"},
+      {"null", "null"},
+      {"nested 10,000 levels deep", std::string(10000, '[') + std::string(10000, ']')},
+      {"objects nested 10,000 levels deep",
+       [] {
+         std::string text;
+         for (int i = 0; i < 10000; ++i) text += R"({"a":)";
+         return text + "1" + std::string(10000, '}');
+       }()},
+  };
+}
+
+TEST_F(SaveManagerTest, DamagedMainFileFallsBackToTheIntactCopyAndKeepsIt) {
+  for (bool encryption : {false, true}) {
+    Launch(encryption);
+    GameData::Instance().coins = 777;
+    manager->SaveData();
+    const std::string intact = Read(SaveManager::MainFilePath("game_data"));
+    std::vector<Damage> damages = DamagedTexts(intact);
+    if (encryption) damages.push_back({"not Base64", "ewAiAG!!"});
+
+    for (const Damage& damage : damages) {
+      SCOPED_TRACE(std::string(encryption ? "encrypted, " : "plain, ") + damage.name);
+      Write(SaveManager::MainFilePath("game_data"), damage.text);
+      Write(SaveManager::ExtraFilePath("game_data"), intact);
+
+      Launch(encryption);
+      EXPECT_EQ(GameData::Instance().coins, 777);
+      EXPECT_EQ(analytics.Names(), std::vector<std::string>{"error_load_from_extra_file"});
+
+      manager->SaveData();
+      EXPECT_EQ(Read(SaveManager::ExtraFilePath("game_data")), intact);
+      EXPECT_EQ(Read(SaveManager::MainFilePath("game_data")), intact);
+    }
+  }
+}
+
+TEST_F(SaveManagerTest, DamagedMainFileFallsBackToTheSideFileFirst) {
+  Launch().SaveData();
+  Write(SaveManager::MainFilePath("game_data"), "{\"coins\":1");
+  Write(SaveManager::SideFilePath("game_data"), R"({"coins":2})");
+  Write(SaveManager::ExtraFilePath("game_data"), R"({"coins":3})");
+
+  Launch();
+  EXPECT_EQ(GameData::Instance().coins, 2);
+  EXPECT_EQ(analytics.Names(), std::vector<std::string>{"error_load_from_new_file"});
+}
+
+TEST_F(SaveManagerTest, WhenNoFileReadsDefaultsAreUsedAndTheMainFileIsKeptAside) {
   for (bool encryption : {false, true}) {
     SCOPED_TRACE(encryption ? "encrypted" : "plain");
-    Launch(encryption);
-    Write(SaveManager::MainFilePath("game_data"), encryption ? "ewAiAG!!" : R"({"coins":7,"is_so)");
+    Launch(encryption).SaveData();
+    const std::string damaged = encryption ? "ewAiAG!!" : R"({"coins":7,"is_so)";
+    Write(SaveManager::MainFilePath("game_data"), damaged);
+    Write(SaveManager::ExtraFilePath("game_data"), "[]");
+    const std::string kept = SaveManager::SaveFolderPath + "/game_data_unreadable.json";
+    files.DeleteFile(kept);
 
     Launch(encryption);
     EXPECT_EQ(GameData::Instance().coins, 100);
+    EXPECT_TRUE(analytics.Events().empty());
     manager->SaveData();
 
+    EXPECT_EQ(Read(kept), damaged);
     std::string text = Read(SaveManager::MainFilePath("game_data"));
     if (encryption) text = SaveCrypto::DecryptData(text);
     EXPECT_EQ(Json::parse(text)["coins"], 100);
   }
+}
+
+TEST_F(SaveManagerTest, ASecondLossKeepsTheFirstKeptFileToo) {
+  Launch();
+  for (const char* garbage : {"first", "second"}) {
+    Write(SaveManager::MainFilePath("game_data"), garbage);
+    Write(SaveManager::ExtraFilePath("game_data"), garbage);
+    Launch();
+  }
+  EXPECT_EQ(Read(SaveManager::SaveFolderPath + "/game_data_unreadable.json"), "first");
+  EXPECT_EQ(Read(SaveManager::SaveFolderPath + "/game_data_unreadable_2.json"), "second");
 }
 
 TEST_F(SaveManagerTest, ValueThatDoesNotConvertStopsLoadingAtThatKey) {

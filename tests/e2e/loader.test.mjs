@@ -1,24 +1,41 @@
-// Scenarios of the loader scene in a real browser against the real server:
-// the loading bar fills, the tap button counts, and the count survives a
-// reload, a browser restart, and a visit with the server gone (service
-// worker). They run in order and share the count.
+// Scenarios of start-up in a real browser against the real server: a first
+// visit accepts the terms, picks a content language and loads into the main
+// menu; a reload, a browser restart and a visit with the server gone start
+// again with the saved choice (the German title shows from the first frame)
+// and reach the main menu. They run in order and share the browser profile.
+//
+// A start counts as a returning one once the player has a content database;
+// a build without any content (no documents on the service and no built-in
+// resources/db.json) stays at the terms view, and then the scenario accepts
+// them again.
 import assert from "node:assert/strict";
 import path from "node:path";
 
-const FILL = '[data-name="LoadingFill"]';
-const BUTTON = '[data-name="TapButton"]';
-const COUNT = '[data-name="TapCount"]';
-const LOADING_SECONDS_MAX = 20;
+const MAIN_MENU = '[data-name="MainMenu"]';
+const ACCEPT_PANEL = '[data-name="AcceptPanel"]';
+const LANGUAGE_CHOICE = '[data-name="LanguageChoice"]';
+const STARTUP_SECONDS_MAX = 30;
 
-let expectedTaps = 0;
+// Lines the game logs on purpose while it falls back to its built-in
+// content (the service has no documents yet, or is gone).
+const EXPECTED_FALLBACK = [
+  /documents: reading/,
+  /Reading the (general settings|content database) failed/,
+  /built-in/,
+  /Failed to load resource/,
+  /The general settings list no version/,
+];
 
-// Page errors always fail a scenario; console errors fail it unless the
-// scenario expects network failures.
+// Page errors always fail a scenario; console errors fail it unless they
+// are the expected fallback lines, or the scenario expects network failures.
 function watch(page) {
   const problems = [];
   page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
   page.on("console", (message) => {
-    if (message.type() === "error") problems.push(`console error: ${message.text()}`);
+    if (message.type() !== "error") return;
+    const text = message.text();
+    if (EXPECTED_FALLBACK.some((pattern) => pattern.test(text))) return;
+    problems.push(`console error: ${text}`);
   });
   return {
     check({ allowConsoleErrors = false } = {}) {
@@ -38,120 +55,130 @@ async function until(condition, seconds, what) {
   while (Date.now() < deadline) {
     last = await condition();
     if (last) return last;
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await new Promise((resolve) => setTimeout(resolve, 30));
   }
   throw new Error(`timed out after ${seconds} s waiting for ${what}`);
 }
 
-// Samples the bar until it is full and the tap button shows. The bar must
-// be seen part-filled on the way and never go back.
-async function waitForLoading(page) {
+function shown(page, selector) {
+  return page.evaluate((s) => {
+    const el = document.querySelector(s);
+    return !!el && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== "hidden";
+  }, selector);
+}
+
+// How far the loading bar's fill has slid in (0 empty, 1 full), or null
+// while the bar is not on the page.
+function barFill(page) {
+  return page.evaluate(() => {
+    const bar = document.querySelector('[data-name="LoadingBar"]');
+    const fill = document.querySelector('[data-name="LoadingFill"]');
+    if (!bar || !fill || bar.getClientRects().length === 0) return null;
+    const b = bar.getBoundingClientRect();
+    const f = fill.getBoundingClientRect();
+    return Math.max(0, Math.min(1, (f.right - b.left) / b.width));
+  });
+}
+
+// Samples the bar until the main menu is there. The bar must never go back.
+async function waitForMainMenu(page) {
   const samples = [];
   await until(async () => {
-    const state = await page.evaluate(([fill, button]) => {
-      const bar = document.querySelector(fill);
-      const tap = document.querySelector(button);
-      return {
-        fill: bar && bar.dataset.fill !== undefined ? Number(bar.dataset.fill) : null,
-        buttonShown: !!tap && tap.getClientRects().length > 0,
-      };
-    }, [FILL, BUTTON]);
-    if (state.fill !== null) samples.push(state.fill);
-    return state.fill === 1 && state.buttonShown;
-  }, LOADING_SECONDS_MAX, "the loading bar to fill and the tap button to show");
-  assert.ok(samples.some((f) => f > 0 && f < 1), `the bar was never seen part-filled: ${samples.join(" ")}`);
+    const fill = await barFill(page);
+    if (fill !== null) samples.push(fill);
+    return page.evaluate((s) => !!document.querySelector(s), MAIN_MENU);
+  }, STARTUP_SECONDS_MAX, "the main menu");
   for (let i = 1; i < samples.length; i++) {
-    assert.ok(samples[i] >= samples[i - 1], `the bar went back from ${samples[i - 1]} to ${samples[i]}`);
+    assert.ok(samples[i] >= samples[i - 1] - 1e-6, `the bar went back from ${samples[i - 1]} to ${samples[i]}`);
   }
-  const loadingText = await page.locator('[data-name="LoadingText"]').textContent();
-  assert.equal(loadingText.trim(), "LOADING...");
+  return samples;
 }
 
-async function readTaps(page) {
-  const text = (await page.locator(COUNT).textContent()).trim();
-  const match = /^Taps: (\d+)$/.exec(text);
-  assert.ok(match, `count text is "${text}"`);
-  return Number(match[1]);
-}
-
-async function expectTaps(page, taps) {
-  await until(async () => (await page.locator(COUNT).textContent()).trim() === `Taps: ${taps}`, 5,
-    `the count to read "Taps: ${taps}"`);
-}
-
-// Everything written so far is stored in IndexedDB.
-async function waitSaved(page) {
+// Plays the page going to the background, which saves the game, and waits
+// until the files are in IndexedDB.
+async function saveByHiding(page) {
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
   await until(() => page.evaluate(() => {
     const files = window.marbleth && window.marbleth.files;
     return !!files && files.syncs > 0 && files.idle();
   }), 10, "the saved files to reach IndexedDB");
+  await page.evaluate(() => {
+    delete document.hidden;
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
 }
 
-async function openAndLoad(page, baseUrl, reload) {
-  if (reload) await page.reload();
-  else await page.goto(baseUrl + "/");
-  await waitForLoading(page);
+// A later start: the saved content language shows at once; the terms come
+// back only while the build has no content to fill a database with.
+async function startAgain(page) {
+  const where = await until(async () => {
+    if (await shown(page, ACCEPT_PANEL)) return "terms";
+    if (await shown(page, '[data-name="LoadingPanel"]')) return "loading";
+    return null;
+  }, STARTUP_SECONDS_MAX, "the loader");
+  assert.equal(await shown(page, '[data-name="LoaderTextGerman"]'), true,
+    "the saved content language did not survive");
+  if (where === "terms") {
+    await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
+    await page.getByRole("button", { name: "Deutsch" }).tap();
+  }
+  await waitForMainMenu(page);
 }
 
 export const scenarios = [
   {
-    name: "first visit: the bar fills, then taps and keyboard activation count",
+    name: "first visit: terms, content language, loading bar, main menu",
     slug: "first-visit",
     async run({ baseUrl, out, context }) {
       const page = await firstPage(context());
       const watcher = watch(page);
-      await openAndLoad(page, baseUrl, false);
-      assert.equal(await readTaps(page), 0, "a fresh profile starts at zero taps");
+      await page.goto(baseUrl + "/");
+      await until(() => shown(page, ACCEPT_PANEL), STARTUP_SECONDS_MAX, "the terms view");
+      assert.equal(await shown(page, '[data-name="LoadingPanel"]'), false);
+      await page.getByRole("button", { name: "TERMS OF USE" }).waitFor();
+      await page.getByRole("button", { name: "PRIVACY POLICY" }).waitFor();
+      await page.screenshot({ path: path.join(out, "01-terms.png") });
 
-      // The renderer keeps elements between frames and only updates them.
-      await page.locator(COUNT).evaluate((el) => { el.dataset.probe = "kept"; });
+      await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
+      await until(() => shown(page, LANGUAGE_CHOICE), 5, "the language choice");
+      await page.screenshot({ path: path.join(out, "02-language.png") });
+      await page.getByRole("button", { name: "Deutsch" }).tap();
 
-      const button = page.getByRole("button", { name: "Tap" });
-      await button.tap();
-      await expectTaps(page, 1);
-      await button.tap();
-      await expectTaps(page, 2);
-      await button.focus();
-      await page.keyboard.press("Enter");
-      await expectTaps(page, 3);
-      expectedTaps = 3;
-      assert.equal(await page.locator(COUNT).getAttribute("data-probe"), "kept",
-        "the count element was replaced instead of updated");
-
-      await waitSaved(page);
+      const samples = await waitForMainMenu(page);
+      assert.ok(samples.some((f) => f > 0 && f < 1), `the bar was never seen part-filled: ${samples.join(" ")}`);
+      await saveByHiding(page);
       await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-      await page.screenshot({ path: path.join(out, "01-first-visit.png") });
+      await page.screenshot({ path: path.join(out, "03-main-menu.png") });
       watcher.check();
     },
   },
   {
-    name: "reload keeps the count and the service worker takes the page",
+    name: "reload keeps the content language and the service worker takes the page",
     slug: "reload",
-    async run({ baseUrl, out, context }) {
+    async run({ out, context }) {
       const page = await firstPage(context());
       const watcher = watch(page);
-      await openAndLoad(page, baseUrl, true);
-      await expectTaps(page, expectedTaps);
+      await page.reload();
+      await startAgain(page);
       assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller),
         "the service worker does not control the reloaded page");
-      await page.getByRole("button", { name: "Tap" }).tap();
-      expectedTaps++;
-      await expectTaps(page, expectedTaps);
-      await waitSaved(page);
-      await page.screenshot({ path: path.join(out, "02-after-reload.png") });
+      await page.screenshot({ path: path.join(out, "04-after-reload.png") });
       watcher.check();
     },
   },
   {
-    name: "browser restart keeps the count",
+    name: "browser restart keeps the content language",
     slug: "restart",
     async run({ baseUrl, out, restartBrowser }) {
       const context = await restartBrowser();
       const page = await firstPage(context);
       const watcher = watch(page);
-      await openAndLoad(page, baseUrl, false);
-      await expectTaps(page, expectedTaps);
-      await page.screenshot({ path: path.join(out, "03-after-restart.png") });
+      await page.goto(baseUrl + "/");
+      await startAgain(page);
+      await page.screenshot({ path: path.join(out, "05-after-restart.png") });
       watcher.check();
     },
   },
@@ -162,9 +189,9 @@ export const scenarios = [
       await stopServer();
       const page = await firstPage(context());
       const watcher = watch(page);
-      await openAndLoad(page, "", true);
-      await expectTaps(page, expectedTaps);
-      await page.screenshot({ path: path.join(out, "04-offline.png") });
+      await page.reload();
+      await startAgain(page);
+      await page.screenshot({ path: path.join(out, "06-offline.png") });
       watcher.check({ allowConsoleErrors: true });
     },
   },

@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "content/ContentMerge.h"
+#include "platform/IDocumentStore.h"
+
+namespace marbleth {
+
+// Reads the general settings and the current content database from the
+// cloud document store (collection "General": "generalData" and one
+// document per database, e.g. "data_en") and merges them into the player's
+// record. One instance for the run (Instance()).
+//
+// Every read ends in exactly one call of the listener: finishLoadingCloudData
+// when content is ready, cloudReadFaulted / cloudReadCanceled when the general
+// read failed or was cancelled, cloudDataFailed when the database read failed.
+// A document that does not exist, does not parse, or lacks a required field
+// or holds one of the wrong kind counts as a failed read; so does a read with
+// no answer within kReadTimeoutSeconds (a late answer is then ignored), so
+// start-up never waits without end. Completions run on the main thread.
+class FireStoreInit {
+ public:
+  struct Listener {
+    std::function<void()> finishLoadingCloudData;
+    std::function<void()> cloudReadFaulted;
+    std::function<void()> cloudReadCanceled;
+    std::function<void()> cloudDataFailed;
+  };
+
+  static constexpr const char* kCollection = "General";
+  static constexpr const char* kGeneralDocument = "generalData";
+  // Longer than the HTTP client's own time-out, which normally answers first.
+  static constexpr double kReadTimeoutSeconds = 12.0;
+
+  static FireStoreInit& Instance();
+  // Forgets the listener, the pending read and the first-call set-up.
+  static void ResetForTests();
+
+  void SetListener(Listener listener) { listener_ = std::move(listener); }
+
+  // The first call in a run sets the store client up; every call then reads
+  // the general settings (ReadGeneralData).
+  void Initialize();
+  void ReadGeneralData();
+  // Reads the current database's document when dbInfo announces a newer
+  // version than the saved one, and fills or updates the saved entry.
+  void ReadLevelsData();
+  // Invitation prizes are checked here once the invitation service exists.
+  void CheckIfNeedsToTakePrize() {}
+
+  bool initialized() const { return initialized_; }
+  bool readPending() const { return pendingRead_ != 0; }
+
+  // Takes over a general-settings document when its "generalDBVersion" is
+  // above the cached one or the app is newer than the last version seen
+  // (Utilities::IsNeedsToUpdateVersion, evaluated in every case). Throws
+  // std::invalid_argument for a document without a numeric "generalDBVersion"
+  // or with a bad setting (the settings before it stay taken over).
+  static void ApplyGeneralData(const nlohmann::json& doc);
+  // Fills the current database from `doc` when the player has no entry for
+  // it (appending the entry), or updates the entry when its version is below
+  // `version`; otherwise leaves it as it is.
+  static void ApplyDataBase(const ContentDocument& doc, int version);
+  // A document's text as JSON; throws for text that is not JSON or nests
+  // too deeply.
+  static nlohmann::json ParseDocumentText(const std::string& text);
+
+ private:
+  using Continuation = std::function<void(const DocumentResult&)>;
+
+  void ReadDocument(const std::string& id, Continuation then);
+  void OnGeneralData(const DocumentResult& result);
+  void OnLevelsData(const DocumentResult& result, int version);
+  static void Call(const std::function<void()>& step);
+
+  Listener listener_;
+  bool initialized_ = false;
+  uint64_t pendingRead_ = 0;  // id of the read waiting for its answer, 0 for none
+  uint64_t nextRead_ = 0;     // never reset, so answers from before a reset stay stale
+};
+
+}  // namespace marbleth
