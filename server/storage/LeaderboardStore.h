@@ -43,14 +43,14 @@ class LeaderboardStore {
   virtual void Put(const LeaderboardKey& key, const LeaderboardEntry& entry) = 0;
 
   // The best `limit` rows of `key`, best first. A non-empty `country` keeps
-  // only the rows whose country equals it.
+  // only the rows whose country equals it; "" means the world board.
   virtual std::vector<LeaderboardEntry> Top(const LeaderboardKey& key, std::size_t limit,
-                                            const std::string& country = {}) = 0;
+                                            const std::string& country) = 0;
 
   // The player's place on `key` counted from 0 (among the rows of `country`
   // when it is not empty), or -1 when the player has no such row.
   virtual std::int64_t PlaceOf(const LeaderboardKey& key, const std::string& playerId,
-                               const std::string& country = {}) = 0;
+                               const std::string& country) = 0;
 
   // Throw std::invalid_argument unless the board and period ids are
   // non-empty and free of braces (Redis keeps a board on one cluster node by

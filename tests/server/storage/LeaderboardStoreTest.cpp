@@ -20,7 +20,7 @@ class LeaderboardStoreTest : public StoreTest {
     Boards().Put(key, LeaderboardEntry{player, score, country, "name of " + player, "{}"});
   }
 
-  std::vector<std::string> TopPlayers(std::size_t limit, const std::string& country = {},
+  std::vector<std::string> TopPlayers(std::size_t limit, const std::string& country = "",
                                       const LeaderboardKey& key = kWeek) {
     std::vector<std::string> players;
     for (const auto& row : Boards().Top(key, limit, country)) players.push_back(row.playerId);
@@ -33,8 +33,8 @@ class LeaderboardStoreTest : public StoreTest {
 using Players = std::vector<std::string>;
 
 TEST_P(LeaderboardStoreTest, AnEmptyBoardHasNoRowsAndNoPlaces) {
-  EXPECT_TRUE(Boards().Top(kWeek, 100).empty());
-  EXPECT_EQ(Boards().PlaceOf(kWeek, "nobody"), -1);
+  EXPECT_TRUE(Boards().Top(kWeek, 100, "").empty());
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "nobody", ""), -1);
   EXPECT_EQ(Boards().PlaceOf(kWeek, "nobody", "IL"), -1);
 }
 
@@ -45,7 +45,7 @@ TEST_P(LeaderboardStoreTest, RowsComeBestFirstWithWhatWasStored) {
   PutScore("p3", 0);
   PutScore("p4", LeaderboardStore::kMaxScore);
 
-  auto rows = Boards().Top(kWeek, 100);
+  auto rows = Boards().Top(kWeek, 100, "");
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0].playerId, "p4");
   EXPECT_EQ(rows[0].score, LeaderboardStore::kMaxScore);
@@ -56,9 +56,9 @@ TEST_P(LeaderboardStoreTest, RowsComeBestFirstWithWhatWasStored) {
   EXPECT_EQ(rows[2].name, "Dana");
   EXPECT_EQ(rows[2].metadata, metadata);
   EXPECT_EQ(rows[3].playerId, "p3");
-  EXPECT_EQ(Boards().PlaceOf(kWeek, "p4"), 0);
-  EXPECT_EQ(Boards().PlaceOf(kWeek, "p1"), 2);
-  EXPECT_EQ(Boards().PlaceOf(kWeek, "p3"), 3);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "p4", ""), 0);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "p1", ""), 2);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "p3", ""), 3);
 }
 
 TEST_P(LeaderboardStoreTest, EqualScoresRankByWhoReachedTheScoreFirst) {
@@ -71,9 +71,9 @@ TEST_P(LeaderboardStoreTest, EqualScoresRankByWhoReachedTheScoreFirst) {
   // Sending the same score again (every main-menu start does) keeps the place.
   PutScore("zed", 5);
   EXPECT_EQ(TopPlayers(10), (Players{"zed", "amy", "bob"}));
-  EXPECT_EQ(Boards().PlaceOf(kWeek, "zed"), 0);
-  EXPECT_EQ(Boards().PlaceOf(kWeek, "amy"), 1);
-  EXPECT_EQ(Boards().PlaceOf(kWeek, "bob"), 2);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "zed", ""), 0);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "amy", ""), 1);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "bob", ""), 2);
 }
 
 TEST_P(LeaderboardStoreTest, TheLatestScoreCountsEvenWhenLower) {
@@ -81,16 +81,16 @@ TEST_P(LeaderboardStoreTest, TheLatestScoreCountsEvenWhenLower) {
   PutScore("b", 20);
   PutScore("a", 10);
   EXPECT_EQ(TopPlayers(10), (Players{"b", "a"}));
-  EXPECT_EQ(Boards().Top(kWeek, 10)[1].score, 10);
-  EXPECT_EQ(Boards().Top(kWeek, 10).size(), 2u) << "one row per player";
+  EXPECT_EQ(Boards().Top(kWeek, 10, "")[1].score, 10);
+  EXPECT_EQ(Boards().Top(kWeek, 10, "").size(), 2u) << "one row per player";
 }
 
 TEST_P(LeaderboardStoreTest, LimitCutsTheTopButNotThePlaces) {
   for (int i = 0; i < 30; ++i) PutScore("p" + std::to_string(i), i);
   EXPECT_EQ(TopPlayers(3), (Players{"p29", "p28", "p27"}));
-  EXPECT_TRUE(Boards().Top(kWeek, 0).empty());
-  EXPECT_EQ(Boards().Top(kWeek, static_cast<std::size_t>(-1)).size(), 30u);
-  EXPECT_EQ(Boards().PlaceOf(kWeek, "p0"), 29);
+  EXPECT_TRUE(Boards().Top(kWeek, 0, "").empty());
+  EXPECT_EQ(Boards().Top(kWeek, static_cast<std::size_t>(-1), "").size(), 30u);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "p0", ""), 29);
 }
 
 TEST_P(LeaderboardStoreTest, TheCountryBoardHoldsOnlyThatCountryAndFollowsMoves) {
@@ -101,7 +101,7 @@ TEST_P(LeaderboardStoreTest, TheCountryBoardHoldsOnlyThatCountryAndFollowsMoves)
   EXPECT_EQ(TopPlayers(10, "IL"), (Players{"il1", "il2"}));
   EXPECT_EQ(TopPlayers(10, "FR"), (Players{"fr1"}));
   EXPECT_EQ(Boards().PlaceOf(kWeek, "il2", "IL"), 1);
-  EXPECT_EQ(Boards().PlaceOf(kWeek, "il2"), 2);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "il2", ""), 2);
   EXPECT_EQ(Boards().PlaceOf(kWeek, "fr1", "IL"), -1) << "on the board, not in that country";
 
   PutScore("il1", 9, "FR");  // the player moved
@@ -119,8 +119,8 @@ TEST_P(LeaderboardStoreTest, BoardsAndPeriodsAreSeparate) {
   PutScore("a", 5, "IL", month);
   EXPECT_EQ(TopPlayers(10), (Players{"a"}));
   EXPECT_EQ(TopPlayers(10, {}, nextWeek), (Players{"b"}));
-  EXPECT_EQ(Boards().Top(month, 10).at(0).score, 5);
-  EXPECT_EQ(Boards().PlaceOf(nextWeek, "a"), -1);
+  EXPECT_EQ(Boards().Top(month, 10, "").at(0).score, 5);
+  EXPECT_EQ(Boards().PlaceOf(nextWeek, "a", ""), -1);
 }
 
 TEST_P(LeaderboardStoreTest, IdsAndTextsAreDataNotSyntax) {
@@ -145,8 +145,8 @@ TEST_P(LeaderboardStoreTest, RefusesArgumentsOutsideTheContractAndChangesNothing
   EXPECT_THROW(put(kWeek, "", 3), std::invalid_argument);
   EXPECT_THROW(put(LeaderboardKey{"", "p"}, "a", 3), std::invalid_argument);
   EXPECT_THROW(put(LeaderboardKey{"11", "x}y"}, "a", 3), std::invalid_argument);
-  EXPECT_THROW(Boards().Top(LeaderboardKey{"1{1", "p"}, 3), std::invalid_argument);
-  EXPECT_EQ(Boards().Top(kWeek, 10).at(0).score, 1);
+  EXPECT_THROW(Boards().Top(LeaderboardKey{"1{1", "p"}, 3, ""), std::invalid_argument);
+  EXPECT_EQ(Boards().Top(kWeek, 10, "").at(0).score, 1);
 }
 
 TEST_P(LeaderboardStoreTest, ConcurrentWritersLoseNoRow) {
@@ -163,12 +163,12 @@ TEST_P(LeaderboardStoreTest, ConcurrentWritersLoseNoRow) {
     });
   }
   for (auto& thread : threads) thread.join();
-  auto rows = Boards().Top(kWeek, 1000);
+  auto rows = Boards().Top(kWeek, 1000, "");
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(kThreads * kPlayersEach));
   for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GE(rows[i - 1].score, rows[i].score);
   EXPECT_EQ(Boards().Top(kWeek, 1000, "IL").size(), rows.size() / 2);
   for (std::size_t i = 0; i < rows.size(); i += 37) {
-    EXPECT_EQ(Boards().PlaceOf(kWeek, rows[i].playerId), static_cast<std::int64_t>(i));
+    EXPECT_EQ(Boards().PlaceOf(kWeek, rows[i].playerId, ""), static_cast<std::int64_t>(i));
   }
 }
 
