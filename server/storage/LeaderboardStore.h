@@ -42,6 +42,12 @@ class LeaderboardStore {
   // (a lower score replaces a higher one: the latest score counts).
   virtual void Put(const LeaderboardKey& key, const LeaderboardEntry& entry) = 0;
 
+  // Stores each entry as Put would, in order, for bulk loads (imports,
+  // moving boards from one store to another). Every entry is checked before
+  // any is stored. SQLite stores them in one transaction (all or nothing);
+  // Redis pipelines them, each entry atomic on its own.
+  virtual void PutMany(const LeaderboardKey& key, const std::vector<LeaderboardEntry>& entries) = 0;
+
   // The best `limit` rows of `key`, best first. A non-empty `country` keeps
   // only the rows whose country equals it; "" means the world board.
   virtual std::vector<LeaderboardEntry> Top(const LeaderboardKey& key, std::size_t limit,

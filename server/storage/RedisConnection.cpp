@@ -3,6 +3,8 @@
 #include <hiredis/hiredis.h>
 #include <sys/time.h>
 
+#include <optional>
+
 #include "server/storage/StorageError.h"
 
 namespace marbleth {
@@ -69,28 +71,47 @@ RedisConnection::~RedisConnection() {
 }
 
 RedisValue RedisConnection::Command(const std::vector<std::string>& args) {
+  return std::move(Pipeline({args}).front());
+}
+
+std::vector<RedisValue> RedisConnection::Pipeline(
+    const std::vector<std::vector<std::string>>& commands) {
   if (broken_) throw StorageError("redis " + address_ + ": connection is broken");
   std::vector<const char*> argv;
   std::vector<std::size_t> lengths;
-  argv.reserve(args.size());
-  lengths.reserve(args.size());
-  for (const auto& arg : args) {
-    argv.push_back(arg.data());
-    lengths.push_back(arg.size());
+  for (const auto& args : commands) {
+    argv.clear();
+    lengths.clear();
+    for (const auto& arg : args) {
+      argv.push_back(arg.data());
+      lengths.push_back(arg.size());
+    }
+    if (redisAppendCommandArgv(context_, static_cast<int>(args.size()), argv.data(),
+                               lengths.data()) != REDIS_OK) {
+      FailWire("cannot queue a command");
+    }
   }
-  auto* reply = static_cast<redisReply*>(
-      redisCommandArgv(context_, static_cast<int>(args.size()), argv.data(), lengths.data()));
-  if (reply == nullptr) {
-    broken_ = true;
-    throw StorageError("redis " + address_ + ": " +
-                       (context_->err != 0 ? context_->errstr : "no reply"));
+  std::vector<RedisValue> values;
+  values.reserve(commands.size());
+  std::optional<std::size_t> firstError;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    void* reply = nullptr;
+    if (redisGetReply(context_, &reply) != REDIS_OK || reply == nullptr) FailWire("no reply");
+    values.push_back(Convert(static_cast<redisReply*>(reply)));
+    freeReplyObject(reply);
+    if (values.back().kind == RedisValue::Kind::Error && !firstError) firstError = i;
   }
-  RedisValue value = Convert(reply);
-  freeReplyObject(reply);
-  if (value.kind == RedisValue::Kind::Error) {
-    throw StorageError("redis " + address_ + ": " + args.front() + ": " + value.text);
+  if (firstError) {
+    throw StorageError("redis " + address_ + ": " + commands[*firstError].front() + ": " +
+                       values[*firstError].text);
   }
-  return value;
+  return values;
+}
+
+void RedisConnection::FailWire(const char* what) {
+  broken_ = true;
+  throw StorageError("redis " + address_ + ": " +
+                     (context_->err != 0 ? std::string(context_->errstr) : std::string(what)));
 }
 
 }  // namespace marbleth

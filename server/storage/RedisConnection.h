@@ -27,9 +27,16 @@ class RedisConnection {
   // error reply (the connection stays usable).
   RedisValue Command(const std::vector<std::string>& args);
 
+  // Sends every command before reading any reply (one round trip), then
+  // reads all the replies. Failures as for Command; an error reply is thrown
+  // only after every reply has been read, so the connection stays in step.
+  std::vector<RedisValue> Pipeline(const std::vector<std::vector<std::string>>& commands);
+
   bool Broken() const { return broken_; }
 
  private:
+  [[noreturn]] void FailWire(const char* what);
+
   redisContext* context_ = nullptr;
   bool broken_ = false;
   std::string address_;

@@ -93,12 +93,42 @@ std::string RedisLeaderboardStore::OrderKey(const LeaderboardKey& key,
   return country.empty() ? BoardKey(key, "world") : BoardKey(key, "country:" + country);
 }
 
+std::vector<std::string> RedisLeaderboardStore::PutCommand(const LeaderboardKey& key,
+                                                           const LeaderboardEntry& entry) const {
+  return {"EVAL",
+          kPutScript,
+          "3",
+          BoardKey(key, "rows"),
+          BoardKey(key, "world"),
+          BoardKey(key, "seq"),
+          entry.playerId,
+          std::to_string(-entry.score),
+          entry.country,
+          RowJson(entry),
+          BoardKey(key, "country:")};
+}
+
 void RedisLeaderboardStore::Put(const LeaderboardKey& key, const LeaderboardEntry& entry) {
   CheckKey(key);
   CheckEntry(entry);
-  client_.Command({"EVAL", kPutScript, "3", BoardKey(key, "rows"), BoardKey(key, "world"),
-                   BoardKey(key, "seq"), entry.playerId, std::to_string(-entry.score),
-                   entry.country, RowJson(entry), BoardKey(key, "country:")});
+  client_.Command(PutCommand(key, entry));
+}
+
+void RedisLeaderboardStore::PutMany(const LeaderboardKey& key,
+                                    const std::vector<LeaderboardEntry>& entries) {
+  CheckKey(key);
+  for (const auto& entry : entries) CheckEntry(entry);
+  constexpr std::size_t kPerRoundTrip = 1000;
+  client_.WithConnection([&](RedisConnection& connection) {
+    std::vector<std::vector<std::string>> commands;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      commands.push_back(PutCommand(key, entries[i]));
+      if (commands.size() == kPerRoundTrip || i + 1 == entries.size()) {
+        connection.Pipeline(commands);
+        commands.clear();
+      }
+    }
+  });
 }
 
 std::vector<LeaderboardEntry> RedisLeaderboardStore::Top(const LeaderboardKey& key,

@@ -20,12 +20,15 @@ class RedisLeaderboardStore : public LeaderboardStore {
   explicit RedisLeaderboardStore(RedisClient& client) : client_(client) {}
 
   void Put(const LeaderboardKey& key, const LeaderboardEntry& entry) override;
+  void PutMany(const LeaderboardKey& key, const std::vector<LeaderboardEntry>& entries) override;
   std::vector<LeaderboardEntry> Top(const LeaderboardKey& key, std::size_t limit,
                                     const std::string& country) override;
   std::int64_t PlaceOf(const LeaderboardKey& key, const std::string& playerId,
                        const std::string& country) override;
 
  private:
+  std::vector<std::string> PutCommand(const LeaderboardKey& key,
+                                      const LeaderboardEntry& entry) const;
   std::string BoardKey(const LeaderboardKey& key, const std::string& part) const;
   std::string OrderKey(const LeaderboardKey& key, const std::string& country) const;
 

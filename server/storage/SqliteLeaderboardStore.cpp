@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "server/Statement.h"
+#include "server/storage/SqliteTransaction.h"
 
 namespace marbleth {
 
@@ -44,29 +45,43 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(Database& database) : access_(dat
 void SqliteLeaderboardStore::Put(const LeaderboardKey& key, const LeaderboardEntry& entry) {
   CheckKey(key);
   CheckEntry(entry);
+  access_.Run([&](sqlite3* db) { Upsert(db, key, entry); });
+}
+
+void SqliteLeaderboardStore::PutMany(const LeaderboardKey& key,
+                                     const std::vector<LeaderboardEntry>& entries) {
+  CheckKey(key);
+  for (const auto& entry : entries) CheckEntry(entry);
   access_.Run([&](sqlite3* db) {
-    // Right-hand sides see the old row, so `reached` stays when the score
-    // does not change.
-    Statement(db,
-              "INSERT INTO leaderboard_rows"
-              " (board, period, player, score, reached, country, name, metadata)"
-              " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
-              " ON CONFLICT (board, period, player) DO UPDATE SET"
-              " reached = CASE WHEN leaderboard_rows.score = excluded.score"
-              "   THEN leaderboard_rows.reached ELSE excluded.reached END,"
-              " score = excluded.score, country = excluded.country,"
-              " name = excluded.name, metadata = excluded.metadata")
-        .Bind(1, key.board)
-        .Bind(2, key.period)
-        .Bind(3, entry.playerId)
-        .Bind(4, entry.score)
-        .Bind(5, nextReached_)
-        .Bind(6, entry.country)
-        .Bind(7, entry.name)
-        .Bind(8, entry.metadata)
-        .Run();
-    ++nextReached_;
+    SqliteTransaction transaction(db);
+    for (const auto& entry : entries) Upsert(db, key, entry);
+    transaction.Commit();
   });
+}
+
+void SqliteLeaderboardStore::Upsert(sqlite3* db, const LeaderboardKey& key,
+                                    const LeaderboardEntry& entry) {
+  // Right-hand sides see the old row, so `reached` stays when the score
+  // does not change.
+  Statement(db,
+            "INSERT INTO leaderboard_rows"
+            " (board, period, player, score, reached, country, name, metadata)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
+            " ON CONFLICT (board, period, player) DO UPDATE SET"
+            " reached = CASE WHEN leaderboard_rows.score = excluded.score"
+            "   THEN leaderboard_rows.reached ELSE excluded.reached END,"
+            " score = excluded.score, country = excluded.country,"
+            " name = excluded.name, metadata = excluded.metadata")
+      .Bind(1, key.board)
+      .Bind(2, key.period)
+      .Bind(3, entry.playerId)
+      .Bind(4, entry.score)
+      .Bind(5, nextReached_)
+      .Bind(6, entry.country)
+      .Bind(7, entry.name)
+      .Bind(8, entry.metadata)
+      .Run();
+  ++nextReached_;
 }
 
 std::vector<LeaderboardEntry> SqliteLeaderboardStore::Top(const LeaderboardKey& key,

@@ -18,12 +18,16 @@ class SqliteLeaderboardStore : public LeaderboardStore {
   explicit SqliteLeaderboardStore(Database& database);
 
   void Put(const LeaderboardKey& key, const LeaderboardEntry& entry) override;
+  void PutMany(const LeaderboardKey& key, const std::vector<LeaderboardEntry>& entries) override;
   std::vector<LeaderboardEntry> Top(const LeaderboardKey& key, std::size_t limit,
                                     const std::string& country) override;
   std::int64_t PlaceOf(const LeaderboardKey& key, const std::string& playerId,
                        const std::string& country) override;
 
  private:
+  // Writes one row; call holding the connection.
+  void Upsert(sqlite3* db, const LeaderboardKey& key, const LeaderboardEntry& entry);
+
   SqliteAccess access_;
   std::int64_t nextReached_ = 1;  // guarded by the Database lock
 };

@@ -370,6 +370,7 @@ TEST_F(LeaderboardServiceTest, RequestsPastTheBatchLimitGetAnErrorEach) {
 class UnavailableStore : public LeaderboardStore {
  public:
   void Put(const LeaderboardKey&, const LeaderboardEntry&) override { Fail(); }
+  void PutMany(const LeaderboardKey&, const std::vector<LeaderboardEntry>&) override { Fail(); }
   std::vector<LeaderboardEntry> Top(const LeaderboardKey&, std::size_t,
                                     const std::string&) override {
     Fail();

@@ -149,6 +149,27 @@ TEST_P(LeaderboardStoreTest, RefusesArgumentsOutsideTheContractAndChangesNothing
   EXPECT_EQ(Boards().Top(kWeek, 10, "").at(0).score, 1);
 }
 
+TEST_P(LeaderboardStoreTest, ABulkLoadStoresLikeSinglePutsAndChecksEverythingFirst) {
+  std::vector<LeaderboardEntry> entries;
+  for (int i = 0; i < 2500; ++i) {
+    entries.push_back(
+        LeaderboardEntry{"p" + std::to_string(i), i % 100, i % 2 ? "IL" : "FR", "n", "{}"});
+  }
+  entries.push_back(LeaderboardEntry{"p0", 99, "IL", "moved", "{}"});  // later wins
+  Boards().PutMany(kWeek, entries);
+  auto top = Boards().Top(kWeek, 5000, "");
+  ASSERT_EQ(top.size(), 2500u);
+  EXPECT_EQ(top[0].playerId, "p99") << "reached 99 before p0's second entry";
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "p0", "IL"), 25);
+  EXPECT_EQ(Boards().Top(kWeek, 5000, "FR").size(), 1249u);
+
+  std::vector<LeaderboardEntry> bad{LeaderboardEntry{"fresh", 1, "IL", "n", "{}"},
+                                    LeaderboardEntry{"", 1, "IL", "n", "{}"}};
+  EXPECT_THROW(Boards().PutMany(kWeek, bad), std::invalid_argument);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "fresh", ""), -1);
+  Boards().PutMany(kWeek, {});
+}
+
 TEST_P(LeaderboardStoreTest, ConcurrentWritersLoseNoRow) {
   constexpr int kThreads = 8;
   constexpr int kPlayersEach = 25;

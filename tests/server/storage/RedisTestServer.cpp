@@ -67,7 +67,7 @@ RedisTestServer* RedisTestServer::Shared(std::string* why) {
       }
     } else {
       failure =
-          "redis-server is not on PATH, so the Redis half of the storage tests is skipped "
+          "redis-server is not on PATH, so the Redis half is skipped "
           "(scripts/install-deps installs it)";
     }
   }
