@@ -11,4 +11,12 @@ void DocumentStore::CheckDocument(const Json& document) {
   }
 }
 
+std::string DocumentStore::ToText(const Json& value) {
+  try {
+    return value.dump();
+  } catch (const Json::type_error& e) {
+    throw std::invalid_argument(std::string("a document text is not UTF-8: ") + e.what());
+  }
+}
+
 }  // namespace marbleth

@@ -51,6 +51,9 @@ class DocumentStore {
 
   // Throws std::invalid_argument unless `document` is a JSON object.
   static void CheckDocument(const Json& document);
+  // `value` as JSON text; std::invalid_argument when it holds a text that is
+  // not UTF-8 (only values built in C++ can: parsed ones are checked).
+  static std::string ToText(const Json& value);
 };
 
 }  // namespace marbleth

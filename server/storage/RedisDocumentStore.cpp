@@ -30,7 +30,7 @@ std::vector<std::string> HsetCommand(const std::string& key, const DocumentStore
   args.reserve(4 + fields.size() * 2);
   for (const auto& [name, value] : fields.items()) {
     args.push_back(name);
-    args.push_back(value.dump());
+    args.push_back(DocumentStore::ToText(value));
   }
   return args;
 }
@@ -59,9 +59,10 @@ std::optional<DocumentStore::Json> RedisDocumentStore::Read(RedisConnection& con
 
 bool RedisDocumentStore::WriteWhole(RedisConnection& connection, const std::string& key,
                                     const Json& document) {
+  std::vector<std::string> hset = HsetCommand(key, document);
   connection.Command({"MULTI"});
   connection.Command({"DEL", key});
-  connection.Command(HsetCommand(key, document));
+  connection.Command(hset);
   return !connection.Command({"EXEC"}).IsNil();
 }
 

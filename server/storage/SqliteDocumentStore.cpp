@@ -46,7 +46,7 @@ void SqliteDocumentStore::Write(sqlite3* db, const std::string& collection, cons
             " ON CONFLICT (collection, id) DO UPDATE SET body = excluded.body")
       .Bind(1, collection)
       .Bind(2, id)
-      .Bind(3, document.dump())
+      .Bind(3, ToText(document))
       .Run();
 }
 
@@ -82,7 +82,7 @@ bool SqliteDocumentStore::Create(const std::string& collection, const std::strin
               " ON CONFLICT (collection, id) DO NOTHING")
         .Bind(1, collection)
         .Bind(2, id)
-        .Bind(3, document.dump())
+        .Bind(3, ToText(document))
         .Run();
     return sqlite3_changes(db) == 1;
   });

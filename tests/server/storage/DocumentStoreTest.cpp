@@ -149,12 +149,17 @@ TEST_P(DocumentStoreTest, RacingUpdatesLoseNoAppend) {
             static_cast<std::size_t>(kThreads * kEach));
 }
 
-TEST_P(DocumentStoreTest, OnlyMapsAreDocuments) {
+TEST_P(DocumentStoreTest, OnlyMapsOfUtf8TextsAreDocuments) {
   for (const Json& notAMap : {Json::array({1}), Json(3), Json("text"), Json(nullptr)}) {
     EXPECT_THROW(Docs().Put("c", "d", notAMap), std::invalid_argument) << notAMap;
     EXPECT_THROW(Docs().Merge("c", "d", notAMap), std::invalid_argument) << notAMap;
     EXPECT_THROW(Docs().Create("c", "d", notAMap), std::invalid_argument) << notAMap;
   }
+  EXPECT_FALSE(Docs().Get("c", "d").has_value());
+
+  const Json notUtf8{{"name", "\xff\xfe"}};
+  EXPECT_THROW(Docs().Put("c", "d", notUtf8), std::invalid_argument);
+  EXPECT_THROW(Docs().Merge("c", "d", notUtf8), std::invalid_argument);
   EXPECT_FALSE(Docs().Get("c", "d").has_value());
 }
 
