@@ -45,4 +45,12 @@ void RedisClient::Release(std::unique_ptr<RedisConnection> connection) {
   if (idle_.size() < kMaxIdle) idle_.push_back(std::move(connection));
 }
 
+void RedisClient::DropIdle() {
+  std::vector<std::unique_ptr<RedisConnection>> stale;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stale.swap(idle_);
+  }
+}
+
 }  // namespace marbleth

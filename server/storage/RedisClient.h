@@ -33,13 +33,21 @@ class RedisClient {
   template <class Fn>
   auto WithConnection(Fn&& fn) {
     std::unique_ptr<RedisConnection> connection = Acquire();
-    if constexpr (std::is_void_v<decltype(fn(*connection))>) {
-      fn(*connection);
-      Release(std::move(connection));
-    } else {
-      auto result = fn(*connection);
-      Release(std::move(connection));
-      return result;
+    try {
+      if constexpr (std::is_void_v<decltype(fn(*connection))>) {
+        fn(*connection);
+        Release(std::move(connection));
+      } else {
+        auto result = fn(*connection);
+        Release(std::move(connection));
+        return result;
+      }
+    } catch (...) {
+      // A connection that broke on the wire most likely means the server
+      // went away (a restart), so the idle ones are stale too: drop them
+      // rather than fail one request for each.
+      if (connection && connection->Broken()) DropIdle();
+      throw;
     }
   }
 
@@ -51,6 +59,7 @@ class RedisClient {
  private:
   std::unique_ptr<RedisConnection> Acquire();
   void Release(std::unique_ptr<RedisConnection> connection);
+  void DropIdle();
 
   std::string host_;
   int port_;

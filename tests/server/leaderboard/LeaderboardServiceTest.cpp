@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "server/Database.h"
 #include "server/leaderboard/LeaderboardPeriods.h"
 #include "server/leaderboard/LeaderboardService.h"
-#include "server/storage/SqliteDeviceIdentityStore.h"
-#include "server/storage/SqliteLeaderboardStore.h"
 #include "server/storage/StorageError.h"
-#include "tests/server/TempDir.h"
+#include "tests/server/storage/StoreTest.h"
 
 namespace marbleth {
 namespace {
@@ -67,11 +65,22 @@ Json Envelope(const std::string& player, const Json& requests, const std::string
               {"userType", "regular"},         {"countryCode", country}, {"requests", requests}};
 }
 
-class LeaderboardServiceTest : public testing::Test {
+// Runs on each store backend, so the service is checked against both.
+class LeaderboardServiceTest : public StoreTest {
  protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (IsSkipped()) return;
+    service_ = std::make_unique<LeaderboardService>(
+        Boards(), Devices(), [this] { return now_; }, LeaderboardServiceOptions{});
+  }
+
+  LeaderboardStore& Boards() { return Stores().Leaderboards(); }
+  DeviceIdentityStore& Devices() { return Stores().Devices(); }
+
   // Posts `envelope`, expects a 200 with one element per request, returns them.
   Json Post(const Json& envelope, const std::string& secret = kSecret) {
-    LeaderboardReply reply = service_.Handle(envelope.dump(), secret);
+    LeaderboardReply reply = service_->Handle(envelope.dump(), secret);
     EXPECT_EQ(reply.status, 200) << reply.body;
     Json elements = Json::parse(reply.body);
     EXPECT_TRUE(elements.is_array());
@@ -92,16 +101,11 @@ class LeaderboardServiceTest : public testing::Test {
   std::string Week() const { return LeaderboardPeriods::WeekId(now_); }
   static std::string SecretOf(const std::string& player) { return kSecret + "-" + player; }
 
-  TempDir dir_;
-  Database database_{(dir_.Path() / "marbleth.sqlite").string()};
-  SqliteLeaderboardStore boards_{database_};
-  SqliteDeviceIdentityStore devices_{database_};
   std::int64_t now_ = kThursday;
-  LeaderboardServiceOptions options_;
-  LeaderboardService service_{boards_, devices_, [this] { return now_; }, options_};
+  std::unique_ptr<LeaderboardService> service_;
 };
 
-TEST_F(LeaderboardServiceTest, AFirstStartLearnsThePeriodIdsThenItsScoresAreStored) {
+TEST_P(LeaderboardServiceTest, AFirstStartLearnsThePeriodIdsThenItsScoresAreStored) {
   // The main-menu refresh of a new install: every held id is "0".
   Json first = Post(Envelope("p1", Json::array({UpdateRequest("0", "10", "p1", "7", "0"),
                                                 UpdateRequest("1", "11", "p1", "5", "0"),
@@ -114,7 +118,7 @@ TEST_F(LeaderboardServiceTest, AFirstStartLearnsThePeriodIdsThenItsScoresAreStor
     EXPECT_EQ(first[i]["data"]["message"], "wrong leaderboard id");
     EXPECT_EQ(first[i]["data"]["leaderboardId"], current[i]);
   }
-  EXPECT_TRUE(boards_.Top(LeaderboardKey{"11", "2026-W52"}, 10, "").empty()) << "nothing stored";
+  EXPECT_TRUE(Boards().Top(LeaderboardKey{"11", "2026-W52"}, 10, "").empty()) << "nothing stored";
 
   Json second = Post(Envelope("p1", Json::array({UpdateRequest("3", "10", "p1", "7", current[0]),
                                                  UpdateRequest("4", "11", "p1", "0", current[1]),
@@ -138,7 +142,7 @@ TEST_F(LeaderboardServiceTest, AFirstStartLearnsThePeriodIdsThenItsScoresAreStor
   EXPECT_EQ(boards[1]["data"]["result"][0]["amount"], 6);
 }
 
-TEST_F(LeaderboardServiceTest, RepliesCarryTheIdAsSentAndAcceptNumbersForScalars) {
+TEST_P(LeaderboardServiceTest, RepliesCarryTheIdAsSentAndAcceptNumbersForScalars) {
   Json numeric = UpdateRequest("x", "11", "p1", "0", Week());
   numeric["id"] = 7;
   numeric["type"] = 11;
@@ -149,10 +153,10 @@ TEST_F(LeaderboardServiceTest, RepliesCarryTheIdAsSentAndAcceptNumbersForScalars
   EXPECT_EQ(reply[0]["data"]["message"], "score updated") << reply[0];
   EXPECT_EQ(reply[1]["id"], "7");
   EXPECT_EQ(reply[1]["data"]["message"], "current leaderboard id");
-  EXPECT_EQ(boards_.Top(LeaderboardKey{"11", Week()}, 1, "").at(0).score, 42);
+  EXPECT_EQ(Boards().Top(LeaderboardKey{"11", Week()}, 1, "").at(0).score, 42);
 }
 
-TEST_F(LeaderboardServiceTest, AMalformedRequestGetsAnErrorAndTheOthersAreStillAnswered) {
+TEST_P(LeaderboardServiceTest, AMalformedRequestGetsAnErrorAndTheOthersAreStillAnswered) {
   struct Case {
     const char* what;
     Json request;
@@ -212,11 +216,11 @@ TEST_F(LeaderboardServiceTest, AMalformedRequestGetsAnErrorAndTheOthersAreStillA
     EXPECT_FALSE(reply[1].contains("data"));
     EXPECT_EQ(reply[2]["data"]["message"], "current leaderboard id");
   }
-  EXPECT_EQ(boards_.Top(LeaderboardKey{"11", Week()}, 10, "").at(0).score, 4)
+  EXPECT_EQ(Boards().Top(LeaderboardKey{"11", Week()}, 10, "").at(0).score, 4)
       << "no malformed request wrote a score";
 }
 
-TEST_F(LeaderboardServiceTest, RequestsWithoutAUsableIdAreAnsweredWithANullId) {
+TEST_P(LeaderboardServiceTest, RequestsWithoutAUsableIdAreAnsweredWithANullId) {
   Json noId = IdRequest("x", "10", "all");
   noId.erase("id");
   Json floatId = IdRequest("x", "10", "all");
@@ -230,7 +234,7 @@ TEST_F(LeaderboardServiceTest, RequestsWithoutAUsableIdAreAnsweredWithANullId) {
   EXPECT_EQ(reply[4]["id"], "4");
 }
 
-TEST_F(LeaderboardServiceTest, BodiesThatAreNoBatchGetAClear400) {
+TEST_P(LeaderboardServiceTest, BodiesThatAreNoBatchGetAClear400) {
   struct Case {
     std::string body;
     int status;
@@ -249,17 +253,17 @@ TEST_F(LeaderboardServiceTest, BodiesThatAreNoBatchGetAClear400) {
       {std::string(64 * 1024 + 1, ' '), 413, "larger than"},
   };
   for (const Case& c : cases) {
-    LeaderboardReply reply = service_.Handle(c.body, kSecret);
+    LeaderboardReply reply = service_->Handle(c.body, kSecret);
     EXPECT_EQ(reply.status, c.status) << c.body.substr(0, 40);
     Json body = Json::parse(reply.body);
     EXPECT_NE(body["error"].get<std::string>().find(c.says), std::string::npos) << reply.body;
   }
-  LeaderboardReply empty = service_.Handle(Envelope("p1", Json::array()).dump(), kSecret);
+  LeaderboardReply empty = service_->Handle(Envelope("p1", Json::array()).dump(), kSecret);
   EXPECT_EQ(empty.status, 200);
   EXPECT_EQ(empty.body, "[]");
 }
 
-TEST_F(LeaderboardServiceTest, AScoreWritesOnlyTheEnvelopesPlayer) {
+TEST_P(LeaderboardServiceTest, AScoreWritesOnlyTheEnvelopesPlayer) {
   SendWeekScore("victim", 50);
   Json reply =
       Post(Envelope("attacker", Json::array({UpdateRequest("1", "11", "victim", "0", Week())})),
@@ -269,15 +273,15 @@ TEST_F(LeaderboardServiceTest, AScoreWritesOnlyTheEnvelopesPlayer) {
   noPlayer.erase("playerId");
   EXPECT_EQ(Post(noPlayer, SecretOf("p"))[0]["errorId"], "bad_request");
 
-  auto rows = boards_.Top(LeaderboardKey{"11", Week()}, 10, "");
+  auto rows = Boards().Top(LeaderboardKey{"11", Week()}, 10, "");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].playerId, "victim");
   EXPECT_EQ(rows[0].score, 50);
 }
 
-TEST_F(LeaderboardServiceTest, APlayerIdIsBoundToTheFirstDeviceSecret) {
+TEST_P(LeaderboardServiceTest, APlayerIdIsBoundToTheFirstDeviceSecret) {
   SendWeekScore("p1", 10, "IL", kSecret);
-  EXPECT_TRUE(devices_.IsBound("p1"));
+  EXPECT_TRUE(Devices().IsBound("p1"));
 
   auto sendWith = [&](const std::string& secret, const std::string& amount) {
     return Post(Envelope("p1", Json::array({UpdateRequest("1", "11", "p1", amount, Week()),
@@ -288,17 +292,17 @@ TEST_F(LeaderboardServiceTest, APlayerIdIsBoundToTheFirstDeviceSecret) {
   EXPECT_EQ(sendWith("", "0")["errorId"], "device_secret_missing");
   EXPECT_EQ(sendWith("short", "0")["errorId"], "device_secret_missing");
   EXPECT_EQ(sendWith(std::string(257, 's'), "0")["errorId"], "device_secret_missing");
-  EXPECT_EQ(boards_.Top(LeaderboardKey{"11", Week()}, 1, "").at(0).score, 10) << "nothing changed";
+  EXPECT_EQ(Boards().Top(LeaderboardKey{"11", Week()}, 1, "").at(0).score, 10) << "nothing changed";
 
   EXPECT_EQ(sendWith(kSecret, "11")["data"]["message"], "score updated");
-  EXPECT_EQ(boards_.Top(LeaderboardKey{"11", Week()}, 1, "").at(0).score, 11);
+  EXPECT_EQ(Boards().Top(LeaderboardKey{"11", Week()}, 1, "").at(0).score, 11);
 
   // Reading a board needs no secret.
   Json read = Post(Envelope("p1", Json::array({BoardRequest("3", "11", "p1")})), "");
   EXPECT_EQ(read[0]["data"]["userResult"], 0);
 }
 
-TEST_F(LeaderboardServiceTest, ANewWeekStartsAnEmptyWeekBoardAndLeavesTheOthers) {
+TEST_P(LeaderboardServiceTest, ANewWeekStartsAnEmptyWeekBoardAndLeavesTheOthers) {
   const std::string oldWeek = Week();
   SendWeekScore("p1", 9);
   Post(Envelope("p1", Json::array({UpdateRequest("1", "12", "p1", "30", "2026-12"),
@@ -321,7 +325,7 @@ TEST_F(LeaderboardServiceTest, ANewWeekStartsAnEmptyWeekBoardAndLeavesTheOthers)
   EXPECT_TRUE(board[0]["data"]["result"].empty());
   EXPECT_EQ(board[0]["data"]["userResult"], -1);
   EXPECT_EQ(board[0]["data"]["leaderboardId"], "2026-W53");
-  EXPECT_EQ(boards_.Top(LeaderboardKey{"11", oldWeek}, 10, "").at(0).score, 9) << "old week kept";
+  EXPECT_EQ(Boards().Top(LeaderboardKey{"11", oldWeek}, 10, "").at(0).score, 9) << "old week kept";
 
   // A month later, and years later, all time is still the same board.
   now_ = kThursday + 400LL * 86400;
@@ -332,9 +336,10 @@ TEST_F(LeaderboardServiceTest, ANewWeekStartsAnEmptyWeekBoardAndLeavesTheOthers)
   EXPECT_EQ(later[1]["data"]["leaderboardId"], "2028-01");
 }
 
-TEST_F(LeaderboardServiceTest, BoardsShowTheTopRowsAndThePlayersOwnPlace) {
-  options_.topRows = 3;
-  LeaderboardService service{boards_, devices_, [this] { return now_; }, options_};
+TEST_P(LeaderboardServiceTest, BoardsShowTheTopRowsAndThePlayersOwnPlace) {
+  LeaderboardServiceOptions options;
+  options.topRows = 3;
+  LeaderboardService service{Boards(), Devices(), [this] { return now_; }, options};
   for (int i = 1; i <= 5; ++i) SendWeekScore("p" + std::to_string(i), i * 10, i % 2 ? "IL" : "FR");
 
   auto ask = [&](const Json& request) {
@@ -356,7 +361,7 @@ TEST_F(LeaderboardServiceTest, BoardsShowTheTopRowsAndThePlayersOwnPlace) {
   EXPECT_EQ(ask(BoardRequest("4", "11", "nobody"))["userResult"], -1);
 }
 
-TEST_F(LeaderboardServiceTest, RequestsPastTheBatchLimitGetAnErrorEach) {
+TEST_P(LeaderboardServiceTest, RequestsPastTheBatchLimitGetAnErrorEach) {
   Json requests = Json::array();
   for (int i = 0; i < 34; ++i) requests.push_back(IdRequest(std::to_string(i), "10", "all"));
   Json reply = Post(Envelope("p1", requests));
@@ -383,12 +388,12 @@ class UnavailableStore : public LeaderboardStore {
   [[noreturn]] static void Fail() { throw StorageError("redis 10.0.0.1:6379: connection refused"); }
 };
 
-TEST_F(LeaderboardServiceTest, AStoreFailureIsAnErrorElementAndIsLogged) {
+TEST_P(LeaderboardServiceTest, AStoreFailureIsAnErrorElementAndIsLogged) {
   UnavailableStore store;
   std::vector<std::string> logged;
   LeaderboardServiceOptions options;
   options.logError = [&](const std::string& message) { logged.push_back(message); };
-  LeaderboardService service{store, devices_, [this] { return now_; }, options};
+  LeaderboardService service{store, Devices(), [this] { return now_; }, options};
   LeaderboardReply reply =
       service.Handle(Envelope("p1", Json::array({BoardRequest("1", "11", "p1"),
                                                  UpdateRequest("2", "11", "p1", "3", Week()),
@@ -406,6 +411,8 @@ TEST_F(LeaderboardServiceTest, AStoreFailureIsAnErrorElementAndIsLogged) {
   EXPECT_NE(logged[0].find("connection refused"), std::string::npos);
   for (const auto& line : logged) EXPECT_EQ(line.find(kSecret), std::string::npos);
 }
+
+MB_INSTANTIATE_FOR_EACH_BACKEND(LeaderboardServiceTest);
 
 }  // namespace
 }  // namespace marbleth
