@@ -19,7 +19,8 @@ class DocumentStore {
   // Given the document as stored (nothing when absent), returns the document
   // to store, or nothing to leave it as it is. It may be called more than
   // once for one Update (when another writer got there first), so it must
-  // not have side effects of its own.
+  // not have side effects of its own; it runs while the store holds its
+  // lock or connection, so it must be quick and must not call the store.
   using Change = std::function<std::optional<Json>(const std::optional<Json>& current)>;
 
   virtual ~DocumentStore() = default;
