@@ -5,6 +5,7 @@
 #include "content/SaveManagerComponent.h"
 #include "core/GameplayView.h"
 #include "platform/Engine.h"
+#include "progression/MainMenuView.h"
 
 namespace marbleth {
 
@@ -22,7 +23,7 @@ void GameSetup::RegisterScenes() {
     scene->CreateChild("SaveManager")->AddBehaviour<SaveManagerComponent>();
     LoaderView::Build(scene);
   });
-  engine.RegisterScene(2, [](Node* scene) { scene->CreateChild("MainMenu")->SetStretch(); });
+  engine.RegisterScene(2, &MainMenuView::BuildScene);
 }
 
 void GameSetup::Boot() {
