@@ -22,7 +22,7 @@ bool CountryLookup::NeedsLookUp() {
 Routine CountryLookup::HandleCountryFlag(std::function<void()> onDone) {
   auto pending =
       HttpWait::Get(GameHelper::ServiceUrl(FireStoreData::Instance().ipLink), kTimeoutSeconds);
-  co_await WaitUntil{[pending] { return pending->done; }};
+  co_await WaitUntil{[answer = pending.get()] { return answer->done; }};
   if (pending->response.Ok()) {
     if (std::optional<std::string> code = StoredCode(pending->response.body)) {
       GameData::Instance().countryCode = *code;

@@ -72,7 +72,7 @@ Routine GameHelper::HandleInternetTime() {
   internetState = InternetState::noInternet;
   auto pending =
       HttpWait::Get(ServiceUrl(FireStoreData::Instance().timerURL), kTimeFetchTimeoutSeconds);
-  co_await WaitUntil{[pending] { return pending->done; }};
+  co_await WaitUntil{[answer = pending.get()] { return answer->done; }};
   isInInternetProcces = false;
   if (!pending->response.Ok()) {
     StartRoutine(InternetCheck());  // not waited for
@@ -94,7 +94,7 @@ void GameHelper::ApplyNetworkTime(int32_t unixSeconds) {
 
 Routine GameHelper::InternetCheck() {
   auto pending = HttpWait::Get(ServiceUrl(probeURL));
-  co_await WaitUntil{[pending] { return pending->done; }};
+  co_await WaitUntil{[answer = pending.get()] { return answer->done; }};
   if (pending->response.Ok()) {
     internetState = InternetState::noApiYeaInternet;
     NetworkEvents::Log(NetworkEvents::kClockFailInternetSuccess);
