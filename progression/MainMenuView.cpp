@@ -23,6 +23,8 @@ constexpr std::array<const char*, kScreenCount> kScreenNames = {
 constexpr std::array<const char*, kScreenCount> kPlaceholderTitles = {
     "LEVELS", "QUESTIONS", "QUESTION", "LUCKY WHEEL", "LEADERBOARD", "CHAMPION QUIZ"};
 
+constexpr float kCounterWidth = 300;
+
 // Long-lived services live under the persistent root once made; a scene
 // that finds them already there makes none.
 void EnsureServices(Node* sceneRoot) {
@@ -46,12 +48,11 @@ Node* BuildFlyingPicture(Node* parent, const char* name, const char* sprite) {
 Node* BuildCounter(Node* header, const char* name, const char* iconName, const char* sprite,
                    const char* textName, Vec2 position) {
   Node* counter = header->CreateChild(name);
-  counter->SetFixed({1, 0.5f}, {300, MenuLook::kTouchTarget}, position);
+  counter->SetFixed({1, 0.5f}, {kCounterWidth, MenuLook::kTouchTarget}, position);
   counter->AddImage()->SetColor(MenuLook::kSurface);
   counter->image()->SetRaycastTarget(false);
   Node* icon = MenuLook::Icon(counter, iconName, sprite, 72);
-  icon->SetFixed({0, 0.5f}, {MenuLook::kTouchTarget, MenuLook::kTouchTarget},
-                 {MenuLook::kTouchTarget / 2, 0});
+  icon->SetFixed({0, 0.5f}, {MenuLook::kTouchTarget, MenuLook::kTouchTarget});
   Node* text = MenuLook::Label(counter, textName, "0", MenuLook::kBodySize, MenuLook::kText, true);
   text->SetStretch(MenuLook::kTouchTarget, MenuLook::kGap, 0, 0);
   text->text()->SetAlignment(TextAlignment::Right);
@@ -64,7 +65,7 @@ Node* BuildTopBarButton(Node* header, const char* barName, const char* buttonNam
   bar->SetStretch();
   const Vec2 size{MenuLook::kTouchTarget, MenuLook::kTouchTarget};
   Node* button = MenuLook::ButtonBox(bar, buttonName, size, MenuLook::kSurfaceRaised);
-  button->SetFixed({0, 0.5f}, size, {MenuLook::kGap + size.x / 2, 0});
+  button->SetFixed({0, 0.5f}, size, {MenuLook::kGap, 0});
   MenuLook::Icon(button, std::string(buttonName) + "Icon", sprite, 72);
   return bar;
 }
@@ -85,17 +86,17 @@ Node* BuildScreenSlot(Node* screens, int index) {
   return slot;
 }
 
-Node* BuildStore(Node* canvas, MainMenuController& menu) {
-  Node* store = canvas->CreateChild("storeScreen");
-  store->SetStretch();
+// Over the screens, below the header (whose coin counter stays in view).
+Node* BuildStore(Node* safeArea, MainMenuController& menu) {
+  Node* store = safeArea->CreateChild("storeScreen");
+  store->SetStretch(0, 0, MenuLook::kHeaderHeight, 0);
   store->AddImage()->SetColor(MenuLook::kBackground);
   Node* title =
       MenuLook::Label(store, "storeTitle", "STORE", MenuLook::kTitleSize, MenuLook::kAccent, true);
-  title->SetFixed({0.5f, 1}, {800, 160}, {0, -300});
+  title->SetFixed({0.5f, 1}, {800, 160}, {0, -MenuLook::kGap});
   const Vec2 size{MenuLook::kTouchTarget, MenuLook::kTouchTarget};
   Node* close = MenuLook::ButtonBox(store, "storeClose", size, MenuLook::kSurfaceRaised);
-  close->SetFixed({1, 1}, size,
-                  {-MenuLook::kGap - size.x / 2, -MenuLook::kHeaderHeight - size.y / 2});
+  close->SetFixed({1, 1}, size, {-MenuLook::kGap, -MenuLook::kGap});
   MenuLook::Icon(close, "storeCloseIcon", "2716-FE0F", 64);
   close->button()->AddListener([&menu] {
     menu.SoundClick();
@@ -171,6 +172,8 @@ void MainMenuView::BuildScene(Node* sceneRoot) {
   for (int i = 0; i < kScreenCount; ++i)
     menu->gameScreens[static_cast<size_t>(i)] = BuildScreenSlot(screens, i);
 
+  menu->storeScreen = BuildStore(safe, *menu);
+
   Node* header = safe->CreateChild("header");
   header->SetAnchors({0, 1}, {1, 1});
   header->SetPivot({0.5f, 1});
@@ -188,18 +191,16 @@ void MainMenuView::BuildScene(Node* sceneRoot) {
     menu->BackClick();
   });
 
-  Node* coins = BuildCounter(header, "coinsCounter", "coinIcon", "1FA99", "coinText",
-                             {-MenuLook::kGap - 150, 0});
+  Node* coins =
+      BuildCounter(header, "coinsCounter", "coinIcon", "1FA99", "coinText", {-MenuLook::kGap, 0});
   coins->AddBehaviour<CoinController>()->coinText = coins->Find("coinText");
   menu->coinAnimTarget = coins->Find("coinIcon");
   Node* stars = BuildCounter(header, "starsCounter", "starIcon", "2B50", "starText",
-                             {-2 * MenuLook::kGap - 450, 0});
+                             {-2 * MenuLook::kGap - kCounterWidth, 0});
   stars->AddBehaviour<StarController>()->starText = stars->Find("starText");
   menu->starAnimTarget = stars->Find("starIcon");
   menu->flyingCoinTemplate = kFlyingCoinTemplate;
   menu->flyingStarTemplate = kFlyingStarTemplate;
-
-  menu->storeScreen = BuildStore(canvas, *menu);
 
   Node* popUpParent = canvas->CreateChild("popUpParent");
   popUpParent->SetStretch();

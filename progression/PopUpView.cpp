@@ -71,8 +71,7 @@ PopUpFrame PopUpView::BuildFrame(Node* parent, const std::string& name, float pa
     const Vec2 size{MenuLook::kTouchTarget, MenuLook::kTouchTarget};
     frame.closeButton =
         MenuLook::ButtonBox(frame.panel, "closeButton", size, MenuLook::kSurfaceRaised);
-    frame.closeButton->SetFixed({1, 1}, size,
-                                {-MenuLook::kGap - size.x / 2, -MenuLook::kGap - size.y / 2});
+    frame.closeButton->SetFixed({1, 1}, size, {-MenuLook::kGap, -MenuLook::kGap});
     MenuLook::Icon(frame.closeButton, "closeIcon", "2716-FE0F", 64);
   }
 
@@ -103,7 +102,7 @@ Node* PopUpView::BuildNoInternet(Node* parent) {
   const Vec2 buttonSize{600, MenuLook::kTouchTarget + 20};
   Node* tryAgain =
       MenuLook::ButtonBox(frame.content, "tryAgainButton", buttonSize, MenuLook::kAccent);
-  tryAgain->SetFixed({0.5f, 0}, buttonSize, {0, buttonSize.y / 2});
+  tryAgain->SetFixed({0.5f, 0}, buttonSize);
   Node* tryAgainText = MenuLook::Label(tryAgain, "tryAgainText", "", MenuLook::kBodySize,
                                        MenuLook::kAccentText, true);
 
