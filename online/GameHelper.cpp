@@ -7,9 +7,9 @@
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "core/Gameplay.h"
+#include "online/EventLog.h"
 #include "online/FlagImages.h"
 #include "online/HttpWait.h"
-#include "online/NetworkEvents.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
 #include "presentation/Utilities.h"
@@ -97,10 +97,10 @@ Routine GameHelper::InternetCheck() {
   co_await WaitUntil{[answer = pending.get()] { return answer->done; }};
   if (pending->response.Ok()) {
     internetState = InternetState::noApiYeaInternet;
-    NetworkEvents::Log(NetworkEvents::kClockFailInternetSuccess);
+    EventLog::Log(EventLog::kClockFailInternetSuccess);
   } else {
     internetState = InternetState::noInternet;
-    NetworkEvents::Log(NetworkEvents::kClockFailInternetFail);
+    EventLog::Log(EventLog::kClockFailInternetFail);
   }
   takeInternetTime.Invoke();
 }
@@ -192,7 +192,7 @@ std::optional<std::string> GameHelper::GetCountryFlag(const std::string& country
     return sprite;
   }
   if (!isAlreadySentFlagEvent) {
-    NetworkEvents::Log(NetworkEvents::kMissingFlag, {{"from", countryCode}});
+    EventLog::Log(EventLog::kMissingFlag, {{"from", countryCode}});
     isAlreadySentFlagEvent = true;
   }
   return std::nullopt;

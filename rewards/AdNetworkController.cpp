@@ -1,7 +1,8 @@
 #include "rewards/AdNetworkController.h"
 
+#include "content/GameData.h"
+#include "online/EventLog.h"
 #include "online/GameHelper.h"
-#include "online/NetworkEvents.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
 
@@ -17,6 +18,11 @@ void MarkPauseFromAds() {
   if (GameHelper* helper = GameHelper::Instance()) helper->pauseFromAds = true;
 }
 
+AdNetworkController* Alive(const std::weak_ptr<AdNetworkController*>& guard) {
+  auto self = guard.lock();
+  return self ? *self : nullptr;
+}
+
 }  // namespace
 
 AdNetworkController::~AdNetworkController() {
@@ -30,67 +36,90 @@ void AdNetworkController::Awake() {
     return;
   }
   instance = this;
+  self_ = std::make_shared<AdNetworkController*>(this);
   Engine::Get().DontDestroyOnLoad(node());
 }
 
 void AdNetworkController::OnDestroy() {
   if (instance == this) instance = nullptr;
+  self_.reset();
+}
+
+void AdNetworkController::AtEndOfFrame(Guard guard, void (AdNetworkController::*step)()) {
+  Engine::Get().RunAtEndOfFrame([guard, step] {
+    if (AdNetworkController* self = Alive(guard)) (self->*step)();
+  });
+}
+
+void AdNetworkController::BookRevenue(double micros) {
+  GameData& data = GameData::Instance();
+  const float units = static_cast<float>(micros / kMicrosPerUnit);
+  data.totalAdRevenue += units;
+  data.totalLTV += units;
 }
 
 void AdNetworkController::Initialize() {
   IAds* ads = Network();
   if (!ads) return;
-  ads->Initialize([this] {
-    RequestInterstitial();
-    RequestRewarded();
+  Guard guard = self_;
+  ads->Initialize([guard] {
+    if (AdNetworkController* self = Alive(guard)) {
+      self->RequestInterstitial();
+      self->RequestRewarded();
+    }
   });
 }
+
+// ---------------------------------------------------------------- rewarded video
 
 void AdNetworkController::RequestRewarded() {
   IAds* ads = Network();
   if (!ads) return;
   rewardedLoaded_ = false;
+  Guard guard = self_;
   AdCallbacks callbacks;
-  callbacks.onLoaded = [this] { rewardedLoaded_ = true; };
-  callbacks.onFailed = [this](const std::string&) {
-    rewardedLoaded_ = false;
-    rewardedIsFailedToLoad = true;
-    NetworkEvents::Log("admob_rewarded_failed", {{"from", "general"}});
+  callbacks.onLoaded = [guard] {
+    if (AdNetworkController* self = Alive(guard)) self->rewardedLoaded_ = true;
   };
-  callbacks.onReward = [this] {
-    auto reward = std::move(onRewarded_);
-    onRewarded_ = nullptr;
+  callbacks.onFailed = [guard](const std::string&) {
+    AdNetworkController* self = Alive(guard);
+    if (!self) return;
+    if (self->showingRewarded_) {
+      self->showingRewarded_ = false;
+      self->onRewarded_ = nullptr;
+      AtEndOfFrame(guard, &AdNetworkController::RequestRewarded);
+      return;
+    }
+    self->rewardedLoaded_ = false;
+    self->rewardedIsFailedToLoad = true;
+    EventLog::Log(EventLog::kRewardedFailed, {{"from", "general"}});
+  };
+  callbacks.onReward = [guard] {
+    AdNetworkController* self = Alive(guard);
+    if (!self) return;
+    auto reward = std::move(self->onRewarded_);
+    self->onRewarded_ = nullptr;
     if (reward) reward();
   };
-  callbacks.onClosed = [this] { Engine::Get().RunAtEndOfFrame([this] { AfterUse(true); }); };
+  callbacks.onClosed = [guard] {
+    AdNetworkController* self = Alive(guard);
+    if (!self || !self->showingRewarded_) return;
+    self->showingRewarded_ = false;
+    self->onRewarded_ = nullptr;  // closed without earning: nothing
+    AtEndOfFrame(guard, &AdNetworkController::VideoClosed);
+  };
+  callbacks.onPaid = [](double micros) { BookRevenue(micros); };
   ads->Load(AdKind::Rewarded, std::move(callbacks));
 }
 
-void AdNetworkController::RequestInterstitial() {
-  IAds* ads = Network();
-  if (!ads) return;
-  interstitialLoaded_ = false;
-  AdCallbacks callbacks;
-  callbacks.onLoaded = [this] { interstitialLoaded_ = true; };
-  callbacks.onFailed = [this](const std::string&) {
-    interstitialLoaded_ = false;
-    interstitialIsFailedToLoad = true;
-  };
-  callbacks.onClosed = [this] {
-    auto reward = std::move(onInterstitialClosed_);
-    onInterstitialClosed_ = nullptr;
-    if (reward) reward();
-    Engine::Get().RunAtEndOfFrame([this] { AfterUse(false); });
-  };
-  ads->Load(AdKind::Interstitial, std::move(callbacks));
-}
-
-void AdNetworkController::AfterUse(bool rewarded) {
-  if (rewarded) {
-    RequestRewarded();
-  } else {
-    RequestInterstitial();
+void AdNetworkController::VideoClosed() {
+  GameData& data = GameData::Instance();
+  ++data.rewardedCounter;
+  if (!data.firstRewarded) {
+    EventLog::LogWithoutParameters(EventLog::kFirstRewarded);
+    data.firstRewarded = true;
   }
+  RequestRewarded();
 }
 
 bool AdNetworkController::ShowRewardedAd(std::function<void()> onReward) {
@@ -102,8 +131,56 @@ bool AdNetworkController::ShowRewardedAd(std::function<void()> onReward) {
   MarkPauseFromAds();
   onRewarded_ = std::move(onReward);
   rewardedLoaded_ = false;
+  showingRewarded_ = true;
   ads->Show(AdKind::Rewarded);
   return true;
+}
+
+// ---------------------------------------------------------------- full-screen advert
+
+void AdNetworkController::RequestInterstitial() {
+  IAds* ads = Network();
+  if (!ads) return;
+  interstitialLoaded_ = false;
+  Guard guard = self_;
+  AdCallbacks callbacks;
+  callbacks.onLoaded = [guard] {
+    if (AdNetworkController* self = Alive(guard)) self->interstitialLoaded_ = true;
+  };
+  callbacks.onFailed = [guard](const std::string&) {
+    AdNetworkController* self = Alive(guard);
+    if (!self) return;
+    if (self->showingInterstitial_) {
+      self->showingInterstitial_ = false;
+      self->onInterstitialClosed_ = nullptr;
+      AtEndOfFrame(guard, &AdNetworkController::RequestInterstitial);
+      return;
+    }
+    self->interstitialLoaded_ = false;
+    self->interstitialIsFailedToLoad = true;
+  };
+  callbacks.onClosed = [guard] {
+    AdNetworkController* self = Alive(guard);
+    if (!self || !self->showingInterstitial_) return;
+    self->showingInterstitial_ = false;
+    auto reward = std::move(self->onInterstitialClosed_);
+    self->onInterstitialClosed_ = nullptr;
+    if (reward) reward();
+    AtEndOfFrame(guard, &AdNetworkController::InterstitialClosed);
+  };
+  callbacks.onPaid = [](double micros) { BookRevenue(micros); };
+  ads->Load(AdKind::Interstitial, std::move(callbacks));
+}
+
+void AdNetworkController::InterstitialClosed() {
+  GameData& data = GameData::Instance();
+  ++data.interstitialCounter;
+  if (!data.firstInterstitial) {
+    EventLog::Log(EventLog::kFirstInterstitial);
+    data.firstInterstitial = true;
+  }
+  if (data.interstitialCounter == kFiveInterstitials) EventLog::Log(EventLog::kFiveInterstitials);
+  RequestInterstitial();
 }
 
 bool AdNetworkController::ShowInterstitialAd(std::function<void()> onReward) {
@@ -115,6 +192,7 @@ bool AdNetworkController::ShowInterstitialAd(std::function<void()> onReward) {
   MarkPauseFromAds();
   onInterstitialClosed_ = std::move(onReward);
   interstitialLoaded_ = false;
+  showingInterstitial_ = true;
   ads->Show(AdKind::Interstitial);
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "platform/Behaviour.h"
 
@@ -12,10 +13,16 @@ namespace marbleth {
 //
 // Every ad callback arrives on the main thread; the reward is handed to the
 // caller's handler in the callback's frame (callers defer their grant to
-// that frame's end).
+// that frame's end). Closing and a failed show are handled at the end of
+// their frame: a closed video or advert is counted in the player record
+// (with the first-time events) and the next one requested; a failed show
+// only requests the next one. Paid events arrive in micro-units and are
+// added, in currency units, to both revenue totals.
 class AdNetworkController : public Behaviour {
  public:
   static inline AdNetworkController* instance = nullptr;
+  static constexpr double kMicrosPerUnit = 1000000.0;
+  static constexpr int kFiveInterstitials = 5;
 
   bool rewardedIsFailedToLoad = false;      // a load failed in this run (never cleared)
   bool interstitialIsFailedToLoad = false;  // likewise for the full-screen advert
@@ -41,12 +48,20 @@ class AdNetworkController : public Behaviour {
   bool interstitialLoaded() const { return interstitialLoaded_; }
 
  private:
-  void AfterUse(bool rewarded);
+  using Guard = std::weak_ptr<AdNetworkController*>;
+  // Runs `step` on this controller at the end of the frame, if it still exists.
+  static void AtEndOfFrame(Guard guard, void (AdNetworkController::*step)());
+  static void BookRevenue(double micros);
+  void VideoClosed();
+  void InterstitialClosed();
 
   bool rewardedLoaded_ = false;
   bool interstitialLoaded_ = false;
+  bool showingRewarded_ = false;
+  bool showingInterstitial_ = false;
   std::function<void()> onRewarded_;
   std::function<void()> onInterstitialClosed_;
+  std::shared_ptr<AdNetworkController*> self_;  // ad callbacks hold it weakly
 };
 
 }  // namespace marbleth

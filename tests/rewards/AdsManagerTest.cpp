@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "online/GameHelper.h"
 #include "rewards/AdNetworkController.h"
 #include "rewards/AdsManager.h"
@@ -101,6 +105,42 @@ TEST_F(AdsManagerTest, AMissAsksForANewVideoWhenALoadHasFailed) {
   Request();
   Request();
   EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(AdsManagerTest, ClosedVideosAndAdvertsAreCountedWithTheirFirstTimeEvents) {
+  ads().SetPaidValue(12345);  // micro-units
+  StartNetwork(true);
+  GameData& data = GameData::Instance();
+  Request();
+  Request();
+  EXPECT_EQ(rewards, 2);
+  EXPECT_EQ(data.rewardedCounter, 2);
+  EXPECT_TRUE(data.firstRewarded);
+  EXPECT_NEAR(data.totalAdRevenue, 2 * 0.012345, 1e-6);
+  EXPECT_NEAR(data.totalLTV, 2 * 0.012345, 1e-6);
+
+  data.interstitialCounter = 3;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(network->ShowInterstitialAd(nullptr));
+    driver.StepFrames(3);
+  }
+  EXPECT_EQ(data.interstitialCounter, 5);
+  const std::vector<std::string> names = driver.platform().analytics.Names();
+  auto count = [&](const std::string& name) {
+    return std::count(names.begin(), names.end(), name);
+  };
+  EXPECT_EQ(count("first_rewarded"), 1);
+  EXPECT_EQ(count("first_interstitial"), 1);
+  EXPECT_EQ(count("user_show_five_interstitial"), 1);
+}
+
+TEST_F(AdsManagerTest, FailedLoadsAreReportedFromGeneral) {
+  StartNetwork(false);
+  const auto& events = driver.platform().analytics.Events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0].name, "admob_rewarded_failed");
+  EXPECT_EQ(events[0].parameters,
+            (EventParameters{{"from", "general"}, {"language", "en"}, {"database", "data_en"}}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "online/NetworkEvents.h"
+#include "online/EventLog.h"
 
 #include <array>
 
@@ -15,22 +15,26 @@ constexpr std::array<const char*, 12> kLanguageCodes = {"en", "fr", "de", "es", 
 
 }  // namespace
 
-std::string NetworkEvents::LanguageCode(int language) {
+std::string EventLog::LanguageCode(int language) {
   if (language < 0 || language >= static_cast<int>(kLanguageCodes.size())) return "en";
   return kLanguageCodes[static_cast<size_t>(language)];
 }
 
-EventParameters NetworkEvents::StandardTail() {
+EventParameters EventLog::StandardTail() {
   const GameData& data = GameData::Instance();
   return {{"language", LanguageCode(data.currentLanguage)},
           {"database", DataBaseName(data.currentDataBase)}};
 }
 
-void NetworkEvents::Log(const std::string& event, EventParameters parameters) {
+void EventLog::Log(const std::string& event, EventParameters parameters) {
   IAnalytics* analytics = Platform::Get().analytics;
   if (!analytics) return;
   for (auto& p : StandardTail()) parameters.push_back(std::move(p));
   analytics->LogEvent(event, parameters);
+}
+
+void EventLog::LogWithoutParameters(const std::string& event) {
+  if (IAnalytics* analytics = Platform::Get().analytics) analytics->LogEvent(event, {});
 }
 
 }  // namespace marbleth
