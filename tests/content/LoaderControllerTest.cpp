@@ -16,7 +16,7 @@ TEST(LoaderController, BootReachesTheLoaderWhoseBarFillsThenCountsTapsIntoAFile)
   TestDriver driver;
   GameSetup::Boot();
   driver.StepFrames(3);
-  ASSERT_EQ(driver.engine().activeSceneIndex(), 1);
+  ASSERT_EQ(driver.engine().scenes().activeIndex(), 1);
   EXPECT_EQ(driver.TextOf("LoadingText"), "LOADING...");
   EXPECT_FALSE(driver.IsShown("TapButton"));
 

@@ -157,5 +157,37 @@ TEST_F(BehaviourTest, PauseResumeAndQuitReachOnlyEnabledBehaviours) {
   EXPECT_EQ(log, (Log{"on.pause", "on.resume", "on.quit"}));
 }
 
+TEST_F(BehaviourTest, OneActivationWakesItsBehavioursInExecutionOrderThenTreeOrder) {
+  Node* screen = Make("Screen");
+  screen->SetActive(false);
+  Make("First", screen)->AddBehaviour<ProbeBehaviour>(&log, "first", 0);
+  Make("Second", screen)->AddBehaviour<ProbeBehaviour>(&log, "second", -2);
+  Node* third = Make("Third", screen);
+  third->AddBehaviour<ProbeBehaviour>(&log, "third", 0);
+  Make("Fourth", third)->AddBehaviour<ProbeBehaviour>(&log, "fourth", -2);
+
+  screen->SetActive(true);
+  EXPECT_EQ(log, (Log{"second.awake", "second.enable", "fourth.awake", "fourth.enable",
+                      "first.awake", "first.enable", "third.awake", "third.enable"}));
+
+  log.clear();
+  screen->SetActive(false);
+  screen->SetActive(true);
+  EXPECT_EQ(Entries(log, "second.enable").size() + Entries(log, "first.enable").size(), 2u);
+  EXPECT_EQ(log.back(), "third.enable") << "enable alone keeps the same order";
+}
+
+TEST_F(BehaviourTest, AHookThatHidesALaterBehaviourOfTheSameActivationKeepsItAsleep) {
+  Node* screen = Make("Screen");
+  screen->SetActive(false);
+  auto* first = Make("First", screen)->AddBehaviour<ProbeBehaviour>(&log, "first", -1);
+  Node* later = Make("Later", screen);
+  later->AddBehaviour<ProbeBehaviour>(&log, "later", 0);
+  first->onEnable = [later] { later->SetActive(false); };
+
+  screen->SetActive(true);
+  EXPECT_EQ(log, (Log{"first.awake", "first.enable"}));
+}
+
 }  // namespace
 }  // namespace marbleth

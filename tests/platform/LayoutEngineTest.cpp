@@ -205,5 +205,25 @@ TEST_F(LayoutEngineTest, ChildrenOfADrivenNodeFollowItsPlacedRectangle) {
   EXPECT_EQ(inner->WorldRect(), (Rect{290 + 100 + 5, 910 + 40 + 5, 70, 50}));
 }
 
+TEST_F(LayoutEngineTest, StretchedChildrenOfAGroupShareWhatTheOthersLeave) {
+  Node* row = Panel({500, 100});
+  LayoutGroup* g = row->AddLayoutGroup(LayoutKind::Horizontal);
+  g->SetSpacing(10);
+  g->SetPadding({20, 20, 10, 10});
+  auto kids = Children(row, 3, {100, 40});
+  kids[0]->SetStretch();
+  kids[2]->SetStretch();
+  // 460 inside, 20 of gaps, 100 fixed: 170 each for the stretched ones.
+  ExpectRect(kids[0], {20, 10, 170, 80});
+  ExpectRect(kids[1], {200, 50, 100, 40});  // at the top: the default alignment
+  ExpectRect(kids[2], {310, 10, 170, 80});
+
+  Node* column = Panel({300, 600});
+  column->AddLayoutGroup(LayoutKind::Vertical);
+  auto cells = Children(column, 2, {300, 100});
+  cells[1]->SetStretch();
+  ExpectRect(cells[1], {0, 0, 300, 500});
+}
+
 }  // namespace
 }  // namespace marbleth
