@@ -98,5 +98,18 @@ TEST_F(AnimatorTest, ANodeHiddenMidClipStartsFromItsFirstStateAndNeverEndsTheOld
   EXPECT_FLOAT_EQ(group->alpha(), 1) << "back at the clip's first state";
 }
 
+TEST_F(AnimatorTest, TheDefaultClipPlaysFromTheStartWheneverTheNodeIsShown) {
+  animator->SetDefaultClip("fade");
+  EXPECT_EQ(animator->Playing(), "fade") << "shown and idle: it starts now";
+  driver.Step(0.25f);
+  animator->SetTrigger("Hide");
+  popUp->SetActive(false);
+  popUp->SetActive(true);
+  EXPECT_EQ(animator->Playing(), "fade");
+  EXPECT_FLOAT_EQ(group->alpha(), 0);
+  driver.Step(1);
+  EXPECT_TRUE(events.empty());
+}
+
 }  // namespace
 }  // namespace marbleth

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/FixedStep.h"
 #include "platform/headless/TestDriver.h"
 #include "tests/platform/ProbeBehaviour.h"
 
@@ -187,6 +188,28 @@ TEST_F(BehaviourTest, AHookThatHidesALaterBehaviourOfTheSameActivationKeepsItAsl
 
   screen->SetActive(true);
   EXPECT_EQ(log, (Log{"first.awake", "first.enable"}));
+}
+
+TEST_F(BehaviourTest, FixedStepsRunFiftyTimesAGameSecondBeforeTheUpdates) {
+  auto* probe = Make("Wheel")->AddBehaviour<ProbeBehaviour>(&log, "wheel");
+  int steps = 0;
+  probe->onFixedUpdate = [&] {
+    ++steps;
+    log.push_back("wheel.fixed");
+  };
+  driver.Step(FixedStep::kStep);  // start, then one step
+  EXPECT_EQ(steps, 1);
+  log.clear();
+  steps = 0;
+  driver.Advance(1.0);
+  EXPECT_EQ(steps, 50);
+  driver.Step(0.05f);  // two steps and a half: the half waits
+  EXPECT_EQ(steps, 52);
+  driver.Step(0.01f);
+  EXPECT_EQ(steps, 53);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "wheel.fixed") << "fixed steps come before the frame's update";
+  EXPECT_EQ(log.back(), "wheel.update");
 }
 
 }  // namespace

@@ -225,5 +225,31 @@ TEST_F(LayoutEngineTest, StretchedChildrenOfAGroupShareWhatTheOthersLeave) {
   ExpectRect(cells[1], {0, 0, 300, 500});
 }
 
+TEST_F(LayoutEngineTest, AReadAfterAWriteLaysOutOnlyWhatThatReadNeeds) {
+  std::vector<Node*> lists;
+  for (int p = 0; p < 3; ++p) {
+    Node* list = Panel({500, 1000});
+    list->AddLayoutGroup(LayoutKind::Vertical);
+    for (Node* row : Children(list, 50, {500, 20})) Children(row, 2, {10, 10});
+    lists.push_back(list);
+  }
+  Node* badge = lists[2]->Child(3)->Child(0);
+  driver.Step();
+
+  uint64_t before = LayoutEngine::LaidOutCount();
+  badge->SetAnchoredPosition({5, 0});
+  EXPECT_FLOAT_EQ(badge->LocalRect().x, 250 + 5 - 5);
+  EXPECT_EQ(LayoutEngine::LaidOutCount() - before, 1u) << "an anchored node alone";
+
+  before = LayoutEngine::LaidOutCount();
+  lists[0]->Child(0)->SetSizeDelta({500, 40});
+  lists[1]->Child(0)->SetSizeDelta({500, 40});
+  EXPECT_FLOAT_EQ(lists[1]->Child(1)->LocalRect().y, 1000 - 40 - 20);
+  EXPECT_EQ(LayoutEngine::LaidOutCount() - before, 151u) << "only the list that was read";
+  driver.Step();
+  EXPECT_FLOAT_EQ(lists[0]->Child(1)->LocalRect().y, 1000 - 40 - 20)
+      << "the frame lays out the rest";
+}
+
 }  // namespace
 }  // namespace marbleth
