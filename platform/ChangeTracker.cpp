@@ -13,10 +13,28 @@ namespace {
 constexpr uint32_t kLayoutBits = kDirtyRect | kDirtyActive | kDirtyChildren | kDirtyCreated;
 }  // namespace
 
-Node* ChangeTracker::LayoutRootOf(Node* node) {
-  Node* r = node;
-  while (r->parent_ && r->parent_->layoutGroup_) r = r->parent_;
-  return r;
+namespace {
+constexpr uint8_t kChildrenPending = 1;
+constexpr uint8_t kSubtreePending = 2;
+
+bool Fits(const Node* n) {
+  const LayoutGroup* g = n->layoutGroup();
+  return g && (g->fitWidth() || g->fitHeight());
+}
+}  // namespace
+
+void ChangeTracker::MarkRoot(Node* node) {
+  Node* root = node;
+  uint8_t kind = kSubtreePending;
+  while (Node* p = root->parent_) {
+    if (!p->layoutGroup_) break;
+    root = p;
+    kind = kChildrenPending;
+    if (!Fits(p)) break;
+    kind = kSubtreePending;
+  }
+  if (root->layoutPending_ == 0) layoutRoots_.push_back(root);
+  root->layoutPending_ = std::max(root->layoutPending_, kind);
 }
 
 bool ChangeTracker::InTree(const Node* node) {
@@ -26,13 +44,7 @@ bool ChangeTracker::InTree(const Node* node) {
 }
 
 void ChangeTracker::OnNodeDirty(Node* node, uint32_t bits) {
-  if (bits & kLayoutBits) {
-    Node* r = LayoutRootOf(node);
-    if (!r->layoutPending_) {
-      r->layoutPending_ = true;
-      layoutRoots_.push_back(r);
-    }
-  }
+  if (bits & kLayoutBits) MarkRoot(node);
   node->dirty_ |= bits;
   if (!node->inDirtyList_) {
     node->inDirtyList_ = true;
@@ -44,7 +56,7 @@ void ChangeTracker::OnNodeGone(Node* node) {
   if (node->inDirtyList_) {
     std::replace(dirtyNodes_.begin(), dirtyNodes_.end(), node, static_cast<Node*>(nullptr));
   }
-  if (node->layoutPending_) {
+  if (node->layoutPending_ != 0) {
     layoutRoots_.erase(std::remove(layoutRoots_.begin(), layoutRoots_.end(), node),
                        layoutRoots_.end());
   }
@@ -58,10 +70,12 @@ void ChangeTracker::InvalidateAll(Node* root) {
   OnNodeDirty(root, kDirtyRect);
 }
 
-void ChangeTracker::LayOut(Node* r, Vec2 canvasSize) {
+void ChangeTracker::LayOut(Node* r, uint8_t kind, Vec2 canvasSize) {
   layoutRanSinceChangeList_ = true;
   if (!r->parent_) {
     LayoutEngine::Layout(r, canvasSize);
+  } else if (kind == kChildrenPending) {
+    LayoutEngine::LayoutChildrenOf(r);
   } else {
     LayoutEngine::LayoutSubtree(r);
   }
@@ -73,21 +87,21 @@ void ChangeTracker::LayOutAll(Vec2 canvasSize) {
   roots.swap(layoutRoots_);
   // A root inside another root's subtree is covered by it; a root outside
   // the tree (a detached node) is laid out when it is attached again.
-  std::vector<Node*> top;
+  std::vector<std::pair<Node*, uint8_t>> top;
   for (Node* r : roots) {
     bool covered = false;
-    for (Node* a = r->parent_; a && !covered; a = a->parent_) covered = a->layoutPending_;
-    if (!covered && InTree(r)) top.push_back(r);
+    for (Node* a = r->parent_; a && !covered; a = a->parent_) covered = a->layoutPending_ != 0;
+    if (!covered && InTree(r)) top.emplace_back(r, r->layoutPending_);
   }
-  for (Node* r : roots) r->layoutPending_ = false;
-  for (Node* r : top) LayOut(r, canvasSize);
+  for (Node* r : roots) r->layoutPending_ = 0;
+  for (auto& [r, kind] : top) LayOut(r, kind, canvasSize);
 }
 
 void ChangeTracker::LayOutFor(Node* node, Vec2 canvasSize) {
   if (layoutRoots_.empty()) return;
   Node* highest = nullptr;
   for (Node* a = node; a; a = a->parent_) {
-    if (a->layoutPending_) highest = a;
+    if (a->layoutPending_ != 0) highest = a;
   }
   if (!highest || !InTree(highest)) return;
   // Its layout covers every root in its subtree.
@@ -99,9 +113,10 @@ void ChangeTracker::LayOutFor(Node* node, Vec2 canvasSize) {
   };
   auto split = std::stable_partition(layoutRoots_.begin(), layoutRoots_.end(),
                                      [&](Node* r) { return !inside(r); });
-  for (auto it = split; it != layoutRoots_.end(); ++it) (*it)->layoutPending_ = false;
+  uint8_t kind = highest->layoutPending_;
+  for (auto it = split; it != layoutRoots_.end(); ++it) (*it)->layoutPending_ = 0;
   layoutRoots_.erase(split, layoutRoots_.end());
-  LayOut(highest, canvasSize);
+  LayOut(highest, kind, canvasSize);
 }
 
 std::string ChangeTracker::TakeChangeList(Node* root, const Screen& screen, bool sendRoot) {

@@ -11,9 +11,10 @@ class Node;
 
 // What the renderer has not been told yet and what the layout has not
 // computed yet. Nodes report their changes here (dirty bits); a change that
-// can move rectangles makes a layout root: the highest node whose subtree
-// the change can reach (the node itself, or the nearest ancestor chain of
-// layout groups above it, whose placement depends on its children).
+// can move rectangles makes a layout root, the top of what the change can
+// reach: the node itself, or, when its parent has a layout group (which
+// places its children by their sizes), the parent's children; and further up
+// while that parent's own size follows its children (a fitting group).
 // Layout then runs only over those subtrees, and a read of one node's
 // rectangle lays out only the roots above that node.
 class ChangeTracker {
@@ -39,8 +40,8 @@ class ChangeTracker {
   std::string TakeChangeList(Node* root, const Screen& screen, bool sendRoot);
 
  private:
-  void LayOut(Node* layoutRoot, Vec2 canvasSize);
-  static Node* LayoutRootOf(Node* node);
+  void LayOut(Node* layoutRoot, uint8_t kind, Vec2 canvasSize);
+  void MarkRoot(Node* node);
   static bool InTree(const Node* node);
 
   std::vector<Node*> dirtyNodes_;

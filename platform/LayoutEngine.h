@@ -22,6 +22,9 @@ class LayoutEngine {
   // its subtree. A node placed by its parent's group is laid out with its
   // siblings.
   static void LayoutSubtree(Node* node);
+  // The node's children and their subtrees, inside the node's current
+  // rectangle.
+  static void LayoutChildrenOf(Node* node) { LayOutChildren(node); }
   // Nodes laid out since the program started (for tests and benchmarks).
   static uint64_t LaidOutCount() { return laidOut_; }
   // Size a layout group would give its node (content plus padding), or the

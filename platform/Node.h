@@ -230,7 +230,9 @@ class Node {
   Rect world_{};
   uint32_t dirty_ = 0;
   bool inDirtyList_ = false;
-  bool layoutPending_ = false;  // a layout root waiting to be laid out
+  // A layout root waiting to be laid out: 0 no, 1 its children, 2 itself and
+  // its subtree.
+  uint8_t layoutPending_ = 0;
   bool sentToRenderer_ = false;
   float sent_[4] = {-1e30f, -1e30f, -1e30f, -1e30f};
 };

@@ -245,10 +245,28 @@ TEST_F(LayoutEngineTest, AReadAfterAWriteLaysOutOnlyWhatThatReadNeeds) {
   lists[0]->Child(0)->SetSizeDelta({500, 40});
   lists[1]->Child(0)->SetSizeDelta({500, 40});
   EXPECT_FLOAT_EQ(lists[1]->Child(1)->LocalRect().y, 1000 - 40 - 20);
-  EXPECT_EQ(LayoutEngine::LaidOutCount() - before, 151u) << "only the list that was read";
+  EXPECT_EQ(LayoutEngine::LaidOutCount() - before, 150u)
+      << "the rows of the list that was read, not the list itself or the others";
   driver.Step();
   EXPECT_FLOAT_EQ(lists[0]->Child(1)->LocalRect().y, 1000 - 40 - 20)
       << "the frame lays out the rest";
+}
+
+TEST_F(LayoutEngineTest, AGrowingChildOfAFittingGroupMovesTheFittedNodesSiblings) {
+  Node* row = Panel({800, 200});
+  row->AddLayoutGroup(LayoutKind::Horizontal);
+  Node* column = row->CreateChild("Column");
+  LayoutGroup* fit = column->AddLayoutGroup(LayoutKind::Vertical);
+  fit->SetFitWidth(true);
+  fit->SetFitHeight(true);
+  Node* cell = Children(column, 1, {100, 50})[0];
+  Node* after = Children(row, 1, {60, 60})[0];
+  driver.Step();
+  EXPECT_FLOAT_EQ(after->LocalRect().x, 100);
+
+  cell->SetSizeDelta({250, 50});
+  EXPECT_FLOAT_EQ(after->LocalRect().x, 250);
+  EXPECT_FLOAT_EQ(column->Width(), 250);
 }
 
 }  // namespace
