@@ -12,7 +12,7 @@ namespace marbleth {
 namespace {
 constexpr double kWaitEpsilon = 1e-6;
 
-void Report(std::exception_ptr error) {
+void Report(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,8 @@ TEST_F(LayoutEngineTest, GridWithFixedColumnsFillsRowsLeftToRight) {
   g->SetGridSpacing({10, 5});
   auto kids = Children(panel, 7, {1, 1});  // cells set the size
   for (size_t i = 0; i < kids.size(); ++i) {
-    float col = static_cast<float>(i % 3), row = static_cast<float>(i / 3);
+    float col = static_cast<float>(i % 3);
+    float row = std::floor(static_cast<float>(i) / 3);
     ExpectRect(kids[i], {col * 110, 400 - row * 55 - 50, 100, 50});
   }
 
