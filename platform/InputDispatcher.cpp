@@ -1,5 +1,6 @@
 #include "platform/InputDispatcher.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -148,9 +149,16 @@ void InputDispatcher::Wheel(Vec2 canvasTopLeft, float deltaY) {
 
 void InputDispatcher::Key(const KeyEvent& event) {
   if (IsScrollKey(event.key)) {
-    if (IScrollHandler* s = FocusedScroller()) {
-      // The release of a key the list used is its too.
-      if (!event.down || s->OnScrollKey(event.key)) return;
+    // The release of a key the scroll view took is its too.
+    auto taken = std::find(takenKeys_.begin(), takenKeys_.end(), event.key);
+    if (!event.down && taken != takenKeys_.end()) {
+      takenKeys_.erase(taken);
+      return;
+    }
+    IScrollHandler* s = event.down ? FocusedScroller() : nullptr;
+    if (s && s->OnScrollKey(event.key)) {
+      if (taken == takenKeys_.end()) takenKeys_.push_back(event.key);
+      return;
     }
   }
   auto listeners = keyListeners_;
@@ -177,6 +185,7 @@ void InputDispatcher::ActivateButton(uint32_t nodeId) {
 
 void InputDispatcher::Clear() {
   presses_.clear();
+  takenKeys_.clear();
   keyListeners_.clear();
 }
 

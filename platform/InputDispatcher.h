@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
@@ -89,6 +90,7 @@ class InputDispatcher {
   std::map<int, std::function<void(const KeyEvent&)>> keyListeners_;
   int nextKeyToken_ = 1;
   BehaviourHandle focus_;
+  std::vector<std::string> takenKeys_;  // held down, taken by the focused view
   float unitsPerCssPixel_ = kDefaultCanvasUnitsPerCssPixel;
 };
 

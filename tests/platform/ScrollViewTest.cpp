@@ -180,6 +180,33 @@ TEST_F(ScrollViewTest, TheWheelAndTheScrollKeysMoveTheViewUnderOrLastUnderThePoi
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0.f) << "clamped at the top";
 }
 
+TEST_F(ScrollViewTest, TheFocusFollowsTheLastViewPressedAndLeavesWithIt) {
+  ScrollView* first = Make({500, 1500});
+  Node* firstContent = content;
+  first->inertia = false;
+  Node* firstView = first->node();
+  firstView->SetAnchoredPosition({0, -600});  // moved out of the way: x 290..790, y 110..610
+  ScrollView* other = Make({500, 1500});
+  other->inertia = false;
+  Log keys;
+  driver.engine().AddKeyListener(
+      [&](const KeyEvent& k) { keys.push_back(k.key + (k.down ? "" : " up")); });
+
+  driver.TapAt({540, 300});  // on the first view
+  driver.PressKey("PageDown");
+  EXPECT_FLOAT_EQ(firstContent->anchoredPosition().y, 500.f);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0.f);
+  driver.TapAt({540, 960});  // on the second
+  driver.PressKey("PageDown");
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 500.f);
+  EXPECT_TRUE(keys.empty()) << "both halves of each key were the views'";
+
+  driver.engine().Destroy(other->node());
+  driver.Step();
+  driver.PressKey("PageDown");
+  EXPECT_EQ(keys, (Log{"PageDown", "PageDown up"})) << "no focus left: the listeners get it";
+}
+
 // A button on the content of a scroll view, and the drag threshold.
 class ScrollViewInputTest : public ScrollViewTest {
  protected:
