@@ -1,9 +1,11 @@
 // A scrolling frame of a level map: a recycling list of 200 rows (a button
 // with a label, a star bar and a lock per row) in a viewport, flung so that
 // it moves every frame; the frame includes recycling, layout and the change
-// list.
+// list. The argument adds that many nodes of other screens, hidden, to the
+// scene (the main menu keeps every screen in one scene).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Engine.h"
@@ -52,9 +54,22 @@ size_t CountNodes(Node* n) {
   return count;
 }
 
+// Hidden screens: rows of five nodes, about `nodes` in all.
+void AddHiddenScreens(Node* scene, int64_t nodes) {
+  Node* screens = scene->CreateChild("OtherScreens");
+  screens->SetStretch();
+  screens->SetActive(false);
+  for (int64_t made = 1; made < nodes; made += 5) {
+    Node* row = screens->CreateChild("Row");
+    row->SetSizeDelta({1000, 100});
+    for (int i = 0; i < 4; ++i) row->CreateChild("Part")->AddImage();
+  }
+}
+
 void BM_ScrollingListFrame(benchmark::State& state) {
   Engine::Reset();
   Engine& engine = Engine::Get();
+  AddHiddenScreens(engine.sceneRoot(), state.range(0));
   Node* view = engine.sceneRoot()->CreateChild("LevelMap");
   view->SetStretch(0, 0, 300, 100);
   view->SetMask(true);
@@ -98,7 +113,7 @@ void BM_ScrollingListFrame(benchmark::State& state) {
   Engine::Reset();
 }
 
-BENCHMARK(BM_ScrollingListFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollingListFrame)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace marbleth
