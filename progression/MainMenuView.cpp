@@ -75,7 +75,7 @@ Node* BuildScreenSlot(Node* screens, int index) {
   slot->SetStretch();
   slot->SetActive(false);  // hidden before its content wakes, so nothing starts early
   const std::string templateName = MainMenuView::ScreenTemplateName(index);
-  if (Engine::Get().HasTemplate(templateName)) {
+  if (Engine::Get().templates().Has(templateName)) {
     Engine::Get().Instantiate(templateName, slot);
   } else {
     Node* title =

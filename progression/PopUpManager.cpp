@@ -37,7 +37,7 @@ const std::string* PopUpManager::GetPopupById(const std::string& id) const {
 Node* PopUpManager::Show(const std::string& id) {
   const std::string* templateName = GetPopupById(id);
   Engine& engine = Engine::Get();
-  if (!templateName || !popUpParent || !engine.HasTemplate(*templateName)) return nullptr;
+  if (!templateName || !popUpParent || !engine.templates().Has(*templateName)) return nullptr;
   Node* popUp = engine.Instantiate(*templateName, popUpParent);
   if (!popUp) return nullptr;
   if (openPopUpsCounter > 0) {

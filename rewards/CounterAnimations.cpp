@@ -32,7 +32,7 @@ float Uniform(float low, float high) {
 // A flying picture made from the template at the start's place, no
 // rotation, scale 1.5.
 Node* MakeFlying(const std::string& templateName, Node* start, Node* parent) {
-  if (!start || !parent || !Engine::Get().HasTemplate(templateName)) return nullptr;
+  if (!start || !parent || !Engine::Get().templates().Has(templateName)) return nullptr;
   Node* flying = Engine::Get().Instantiate(templateName, parent);
   if (!flying) return nullptr;
   flying->SetRotation(0);

@@ -31,8 +31,8 @@ TEST_F(MainMenuViewTest, TheFrameHoldsEveryPartTheControllersUse) {
     EXPECT_NE(part, nullptr);
   }
   EXPECT_NE(menu->fadeScreenAnimator, nullptr);
-  EXPECT_TRUE(driver.engine().HasTemplate(menu->flyingCoinTemplate));
-  EXPECT_TRUE(driver.engine().HasTemplate(menu->flyingStarTemplate));
+  EXPECT_TRUE(driver.engine().templates().Has(menu->flyingCoinTemplate));
+  EXPECT_TRUE(driver.engine().templates().Has(menu->flyingStarTemplate));
   EXPECT_EQ(popUps->popupInfos.size(), PopUpManager::PopUpIds().size());
   // The pop-ups and the fade lie above the screens and the header.
   EXPECT_GT(popUps->popUpParent->SiblingIndex(), driver.Find("safeArea")->SiblingIndex());
