@@ -9,6 +9,7 @@
 #include "online/GameHelper.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
+#include "presentation/Languagecontroller.h"
 
 namespace marbleth {
 
@@ -116,6 +117,16 @@ void Utilities::DisableButtonAfterClick(Button& button) {
 void Utilities::ActiveButton(const NodeHandle& buttonNode) {
   Node* n = buttonNode.Get();
   if (n && n->button()) n->button()->SetInteractable(true);
+}
+
+// ---------------------------------------------------------------- interface language
+
+std::string Utilities::GetCurrentLangString() {
+  return Languagecontroller::GetCurrentLangString();
+}
+
+int Utilities::GetPlayerPhoneSystemLanguage() {
+  return Languagecontroller::GetPlayerPhoneSystemLanguage();
 }
 
 // ---------------------------------------------------------------- legal pages
