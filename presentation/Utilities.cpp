@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Platform.h"
 #include "presentation/EmojiText.h"
+#include "presentation/Languagecontroller.h"
 #include "rewards/CounterAnimations.h"
 #include "rewards/ShortNumberFormat.h"
 
@@ -121,6 +122,16 @@ void Utilities::DisableButtonAfterClick(Button& button) {
 void Utilities::ActiveButton(const NodeHandle& buttonNode) {
   Node* n = buttonNode.Get();
   if (n && n->button()) n->button()->SetInteractable(true);
+}
+
+// ---------------------------------------------------------------- interface language
+
+std::string Utilities::GetCurrentLangString() {
+  return Languagecontroller::GetCurrentLangString();
+}
+
+int Utilities::GetPlayerPhoneSystemLanguage() {
+  return Languagecontroller::GetPlayerPhoneSystemLanguage();
 }
 
 // ---------------------------------------------------------------- legal pages

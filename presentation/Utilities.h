@@ -61,6 +61,13 @@ class Utilities {
   // button still exist.
   static void ActiveButton(const NodeHandle& buttonNode);
 
+  // --- interface language (see Languagecontroller) -------------------------
+  // The code of the current interface language ("en" ... "ja"; "en" for an
+  // index past 10).
+  static std::string GetCurrentLangString();
+  // The interface language index for the device's system language.
+  static int GetPlayerPhoneSystemLanguage();
+
   // --- legal pages ----------------------------------------------------------
   // Open the terms-of-use and privacy-policy pages of the game's web site
   // (the device's service address) in the system browser.
