@@ -10,6 +10,8 @@
 #include "online/EventLog.h"
 #include "online/FlagImages.h"
 #include "online/HttpWait.h"
+#include "online/LeaderBoardStars.h"
+#include "online/VelmoraApi.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
 #include "presentation/Utilities.h"
@@ -183,6 +185,28 @@ void GameHelper::InitGameHelper() {
   if (GameData::Instance().isFirstEnter) isFirstSession = true;
   if (services.notifications) services.notifications->CancelAll();
   CheckDeleteChampion();
+}
+
+// ---------------------------------------------------------------- leaderboards
+
+void GameHelper::UpdateLeaderBoard() {
+  VelmoraApi& api = VelmoraApi::Get();
+  const bool nameChosen = GameData::Instance().userName != "default";
+  for (LeaderBoardTypeEnum type : kLeaderBoardTypes) {
+    auto onFinish = [type](const nlohmann::json& node, bool error) {
+      if (error) return;  // the next main-menu start sends again
+      auto data = node.find("data");
+      if (data != node.end()) LeaderBoardStars::ApplyNewPeriod(type, *data);
+    };
+    const int wireType = static_cast<int>(type);
+    const std::string& held = LeaderBoardStars::HeldId(type);
+    if (nameChosen) {
+      api.UpdateLeaderboardSystem(wireType, held, LeaderBoardStars::GetLeaderBoardMostStars(type),
+                                  onFinish);
+    } else {
+      api.GetCurrentLeaderboardId(wireType, held, onFinish);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- flags

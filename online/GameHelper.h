@@ -78,6 +78,11 @@ class GameHelper : public Behaviour {
   // The flag picture's emoji sprite name for a two-letter code, or none (a
   // missing flag is reported once per run).
   std::optional<std::string> GetCountryFlag(const std::string& countryCode);
+  // The score refresh when the main menu starts: with no name chosen yet
+  // only the three period ids are checked, otherwise the three scores are
+  // sent; either way one batch, errors ignored, stale period ids renewed
+  // (and their stars reset).
+  void UpdateLeaderBoard();
   // Drops the current database's champion quiz if it is marked for deletion.
   static void CheckDeleteChampion();
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace marbleth {
 
@@ -12,6 +14,9 @@ class IRandom {
   virtual int Range(int minInclusive, int maxExclusive) = 0;
   // Uniform float in [0, 1).
   virtual double Value() = 0;
+  // `count` bytes from a cryptographic source (secrets, never game play);
+  // "" when the platform has none.
+  virtual std::string SecureBytes(std::size_t count) { return {}; }
 };
 
 }  // namespace marbleth

@@ -207,6 +207,10 @@ void MainMenuView::BuildScene(Node* sceneRoot) {
   popUps->popUpParent = popUpParent;
   for (const std::string& id : PopUpManager::PopUpIds()) popUps->popupInfos.push_back({id, id});
 
+  menu->onMenuStart.push_back([] {
+    if (GameHelper* helper = GameHelper::Instance()) helper->UpdateLeaderBoard();
+  });
+
   menu->fadeScreen = BuildFade(canvas);
   menu->fadeScreenAnimator = menu->fadeScreen->animator();
 }

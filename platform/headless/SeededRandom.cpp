@@ -2,10 +2,21 @@
 
 namespace marbleth {
 
-SeededRandom::SeededRandom(uint32_t seed) : engine_(seed) {}
+namespace {
+constexpr uint32_t kBytesSeedMix = 0x9E3779B9u;
+}
+
+SeededRandom::SeededRandom(uint32_t seed) : engine_(seed), bytesEngine_(seed ^ kBytesSeedMix) {}
 
 void SeededRandom::Reseed(uint32_t seed) {
   engine_.seed(seed);
+  bytesEngine_.seed(seed ^ kBytesSeedMix);
+}
+
+std::string SeededRandom::SecureBytes(std::size_t count) {
+  std::string bytes(count, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(bytesEngine_() & 0xFF);
+  return bytes;
 }
 
 int SeededRandom::Range(int minInclusive, int maxExclusive) {

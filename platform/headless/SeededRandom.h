@@ -18,9 +18,13 @@ class SeededRandom : public IRandom {
 
   int Range(int minInclusive, int maxExclusive) override;
   double Value() override;
+  // Repeatable bytes for tests (not secret), from a sequence of their own,
+  // so asking for them leaves Range and Value untouched.
+  std::string SecureBytes(std::size_t count) override;
 
  private:
   std::mt19937 engine_;
+  std::mt19937 bytesEngine_;
 };
 
 }  // namespace marbleth

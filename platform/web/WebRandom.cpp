@@ -19,6 +19,16 @@ EM_JS(uint32_t, mb_js_random_seed, (), {
   }
   return word[0];
 });
+
+// Fills `count` bytes at `out` from crypto.getRandomValues; 0 when there is
+// no cryptographic source (then nothing is written).
+EM_JS(int, mb_js_secure_bytes, (uint8_t* out, int count), {
+  if (!(globalThis.crypto && crypto.getRandomValues)) return 0;
+  const bytes = new Uint8Array(count);
+  crypto.getRandomValues(bytes);
+  HEAPU8.set(bytes, out);
+  return 1;
+});
 // clang-format on
 
 }  // namespace
@@ -33,6 +43,15 @@ int WebRandom::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   std::uniform_int_distribution<int> pick(minInclusive, maxExclusive - 1);
   return pick(engine_);
+}
+
+std::string WebRandom::SecureBytes(std::size_t count) {
+  std::string bytes(count, '\0');
+  if (count == 0) return bytes;
+  if (!mb_js_secure_bytes(reinterpret_cast<uint8_t*>(bytes.data()), static_cast<int>(count))) {
+    return {};
+  }
+  return bytes;
 }
 
 double WebRandom::Value() {

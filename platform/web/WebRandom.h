@@ -12,6 +12,8 @@ class WebRandom : public IRandom {
   WebRandom();
   int Range(int minInclusive, int maxExclusive) override;
   double Value() override;
+  // Straight from crypto.getRandomValues; "" where the browser lacks it.
+  std::string SecureBytes(std::size_t count) override;
 
  private:
   std::mt19937_64 engine_;
