@@ -48,15 +48,6 @@ class VelmoraApiTest : public ::testing::Test {
 
   Json SentBody(size_t index = 0) const { return Json::parse(http.sent.at(index).body); }
 
-  // A responder that answers every request of the batch with `element(id)`.
-  void AnswerEach(std::function<Json(const std::string& id)> element) {
-    http.responder = [element](const HttpRequest& request) {
-      Json reply = Json::array();
-      for (const Json& r : Json::parse(request.body)["requests"]) reply.push_back(element(r["id"]));
-      return LeaderboardTestHttp::Reply(reply.dump());
-    };
-  }
-
   TestDriver driver;
   LeaderboardTestHttp http;
   VelmoraApi* api = nullptr;
