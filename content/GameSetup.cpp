@@ -6,6 +6,7 @@
 #include "content/SceneController.h"
 #include "core/GameplayView.h"
 #include "online/GameHelper.h"
+#include "online/LeaderBoardView.h"
 #include "platform/Engine.h"
 #include "progression/MainMenuView.h"
 
@@ -15,6 +16,7 @@ void GameSetup::RegisterScenes() {
   Engine& engine = Engine::Get();
   engine.RegisterTemplate(LoaderView::kTemplate, &LoaderView::Build);
   GameplayView::RegisterTemplates();
+  LeaderBoardView::RegisterTemplates();
 
   engine.RegisterScene(0, [](Node* scene) {
     // The long-lived services: they move under the persistent root.
