@@ -30,7 +30,7 @@ void Localize(Node* node, const LanguageTexts& key) {
 void SetTabLook(Node* tab, bool on) {
   if (!tab) return;
   if (tab->image()) tab->image()->SetColor(on ? LeaderBoardLook::kTabOn : LeaderBoardLook::kTabOff);
-  if (Node* label = tab->Find("label")) {
+  if (Node* label = tab->Find(tab->Name() + "Label")) {
     label->text()->SetColor(on ? LeaderBoardLook::kOrangeText : LeaderBoardLook::kGrayText);
   }
 }
@@ -149,11 +149,14 @@ bool LeaderBoardScreen::IsCurrent(int opening) const {
 }
 
 void LeaderBoardScreen::LocalizeTexts() {
-  Localize(globalTab ? globalTab->Find("label") : nullptr, Languagecontroller::leaderboard_global);
-  Localize(localTab ? localTab->Find("label") : nullptr, Languagecontroller::leaderboard_local);
-  Localize(weekTab ? weekTab->Find("label") : nullptr, Languagecontroller::leaderboard_week);
-  Localize(monthTab ? monthTab->Find("label") : nullptr, Languagecontroller::leaderboard_month);
-  Localize(allTimeTab ? allTimeTab->Find("label") : nullptr,
+  Localize(globalTab ? globalTab->Find("globalTabLabel") : nullptr,
+           Languagecontroller::leaderboard_global);
+  Localize(localTab ? localTab->Find("localTabLabel") : nullptr,
+           Languagecontroller::leaderboard_local);
+  Localize(weekTab ? weekTab->Find("weekTabLabel") : nullptr, Languagecontroller::leaderboard_week);
+  Localize(monthTab ? monthTab->Find("monthTabLabel") : nullptr,
+           Languagecontroller::leaderboard_month);
+  Localize(allTimeTab ? allTimeTab->Find("allTimeTabLabel") : nullptr,
            Languagecontroller::leaderboard_alltime);
   Localize(noInternetTitle, Languagecontroller::no_internet_title);
   Localize(noInternetDescription, Languagecontroller::no_internet_description);

@@ -40,6 +40,7 @@ TEST(GameSetupTest, EveryTemplateBuildsWithUniqueScreenNames) {
 }
 
 TEST(GameSetupTest, TheLoaderSceneStartsTheSaveStoreWhichSavesWhenThePageIsHidden) {
+  GameData::ResetForTests();  // a record left by an earlier test has no save store
   TestDriver driver;
   GameSetup::Boot();
   driver.StepFrames(3);
