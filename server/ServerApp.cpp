@@ -39,8 +39,8 @@ std::string DisplayAddress(const std::string& host, int port) {
   return "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
-// Blocks SIGINT and SIGTERM in every thread (httplib's workers inherit the
-// mask) and turns them, on one thread of its own, into server.Stop().
+// Blocks SIGINT and SIGTERM in every thread (the server's threads inherit
+// the mask) and turns them, on one thread of its own, into server.Stop().
 class ShutdownOnSignal {
  public:
   explicit ShutdownOnSignal(HttpServer& server) : server_(server) {
@@ -88,12 +88,14 @@ int Serve(const ServerSettings& settings) {
     ServerContext context;
     context.settings = settings;
     context.database = &database;
+    context.country = CountryResolver({}, settings.country, settings.countryHeader);
 
     HttpServer server(context, PrintLine);
     ShutdownOnSignal shutdown(server);
     if (server.Bind() < 0) {
-      return Fail(kExitStartFailed,
-                  "cannot listen on " + DisplayAddress(settings.host, settings.port));
+      return Fail(kExitStartFailed, "cannot listen on " +
+                                        DisplayAddress(settings.host, settings.port) + ": " +
+                                        server.BindError());
     }
     PrintLine("marbleth-server listening on " + DisplayAddress(settings.host, server.Port()));
     if (!server.Listen()) return Fail(kExitStartFailed, "listener failed");
