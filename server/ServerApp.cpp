@@ -39,20 +39,25 @@ std::string DisplayAddress(const std::string& host, int port) {
   return "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
-// Blocks SIGINT and SIGTERM in every thread (the server's threads inherit
-// the mask) and turns them, on one thread of its own, into server.Stop().
+// Blocks SIGINT and SIGTERM in the calling thread, so every thread started
+// after it inherits the mask (construct it before the server and its thread
+// pools), and on Start turns them, on one thread of its own, into
+// server.Stop().
 class ShutdownOnSignal {
  public:
-  explicit ShutdownOnSignal(HttpServer& server) : server_(server) {
+  ShutdownOnSignal() {
     sigemptyset(&signals_);
     sigaddset(&signals_, SIGINT);
     sigaddset(&signals_, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
-    watcher_ = std::thread([this] { Watch(); });
   }
   ~ShutdownOnSignal() {
     done_ = true;
-    watcher_.join();
+    if (watcher_.joinable()) watcher_.join();
+  }
+  void Start(HttpServer& server) {
+    server_ = &server;
+    watcher_ = std::thread([this] { Watch(); });
   }
 
  private:
@@ -60,13 +65,13 @@ class ShutdownOnSignal {
     const timespec poll{0, 100 * 1000 * 1000};
     while (!done_) {
       if (sigtimedwait(&signals_, nullptr, &poll) > 0) {
-        server_.Stop();
+        server_->Stop();
         return;
       }
     }
   }
 
-  HttpServer& server_;
+  HttpServer* server_ = nullptr;
   sigset_t signals_{};
   std::atomic<bool> done_{false};
   std::thread watcher_;
@@ -83,6 +88,7 @@ int Serve(const ServerSettings& settings) {
     return Fail(kExitStartFailed, "cannot create data folder \"" + settings.dataDir + "\"");
   }
 
+  ShutdownOnSignal shutdown;
   try {
     Database database(settings.DatabasePath());
     ServerContext context;
@@ -91,7 +97,7 @@ int Serve(const ServerSettings& settings) {
     context.country = CountryResolver({}, settings.country, settings.countryHeader);
 
     HttpServer server(context, PrintLine);
-    ShutdownOnSignal shutdown(server);
+    shutdown.Start(server);
     if (server.Bind() < 0) {
       return Fail(kExitStartFailed, "cannot listen on " +
                                         DisplayAddress(settings.host, settings.port) + ": " +

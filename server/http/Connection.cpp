@@ -157,10 +157,6 @@ void Connection::OnBody(const beast::error_code& ec) {
     bodyUnread_ = true;
     return Reply(env_.responder.Error(413, request_, {}, plan_.maxBodyBytes), true);
   }
-  if (ec == beast::error::timeout) {
-    bodyUnread_ = true;
-    return Refuse(408);
-  }
   if (ec && IsParseError(ec)) {
     bodyUnread_ = true;
     return Refuse(400);

@@ -30,9 +30,8 @@ struct TestClient::Impl {
   bool Connect() {
     beast::error_code ec;
     stream.expires_after(std::chrono::seconds(5));
-    stream.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"),
-                                 static_cast<unsigned short>(port)),
-                   ec);
+    stream.connect(
+        tcp::endpoint(net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)), ec);
     connected = !ec;
     buffer.clear();
     return connected;
@@ -90,8 +89,8 @@ std::optional<TestResponse> TestClient::Post(const std::string& target, const st
 }
 
 std::optional<TestResponse> TestClient::Request(const std::string& method,
-                                                const std::string& target,
-                                                const Headers& headers, const std::string& body) {
+                                                const std::string& target, const Headers& headers,
+                                                const std::string& body) {
   http::request<http::string_body> req;
   req.method_string(method);
   req.target(target);

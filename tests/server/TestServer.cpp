@@ -21,10 +21,13 @@ TestServer::TestServer(const std::function<void(ServerSettings&)>& adjust,
   context_.database = database_.get();
   context_.country = CountryResolver({}, settings.country, settings.countryHeader);
 
-  server_ = std::make_unique<HttpServer>(context_, [this](const std::string& line) {
-    std::lock_guard<std::mutex> lock(logMutex_);
-    log_.push_back(line);
-  }, extraRoutes);
+  server_ = std::make_unique<HttpServer>(
+      context_,
+      [this](const std::string& line) {
+        std::lock_guard<std::mutex> lock(logMutex_);
+        log_.push_back(line);
+      },
+      extraRoutes);
   if (server_->Bind() <= 0) throw std::runtime_error("cannot bind a loopback port");
   thread_ = std::thread([this] { server_->Listen(); });
 }
