@@ -159,6 +159,19 @@ std::string RawConnection::ReadFor(std::chrono::milliseconds limit) {
   return answer;
 }
 
+std::string RawConnection::ReadSome(std::chrono::milliseconds limit) {
+  if (closed_) return {};
+  pollfd pfd{fd_, POLLIN, 0};
+  if (poll(&pfd, 1, static_cast<int>(limit.count())) <= 0) return {};
+  char buffer[4096];
+  ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+  if (n <= 0) {
+    closed_ = true;
+    return {};
+  }
+  return std::string(buffer, static_cast<std::size_t>(n));
+}
+
 std::string RawConnection::ReadUntilClosed(std::chrono::milliseconds limit) {
   return ReadFor(limit);
 }

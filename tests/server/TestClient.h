@@ -57,6 +57,8 @@ class RawConnection {
   // Everything received until the server closes the connection or `limit`
   // passes.
   std::string ReadUntilClosed(std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Waits up to `limit` for bytes and returns the first that arrive.
+  std::string ReadSome(std::chrono::milliseconds limit);
   // Reads what arrives within `limit`, without waiting for the close.
   std::string ReadFor(std::chrono::milliseconds limit);
   // Whether the server closed the connection within `limit` (reading and
