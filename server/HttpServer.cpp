@@ -51,9 +51,12 @@ struct HttpServer::Impl {
                   settings.maxBodyBytes, std::move(log)),
         workers(static_cast<std::size_t>(settings.workerThreads)),
         env{settings, responder, workers, open, {}, {}},
-        acceptor(ioc),
-        acceptRetry(ioc),
-        trimTimer(ioc) {}
+        contexts(MakeContexts(settings.NetworkThreadCount())),
+        acceptor(*contexts.front()),
+        acceptRetry(*contexts.front()),
+        trimTimer(*contexts.front()) {
+    for (auto& context : contexts) keepRunning.emplace_back(context->get_executor());
+  }
 
   ~Impl() {
     Stop();
@@ -71,12 +74,22 @@ struct HttpServer::Impl {
   void ScheduleTrim();
   void DetachStreams();
 
+  // One loop per network thread, each running its connections alone: no
+  // hand-offs or wake-ups between threads for a request.
+  static std::vector<std::unique_ptr<net::io_context>> MakeContexts(int count) {
+    std::vector<std::unique_ptr<net::io_context>> made;
+    for (int i = 0; i < count; ++i) made.push_back(std::make_unique<net::io_context>(1));
+    return made;
+  }
+
   const ServerSettings settings;
   Responder responder;
   std::atomic<int> open{0};
   net::thread_pool workers;
   ConnectionEnv env;
-  net::io_context ioc;
+  std::vector<std::unique_ptr<net::io_context>> contexts;
+  std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
+  std::size_t nextContext = 0;
   tcp::acceptor acceptor;
   net::steady_timer acceptRetry;
   net::steady_timer trimTimer;
@@ -91,7 +104,7 @@ struct HttpServer::Impl {
 
 int HttpServer::Impl::Bind() {
   beast::error_code ec;
-  tcp::resolver resolver(ioc);
+  tcp::resolver resolver(*contexts.front());
   auto endpoints = resolver.resolve(settings.host, std::to_string(settings.port),
                                     tcp::resolver::passive | tcp::resolver::numeric_service, ec);
   if (ec || endpoints.empty()) {
@@ -126,10 +139,10 @@ bool HttpServer::Impl::Listen() {
   if (!acceptor.is_open()) return false;
   Accept();
   ScheduleTrim();
-  auto run = [this] {
+  auto run = [](net::io_context& context) {
     for (;;) {
       try {
-        ioc.run();
+        context.run();
         return;
       } catch (const std::exception&) {
         // A failed step ends its connection only; the loop goes on.
@@ -137,8 +150,10 @@ bool HttpServer::Impl::Listen() {
     }
   };
   std::vector<std::thread> threads;
-  for (int i = 1; i < settings.NetworkThreadCount(); ++i) threads.emplace_back(run);
-  run();
+  for (std::size_t i = 1; i < contexts.size(); ++i) {
+    threads.emplace_back([&run, this, i] { run(*contexts[i]); });
+  }
+  run(*contexts.front());
   for (auto& thread : threads) thread.join();
   return true;
 }
@@ -148,25 +163,26 @@ void HttpServer::Impl::Stop() {
     std::lock_guard<std::mutex> lock(stateMutex);
     stopRequested = true;
   }
-  ioc.stop();
+  for (auto& context : contexts) context->stop();
 }
 
 void HttpServer::Impl::Accept() {
-  acceptor.async_accept(net::make_strand(ioc),
-                        [this](const beast::error_code& ec, tcp::socket socket) {
-                          if (ec == net::error::operation_aborted) return;
-                          if (ec) {
-                            // Out of file descriptors, say: pause instead of
-                            // spinning on the same error.
-                            acceptRetry.expires_after(kAcceptRetry);
-                            acceptRetry.async_wait([this](const beast::error_code& waitError) {
-                              if (!waitError) Accept();
-                            });
-                            return;
-                          }
-                          OnAccepted(std::move(socket));
-                          Accept();
-                        });
+  // Connections are dealt to the loops in turn.
+  net::io_context& next = *contexts[nextContext++ % contexts.size()];
+  acceptor.async_accept(next, [this](const beast::error_code& ec, tcp::socket socket) {
+    if (ec == net::error::operation_aborted) return;
+    if (ec) {
+      // Out of file descriptors, say: pause instead of
+      // spinning on the same error.
+      acceptRetry.expires_after(kAcceptRetry);
+      acceptRetry.async_wait([this](const beast::error_code& waitError) {
+        if (!waitError) Accept();
+      });
+      return;
+    }
+    OnAccepted(std::move(socket));
+    Accept();
+  });
 }
 
 void HttpServer::Impl::OnAccepted(tcp::socket socket) {

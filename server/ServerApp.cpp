@@ -1,7 +1,9 @@
 #include "server/ServerApp.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -77,6 +79,22 @@ class ShutdownOnSignal {
   std::thread watcher_;
 };
 
+// Each connection takes a file descriptor: raise the soft limit towards the
+// connection cap (up to the hard limit) and say so when it stays below.
+void RaiseOpenFileLimit(int maxConnections) {
+  // Room for the database, the log and the listening socket.
+  const rlim_t wanted = static_cast<rlim_t>(maxConnections) + 64;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
+  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &limit);
+  getrlimit(RLIMIT_NOFILE, &limit);
+  if (limit.rlim_cur < wanted) {
+    std::cerr << "marbleth-server: the open-file limit (" << limit.rlim_cur
+              << ") is below --max-connections; connections past it wait or fail" << std::endl;
+  }
+}
+
 int Serve(const ServerSettings& settings) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -88,6 +106,7 @@ int Serve(const ServerSettings& settings) {
     return Fail(kExitStartFailed, "cannot create data folder \"" + settings.dataDir + "\"");
   }
 
+  RaiseOpenFileLimit(settings.maxConnections);
   ShutdownOnSignal shutdown;
   try {
     Database database(settings.DatabasePath());

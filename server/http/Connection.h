@@ -18,7 +18,8 @@ namespace marbleth {
 // pool when the route may block) and writes the reply. A request to a
 // stream route hands the socket to a StreamConnection.
 //
-// Every step runs on the connection's strand; the object lives as long as
+// Every step runs on the connection's network loop (one thread); the object
+// lives as long as
 // one of its asynchronous operations holds it.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:

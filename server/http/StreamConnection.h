@@ -14,7 +14,8 @@ namespace marbleth {
 // writes queued events and heartbeat comments, and watches its socket for
 // the client leaving. Frames sent before Start wait in the queue.
 //
-// All network work runs on the connection's strand; Deliver and Close may
+// All network work runs on the connection's network loop (one thread);
+// Deliver and Close may
 // be called from any thread.
 class StreamConnection : public EventStream, public std::enable_shared_from_this<StreamConnection> {
  public:
@@ -26,7 +27,7 @@ class StreamConnection : public EventStream, public std::enable_shared_from_this
 
   // Takes over `socket` (with its place in the connection count) and writes
   // `head`, the reply's status line and headers. Call once, on the socket's
-  // strand.
+  // network loop.
   void Start(tcp::socket socket, ConnectionSlot slot, std::string head);
 
   void Close() override;
