@@ -52,9 +52,9 @@ struct HttpServer::Impl {
         workers(static_cast<std::size_t>(settings.workerThreads)),
         env{settings, responder, workers, open, {}, {}},
         contexts(MakeContexts(settings.NetworkThreadCount())),
-        acceptor(*contexts.front()),
-        acceptRetry(*contexts.front()),
-        trimTimer(*contexts.front()) {
+        acceptor(acceptContext),
+        acceptRetry(acceptContext),
+        trimTimer(acceptContext) {
     for (auto& context : contexts) keepRunning.emplace_back(context->get_executor());
   }
 
@@ -70,7 +70,7 @@ struct HttpServer::Impl {
   bool Listen();
   void Stop();
   void Accept();
-  void OnAccepted(tcp::socket socket);
+  void OnAccepted(tcp::socket socket, net::io_context& loop);
   void ScheduleTrim();
   void DetachStreams();
 
@@ -89,6 +89,9 @@ struct HttpServer::Impl {
   ConnectionEnv env;
   std::vector<std::unique_ptr<net::io_context>> contexts;
   std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
+  // The accept loop and the server's own timers, on the thread that calls
+  // Listen.
+  net::io_context acceptContext{1};
   std::size_t nextContext = 0;
   tcp::acceptor acceptor;
   net::steady_timer acceptRetry;
@@ -104,7 +107,7 @@ struct HttpServer::Impl {
 
 int HttpServer::Impl::Bind() {
   beast::error_code ec;
-  tcp::resolver resolver(*contexts.front());
+  tcp::resolver resolver(acceptContext);
   auto endpoints = resolver.resolve(settings.host, std::to_string(settings.port),
                                     tcp::resolver::passive | tcp::resolver::numeric_service, ec);
   if (ec || endpoints.empty()) {
@@ -150,10 +153,10 @@ bool HttpServer::Impl::Listen() {
     }
   };
   std::vector<std::thread> threads;
-  for (std::size_t i = 1; i < contexts.size(); ++i) {
-    threads.emplace_back([&run, this, i] { run(*contexts[i]); });
+  for (auto& context : contexts) {
+    threads.emplace_back([&run, &context] { run(*context); });
   }
-  run(*contexts.front());
+  run(acceptContext);
   for (auto& thread : threads) thread.join();
   return true;
 }
@@ -163,13 +166,14 @@ void HttpServer::Impl::Stop() {
     std::lock_guard<std::mutex> lock(stateMutex);
     stopRequested = true;
   }
+  acceptContext.stop();
   for (auto& context : contexts) context->stop();
 }
 
 void HttpServer::Impl::Accept() {
   // Connections are dealt to the loops in turn.
   net::io_context& next = *contexts[nextContext++ % contexts.size()];
-  acceptor.async_accept(next, [this](const beast::error_code& ec, tcp::socket socket) {
+  acceptor.async_accept(next, [this, &next](const beast::error_code& ec, tcp::socket socket) {
     if (ec == net::error::operation_aborted) return;
     if (ec) {
       // Out of file descriptors, say: pause instead of
@@ -180,12 +184,12 @@ void HttpServer::Impl::Accept() {
       });
       return;
     }
-    OnAccepted(std::move(socket));
+    OnAccepted(std::move(socket), next);
     Accept();
   });
 }
 
-void HttpServer::Impl::OnAccepted(tcp::socket socket) {
+void HttpServer::Impl::OnAccepted(tcp::socket socket, net::io_context& loop) {
   beast::error_code ignored;
   // Replies are small single writes: without this each one on a reused
   // connection waits for the peer's delayed ACK.
@@ -202,7 +206,13 @@ void HttpServer::Impl::OnAccepted(tcp::socket socket) {
     socket.close(ignored);
     return;
   }
-  std::make_shared<Connection>(std::move(socket), env, ConnectionSlot(&open))->Start();
+  // Built on its own loop's thread, so the connection's memory comes from
+  // that thread's heap and not between the long-lived socket records the
+  // accept thread leaves, which would keep the freed pages from going back
+  // to the system.
+  net::post(loop, [this, socket = std::move(socket), slot = ConnectionSlot(&open)]() mutable {
+    std::make_shared<Connection>(std::move(socket), env, std::move(slot))->Start();
+  });
 }
 
 void HttpServer::Impl::ScheduleTrim() {

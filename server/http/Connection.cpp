@@ -273,7 +273,8 @@ void Connection::LingerThenClose() {
 }
 
 void Connection::Drain() {
-  stream_.async_read_some(net::buffer(discard_),
+  buffer_.clear();
+  stream_.async_read_some(buffer_.prepare(4096),
                           [self = shared_from_this()](const beast::error_code& ec, std::size_t n) {
                             self->lingered_ += n;
                             if (ec || self->lingered_ > kMaxLingerBytes) return self->Close();

@@ -61,7 +61,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Unread body bytes remain: the connection cannot be reused.
   bool bodyUnread_ = false;
   std::size_t lingered_ = 0;
-  std::array<char, 4096> discard_{};
 };
 
 }  // namespace marbleth
