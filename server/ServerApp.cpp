@@ -25,6 +25,13 @@ constexpr int kExitOk = 0;
 constexpr int kExitStartFailed = 1;
 constexpr int kExitUsage = 2;
 
+// Request log lines: buffered, and flushed by the signal watcher every
+// 100 ms, so a busy server does not pay a write per request.
+void LogLine(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
 void PrintLine(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
@@ -44,7 +51,7 @@ std::string DisplayAddress(const std::string& host, int port) {
 // Blocks SIGINT and SIGTERM in the calling thread, so every thread started
 // after it inherits the mask (construct it before the server and its thread
 // pools), and on Start turns them, on one thread of its own, into
-// server.Stop().
+// server.Stop(). That thread also flushes the request log.
 class ShutdownOnSignal {
  public:
   ShutdownOnSignal() {
@@ -66,6 +73,7 @@ class ShutdownOnSignal {
   void Watch() {
     const timespec poll{0, 100 * 1000 * 1000};
     while (!done_) {
+      std::fflush(stdout);
       if (sigtimedwait(&signals_, nullptr, &poll) > 0) {
         server_->Stop();
         return;
@@ -115,7 +123,7 @@ int Serve(const ServerSettings& settings) {
     context.database = &database;
     context.country = CountryResolver({}, settings.country, settings.countryHeader);
 
-    HttpServer server(context, PrintLine);
+    HttpServer server(context, LogLine);
     shutdown.Start(server);
     if (server.Bind() < 0) {
       return Fail(kExitStartFailed, "cannot listen on " +
