@@ -174,9 +174,16 @@ class MemoryWatch {
 // again whenever the server drops them.
 class Crowd {
  public:
+  // A server that cannot keep up gets 30 s to take the crowd; connections
+  // it did not take by then count as not opened.
   Crowd(int port, int idle, int slow) : port_(port) {
-    for (int i = 0; i < idle; ++i) idle_.push_back(Connect(port_));
-    for (int i = 0; i < slow; ++i) slow_.push_back(OpenSlow());
+    auto start = Clock::now();
+    auto giveUp = start + std::chrono::seconds(30);
+    for (int i = 0; i < idle; ++i) idle_.push_back(Clock::now() < giveUp ? Connect(port_, 1) : -1);
+    for (int i = 0; i < slow; ++i) slow_.push_back(Clock::now() < giveUp ? OpenSlow() : -1);
+    setUp_ = std::chrono::duration<double>(Clock::now() - start).count();
+    for (int fd : idle_) opened_ += fd >= 0 ? 1 : 0;
+    for (int fd : slow_) opened_ += fd >= 0 ? 1 : 0;
     worker_ = std::thread([this] { Run(); });
   }
   ~Crowd() {
@@ -186,10 +193,12 @@ class Crowd {
     for (int fd : slow_) close(fd);
   }
   int Reopened() const { return reopened_; }
+  int Opened() const { return opened_; }
+  double SetUpSeconds() const { return setUp_; }
 
  private:
   int OpenSlow() {
-    int fd = Connect(port_);
+    int fd = Connect(port_, 1);
     if (fd >= 0) SendAll(fd, "GET /get_time HTTP/1.1\r\nHost: x\r\n");
     return fd;
   }
@@ -201,7 +210,7 @@ class Crowd {
     for (std::size_t i = 0; i < fds.size(); ++i) {
       if (fds[i] >= 0 && polls[i].revents == 0) continue;
       if (fds[i] >= 0) close(fds[i]);
-      fds[i] = slow ? OpenSlow() : Connect(port_);
+      fds[i] = slow ? OpenSlow() : Connect(port_, 1);
       ++reopened_;
     }
   }
@@ -227,6 +236,8 @@ class Crowd {
   std::vector<int> idle_;
   std::vector<int> slow_;
   std::atomic<int> reopened_{0};
+  int opened_ = 0;
+  double setUp_ = 0;
   std::atomic<bool> done_{false};
   std::thread worker_;
 };
@@ -234,8 +245,12 @@ class Crowd {
 void Latency(const Options& options) {
   std::printf("holding %d idle and %d slow-header connections...\n", options.idle, options.slow);
   std::fflush(stdout);
-  Crowd crowd(options.port, options.idle, options.slow);
+  // Declared first so it reports after the crowd has left.
   MemoryWatch memory(options.pid);
+  Crowd crowd(options.port, options.idle, options.slow);
+  std::printf("crowd: %d of %d connections open after %.1f s\n", crowd.Opened(),
+              options.idle + options.slow, crowd.SetUpSeconds());
+  std::fflush(stdout);
 
   std::mutex mutex;
   std::vector<double> latencies;

@@ -9,13 +9,16 @@
 #
 # Defaults: build/release/server/marbleth-server and build/release/bench/
 # ServerLoad (cmake --preset release && cmake --build --preset release).
-# Pass another server binary to compare builds.
+# Pass another server binary to compare builds. SECONDS_PER_RUN (10),
+# IDLE (5000) and SLOW (1000) change the runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 SERVER="${1:-build/release/server/marbleth-server}"
 LOAD="${2:-build/release/bench/ServerLoad}"
 SECONDS_PER_RUN="${SECONDS_PER_RUN:-10}"
+IDLE="${IDLE:-5000}"
+SLOW="${SLOW:-1000}"
 for tool in "$SERVER" "$LOAD"; do
   [ -x "$tool" ] || { echo "ServerLoad.sh: $tool not found (build the release preset)" >&2; exit 2; }
 done
@@ -48,7 +51,7 @@ wrk -t4 -c50 -d"${SECONDS_PER_RUN}s" --latency "http://127.0.0.1:$port/get_time"
   grep -E "Requests/sec|99%|50%|Socket errors|requests in"
 
 run() { echo; echo "== $*"; "$LOAD" --port "$port" --pid "$server_pid" "$@"; }
-run latency --clients 50 --seconds "$SECONDS_PER_RUN" --idle 5000 --slow 1000
+run latency --clients 50 --seconds "$SECONDS_PER_RUN" --idle "$IDLE" --slow "$SLOW"
 run pipeline
 run chunked --attackers 10
 run headers --attackers 10
