@@ -115,6 +115,31 @@ TEST(HttpServerLimits, ContentLengthMustBeOnePlainNumber) {
   EXPECT_NE(good.find("\r\n\r\nhello"), std::string::npos);
 }
 
+TEST(HttpServerLimits, ExpectContinueIsAnsweredOnlyForABodyWithinTheCap) {
+  TestServer server([](ServerSettings& s) { s.maxBodyBytes = 10; },
+                    [](Routes& routes) {
+                      routes.Add("POST", "/test/echo",
+                                 [](const HttpRequest& req, HttpResponse& res) {
+                                   res.SetContent(req.body, "text/plain");
+                                 });
+                    });
+  RawConnection accepted(server.Port());
+  accepted.Send(
+      "POST /test/echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\n");
+  std::string interim = accepted.ReadSome(milliseconds(3000));
+  EXPECT_EQ(interim, "HTTP/1.1 100 Continue\r\n\r\n");
+  accepted.Send("hello");
+  std::string answer = accepted.ReadSome(milliseconds(3000));
+  EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+  EXPECT_NE(answer.find("\r\n\r\nhello"), std::string::npos) << answer;
+
+  // Too large: refused at once, no invitation to send it.
+  std::string refused = RawExchange(
+      server.Port(),
+      "POST /test/echo HTTP/1.1\r\nHost: x\r\nContent-Length: 11\r\nExpect: 100-continue\r\n\r\n");
+  EXPECT_EQ(refused.rfind("HTTP/1.1 413", 0), 0u) << refused;
+}
+
 TEST(HttpServerLimits, ClientThatStopsMidHeadersIsCutAtTheDeadline) {
   TestServer server([](ServerSettings& s) { s.headerTimeout = milliseconds(300); });
   // Silent after part of the head.
