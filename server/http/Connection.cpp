@@ -57,6 +57,10 @@ void Connection::Start() {
 
 void Connection::WaitForRequest() {
   request_ = HttpRequest{};
+  plan_ = RequestPlan{};
+  // A kept connection waits with a small buffer, whatever the last request
+  // needed.
+  if (buffer_.size() == 0 && buffer_.capacity() > 4096) buffer_.shrink_to_fit();
   if (buffer_.size() > 0) {  // a pipelined request is already here
     headerDeadline_ = Clock::now() + env_.settings.headerTimeout;
     return ReadHeader();
