@@ -23,8 +23,11 @@ bool IsPlainDecimal(beast::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A request the client sent wrong, as opposed to one it stopped sending (a
+// closed connection before or in the middle of a head gets no reply).
 bool IsParseError(const beast::error_code& ec) {
-  return ec.category() == http::make_error_code(http::error::bad_method).category();
+  return ec.category() == http::make_error_code(http::error::bad_method).category() &&
+         ec != http::error::end_of_stream && ec != http::error::partial_message;
 }
 
 std::string ClientAddress(const tcp::socket& socket) {

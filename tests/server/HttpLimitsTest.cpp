@@ -164,6 +164,20 @@ TEST(HttpServerLimits, ClientThatStopsMidHeadersIsCutAtTheDeadline) {
   ExpectStillServing(server);
 }
 
+TEST(HttpServerLimits, AClientThatLeavesBeforeItsHeadIsCompleteGetsNoReplyOrLogLine) {
+  TestServer server;
+  { RawConnection silent(server.Port()); }
+  {
+    RawConnection partial(server.Port());
+    partial.Send("GET /probe HTTP/1.1\r\nHo");
+  }
+  ExpectStillServing(server);
+  server.Stop();
+  auto lines = server.LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("GET /probe 200 ", 0), 0u) << lines[0];
+}
+
 TEST(HttpServerLimits, BodyThatStopsComingIsCutAtTheReadDeadline) {
   TestServer server([](ServerSettings& s) { s.bodyTimeout = milliseconds(300); },
                     [](Routes& routes) {
