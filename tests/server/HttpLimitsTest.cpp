@@ -172,6 +172,8 @@ TEST(HttpServerLimits, AClientThatLeavesBeforeItsHeadIsCompleteGetsNoReplyOrLogL
     partial.Send("GET /probe HTTP/1.1\r\nHo");
   }
   ExpectStillServing(server);
+  // Every connection has ended, so the server has seen each leave.
+  ASSERT_TRUE(WaitForOpenConnections(server, 0));
   server.Stop();
   auto lines = server.LogLines();
   ASSERT_EQ(lines.size(), 1u);
