@@ -128,6 +128,18 @@ void TestDriver::Drag(Vec2 from, Vec2 to, int steps) {
   Step();
 }
 
+bool TestDriver::Type(const std::string& nameOrPath, const std::string& text, TypingEnd end) {
+  Node* node = Find(nameOrPath);
+  TextInput* field = node ? node->textInput() : nullptr;
+  if (!field) return false;
+  field->Focus();
+  field->Receive(text);
+  if (end == TypingEnd::Submit) field->Submit();
+  field->EndEdit();
+  Step();
+  return true;
+}
+
 void TestDriver::PressKey(const std::string& key) {
   Engine::Get().KeyInput({key, true});
   Engine::Get().KeyInput({key, false});
