@@ -115,10 +115,13 @@ if(CMAKE_SCRIPT_MODE_FILE)
     string(APPEND hashes "${f}:${h}\n")
   endforeach()
   file(WRITE ${site}/files.json "[\n${json}\n]\n")
+  file(MD5 ${src}/web/sw.js sw_hash)
+  string(APPEND hashes "sw.js:${sw_hash}\n")
   string(MD5 build_id "${hashes}")
   string(SUBSTRING ${build_id} 0 12 build_id)
   file(READ ${src}/web/sw.js sw)
   string(REPLACE "__BUILD_ID__" "${build_id}" sw "${sw}")
+  string(REPLACE "__FILES__" "[\n${json}\n]" sw "${sw}")
   file(WRITE ${site}/sw.js "${sw}")
 
   # Compressed copies of the text-like files, made once here. A copy is made

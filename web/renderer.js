@@ -862,9 +862,27 @@
     onAbort: (what) => showFailure("Marbleth stopped: " + what),
   });
 
+  // The service worker (sw.js). A build that finished installing during an
+  // earlier visit takes over now, at the start: the page loads again from it
+  // before the game boots (root.buildReady holds the boot until then).
+  // Without a waiting build, or when another page of the game still runs the
+  // old one, the game boots at once.
+  root.buildReady = Promise.resolve();
   if ("serviceWorker" in navigator && window.isSecureContext) {
+    const sw = navigator.serviceWorker;
+    root.buildReady = sw.getRegistration().then((registration) => {
+      if (!registration || !registration.waiting || !sw.controller) return;
+      return new Promise((resolve) => {
+        sw.addEventListener("controllerchange", () => location.reload(), { once: true });
+        sw.addEventListener("message", (ev) => {
+          if (ev.data && ev.data.type === "staying") resolve();
+        });
+        registration.waiting.postMessage({ type: "activate" });
+        setTimeout(resolve, 3000); // the worker did not answer: play on
+      });
+    }).catch(() => {});
     window.addEventListener("load", () => {
-      navigator.serviceWorker.register("sw.js").catch((error) => {
+      sw.register("sw.js").catch((error) => {
         console.warn("marbleth: service worker not registered", error);
       });
     });

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/PictureCatalog.h"
 #include "platform/Platform.h"
+#include "platform/web/WebCallbacks.h"
 #include "platform/web/WebJs.h"
 #include "presentation/CanvasAdjust.h"
 
@@ -56,7 +57,8 @@ void WebApp::Start() {
   mb_js_renderer_start();
   audio_.Init();
 
-  pendingStartSteps_ = 2;
+  pendingStartSteps_ = 3;
+  mb_js_build_ready(WebCallbacks::Register([this](int, const std::string&) { StartStepDone(); }));
   WebFileSystem::Mount([this](bool loaded) {
     files_.SetStoredCopyLoaded(loaded);
     StartStepDone();

@@ -14,6 +14,7 @@ void mb_js_analytics_log(const char* name, const char* parametersJson);
 void mb_js_renderer_start();
 void mb_js_render(const char* json, int length);
 void mb_js_booted();
+void mb_js_build_ready(int callbackId);
 
 // web/lib/webAudio.js
 void mb_js_audio_init();

@@ -14,4 +14,11 @@ mergeInto(LibraryManager.library, {
     globalThis.marbleth.booted = true;
     document.documentElement.dataset.booted = "1";
   },
+
+  // Answers once the page may boot the game: at once, unless a new build is
+  // about to take over (renderer.js, marbleth.buildReady).
+  mb_js_build_ready: function (callbackId) {
+    const root = globalThis.marbleth || {};
+    Promise.resolve(root.buildReady).then(() => Module._mb_callback(callbackId, 1, 0, 0));
+  },
 });
