@@ -58,6 +58,7 @@
     el.dataset.id = String(id);
     const rec = { id, el, im: null, tx: null, tc: null, ti: null, text: null, image: null,
                   parent: null, w: 0, h: 0, hidden: false, fitLater: false,
+                  alpha: 1, shownAlpha: 1, imAlpha: 1,
                   isButton: false, rayTarget: false };
     nodes.set(id, rec);
     recordOf.set(el, rec);
@@ -98,6 +99,7 @@
     const rec = createRecord(op.id);
     const parent = nodes.get(op.p) || stage;
     rec.parent = parent || null;
+    rec.shownAlpha = parent ? parent.shownAlpha : 1;
     (parent ? parent.el : host).appendChild(rec.el);
   }
 
@@ -126,7 +128,10 @@
     for (const id of op.c) {
       const child = nodes.get(id);
       if (!child) continue;
-      child.parent = parent;
+      if (child.parent !== parent) {
+        child.parent = parent;
+        paintAlpha(child, parent.shownAlpha);
+      }
       if (child.el === cursor) {
         cursor = nextNode(cursor.nextElementSibling);
       } else {
@@ -269,7 +274,7 @@
     layer.backgroundImage = "";
     layer.backgroundColor = "";
     layer.backgroundBlendMode = "";
-    layer.opacity = "";
+    rec.imAlpha = 1;
     layer.borderImage = "";
     layer.borderStyle = "";
     layer.borderWidth = "";
@@ -282,7 +287,7 @@
       const source = `url("${picture}") ${t} ${r} ${b} ${l}`;
       layer.borderStyle = "solid";
       layer.borderWidth = `${t}px ${r}px ${b}px ${l}px`;
-      layer.opacity = String(c[3]);
+      rec.imAlpha = c[3];
       if (white) {
         layer.borderImage = `${source} fill / ${t}px ${r}px ${b}px ${l}px stretch`;
       } else {
@@ -291,7 +296,7 @@
       }
     } else {
       layer.backgroundImage = `url("${picture}")`;
-      layer.opacity = String(c[3]);
+      rec.imAlpha = c[3];
       if (!white) {
         // A tint multiplies the picture's colours; the picture's own shape
         // (its alpha) cuts the tinted layer.
@@ -302,6 +307,7 @@
       }
     }
     rec.im.classList.toggle("pa", !!im.pa);
+    setLeafAlpha(rec);
 
     // Fill: the bar's visible part, also exposed as data-fill.
     const fill = Math.min(1, Math.max(0, im.fa === undefined ? 1 : im.fa));
@@ -335,12 +341,40 @@
 
   // ------------------------------------------------------------- groups
 
+  // A canvas group's alpha multiplies into the opacity of every picture,
+  // text and field below it, as the game draws it, instead of an opacity on
+  // the group's element: that would make the element a stacking context and
+  // trap the sorting orders below it (a sorted node would no longer draw
+  // above the nodes its taps reach above).
   function applyGroup(rec, g) {
     const el = rec.el;
-    el.style.opacity = g.al >= 1 ? "" : String(Math.max(0, g.al));
+    const alpha = Math.min(1, Math.max(0, g.al));
+    if (alpha !== rec.alpha) {
+      rec.alpha = alpha;
+      paintAlpha(rec, rec.parent ? rec.parent.shownAlpha : 1);
+    }
+    el.dataset.alpha = String(alpha);
     if (g.bl) delete el.dataset.pass;
     else el.dataset.pass = "1";
     el.dataset.interactable = g.in ? "1" : "0";
+  }
+
+  function setLeafAlpha(rec) {
+    const a = rec.shownAlpha;
+    if (rec.im) rec.im.style.opacity = a * rec.imAlpha >= 1 ? "" : String(a * rec.imAlpha);
+    if (rec.tx) rec.tx.style.opacity = a >= 1 ? "" : String(a);
+    if (rec.ti) rec.ti.style.opacity = a >= 1 ? "" : String(a);
+  }
+
+  function paintAlpha(rec, inherited) {
+    const shown = inherited * rec.alpha;
+    if (shown === rec.shownAlpha) return; // nothing below changes either
+    rec.shownAlpha = shown;
+    setLeafAlpha(rec);
+    for (let child = rec.el.firstElementChild; child; child = child.nextElementSibling) {
+      const inner = child.classList.contains("node") ? recordOf.get(child) : null;
+      if (inner) paintAlpha(inner, shown);
+    }
   }
 
   // ------------------------------------------------------------- text
@@ -422,6 +456,7 @@
       rec.tc.className = "tc";
       rec.tx.appendChild(rec.tc);
       rec.el.insertBefore(rec.tx, rec.im ? rec.im.nextSibling : rec.el.firstChild);
+      setLeafAlpha(rec);
     }
     const previous = rec.text || {};
     rec.text = t;
@@ -503,7 +538,137 @@
     return Math.floor(size * 4) / 4;
   }
 
+  // Plain texts (no markup, no hyphens, no scripts that break between any
+  // two characters) are measured on a canvas with the same font: no layout
+  // at all. Their lines break as the page breaks them (pre-wrap,
+  // break-word): at spaces, inside a word only when it is wider than the box.
+  const PLAIN_TEXT = /^[^<&\t\-\u00ad\u2010-\u2015\u2e80-\u9fff\uac00-\ud7af\uf900-\ufaff\uff00-\uffef]*$/;
+  const LINE_HEIGHT = 1.15; // styles.css, .node > .tx
+  let measureContext = null;
+  let fontStack = "";
+  let measuredFont = "";
+  const widthCache = new Map(); // font and piece -> width at the reference size
+  const WIDTH_CACHE_LIMIT = 20000;
+
+  function measurer() {
+    if (!measureContext) {
+      measureContext = document.createElement("canvas").getContext("2d");
+      fontStack = getComputedStyle(document.body).getPropertyValue("--mb-fonts").trim() || "sans-serif";
+    }
+    return measureContext;
+  }
+
+  // Widths at a reference size; an advance grows in proportion to the size
+  // (letter spacing is in em), so the search below needs no more measuring.
+  const REFERENCE_SIZE = 100;
+
+  function measurePlain(job) {
+    const t = job.rec.text;
+    const ctx = measurer();
+    const family = t.f ? `"${t.f.replace(/["\\]/g, "")}", ${fontStack}` : fontStack;
+    const font = `${t.b ? "bold " : ""}${REFERENCE_SIZE}px ${family}`;
+    const spacing = t.sp ? t.sp + "px" : "0px";
+    const fontKey = font + "|" + spacing;
+    if (fontKey !== measuredFont) {
+      ctx.font = font;
+      if ("letterSpacing" in ctx) ctx.letterSpacing = spacing;
+      measuredFont = fontKey;
+    }
+    const measure = (piece) => {
+      const key = fontKey + "\u0001" + piece;
+      let width = widthCache.get(key);
+      if (width === undefined) {
+        width = ctx.measureText(piece).width;
+        if (widthCache.size >= WIDTH_CACHE_LIMIT) widthCache.clear();
+        widthCache.set(key, width);
+      }
+      return width;
+    };
+    const paragraphs = [];
+    for (const paragraph of (t.s || "").split("\n")) {
+      if (!t.w) {
+        paragraphs.push(measure(paragraph));
+        continue;
+      }
+      const tokens = [];
+      for (const token of paragraph.match(/[^ ]+ *| +/g) || []) {
+        const word = token.replace(/ +$/, "");
+        const wordWidth = word ? measure(word) : 0;
+        tokens.push({ word, wordWidth, width: token === word ? wordWidth : measure(token), chars: null,
+                      measureChars: () => Array.from(word, measure) });
+      }
+      paragraphs.push(tokens);
+    }
+    return paragraphs;
+  }
+
+  function plainFits(job, paragraphs, size) {
+    const k = size / REFERENCE_SIZE;
+    const width = (job.box[0] + 0.5) / k; // the box at the reference size
+    let lines = 0;
+    for (const paragraph of paragraphs) {
+      lines++;
+      if (!job.rec.text.w) {
+        if (paragraph > width) return false;
+        continue;
+      }
+      let line = 0;
+      for (const token of paragraph) {
+        if (line > 0 && line + token.wordWidth > width) {
+          lines++;
+          line = 0;
+        }
+        if (token.wordWidth > width) {
+          // Wider than the box: broken between characters.
+          if (!token.chars) token.chars = token.measureChars();
+          for (const w of token.chars) {
+            if (line > 0 && line + w > width) {
+              lines++;
+              line = 0;
+            }
+            line += w;
+          }
+          line += token.width - token.wordWidth;
+        } else {
+          line += token.width;
+        }
+      }
+    }
+    const height = lines * Math.ceil(size * LINE_HEIGHT * 64) / 64;
+    return height <= job.box[1] + 0.5;
+  }
+
+  function fitOnCanvas(job) {
+    const paragraphs = measurePlain(job);
+    if (plainFits(job, paragraphs, job.hi)) return job.hi;
+    if (!plainFits(job, paragraphs, job.lo)) return job.lo;
+    let lo = job.lo;
+    let hi = job.hi;
+    while (hi - lo > 0.25) {
+      const mid = (lo + hi) / 2;
+      if (plainFits(job, paragraphs, mid)) lo = mid;
+      else hi = mid;
+    }
+    return quarter(lo);
+  }
+
   function fitBatch(jobs) {
+    const inDom = [];
+    for (const job of jobs) {
+      if (PLAIN_TEXT.test(job.rec.text.s || "")) job.size = fitOnCanvas(job);
+      else inDom.push(job);
+    }
+    if (inDom.length) fitInDom(inDom);
+    for (const job of jobs) {
+      job.rec.tc.style.fontSize = job.size + "px";
+      if (fitCache.size >= FIT_CACHE_LIMIT) fitCache.clear();
+      fitCache.set(job.key, job.size);
+    }
+  }
+
+  // Texts with markup or pictures: measured in the page, every text of the
+  // batch in step, so each step lays the page out once.
+  function fitInDom(jobs) {
     const fits = (job) => job.rec.tc.offsetWidth <= job.box[0] + 0.5 &&
                           job.rec.tc.offsetHeight <= job.box[1] + 0.5;
     for (const job of jobs) job.rec.tc.style.fontSize = job.hi + "px";
@@ -533,11 +698,6 @@
       }
     }
     for (const job of searching) job.size = quarter(job.lo);
-    for (const job of jobs) {
-      job.rec.tc.style.fontSize = job.size + "px";
-      if (fitCache.size >= FIT_CACHE_LIMIT) fitCache.clear();
-      fitCache.set(job.key, job.size);
-    }
   }
 
   function fitPending() {
@@ -573,6 +733,7 @@
 
   function refitAll() {
     fitCache.clear();
+    widthCache.clear();
     for (const rec of nodes.values()) {
       if (rec.text && rec.text.au) toFit.add(rec);
     }
@@ -617,6 +778,7 @@
       family: familyName(face.family), ranges: parseRanges(face.unicodeRange) }));
     if (!loaded.length) return;
     fitCache.clear();
+    widthCache.clear();
     for (const rec of nodes.values()) {
       const t = rec.text;
       if (!t || !t.au) continue;
@@ -674,6 +836,7 @@
     rec.el.insertBefore(input, before);
     rec.ti = input;
     rec.el.classList.add("hit");
+    setLeafAlpha(rec);
   }
 
   function applyTextInput(rec, ti) {
@@ -846,6 +1009,7 @@
     document.body.appendChild(probe);
     attachInput();
     reportSize();
+    measurer();
   }
 
   function showFailure(text) {

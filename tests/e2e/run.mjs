@@ -20,9 +20,20 @@ import { parseArgs } from "node:util";
 import { chromium, devices } from "playwright-core";
 
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
+import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
+import { scenarios as siteScenarios } from "./site.test.mjs";
 
-const scenarios = [...rendererScenarios, ...loaderScenarios];
+// The site scenarios need the service worker of the first visits and the
+// server, so they run before the visit with the server gone.
+const offline = loaderScenarios.filter((s) => s.slug === "offline");
+const allScenarios = [
+  ...rendererScenarios,
+  ...rendererPartsScenarios,
+  ...loaderScenarios.filter((s) => s.slug !== "offline"),
+  ...siteScenarios,
+  ...offline,
+];
 
 const { values: options } = parseArgs({
   options: {
@@ -31,8 +42,12 @@ const { values: options } = parseArgs({
     out: { type: "string" },
     timeout: { type: "string" },
     headed: { type: "boolean", default: false },
+    only: { type: "string" },
   },
 });
+
+// --only renderer-: the scenarios whose slug starts so (while developing).
+const scenarios = options.only ? allScenarios.filter((s) => s.slug.startsWith(options.only)) : allScenarios;
 
 const serverPath = path.resolve(options.server || process.env.MARBLETH_SERVER || "build/ci/server/marbleth-server");
 const sitePath = path.resolve(options.site || process.env.MARBLETH_SITE || "build/wasm/site");
@@ -94,8 +109,13 @@ class Server {
     });
   }
 
+  signal(name) {
+    if (this.process && this.process.exitCode === null) this.process.kill(name);
+  }
+
   async stop() {
     const child = this.process;
+    if (child && child.exitCode === null) child.kill("SIGCONT"); // a stalled server must hear SIGTERM
     if (!child || this.exited || child.exitCode !== null) return;
     const gone = new Promise((resolve) => child.once("exit", resolve));
     child.kill("SIGTERM");
@@ -198,6 +218,9 @@ async function main() {
     context: () => browser.context,
     restartBrowser: async () => { await browser.close(); return browser.launch(); },
     stopServer: () => server.stop(),
+    // The server stops answering (its connections hang) until resumed.
+    stallServer: () => server.signal("SIGSTOP"),
+    resumeServer: () => server.signal("SIGCONT"),
   };
   let failed = 0;
   for (const scenario of scenarios) {

@@ -1,0 +1,117 @@
+// Scenarios of the site around the game, after the first visits of
+// loader.test.mjs installed the service worker: the stored progress
+// survives a start on which IndexedDB could not be read, and a start with
+// the network stalled comes from the cache at once.
+import assert from "node:assert/strict";
+
+// Every file of an IDBFS folder's database: path -> contents as text.
+function storedFiles(page, folder) {
+  return page.evaluate((name) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(name);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); resolve({}); return; }
+      const store = db.transaction("FILE_DATA").objectStore("FILE_DATA");
+      const all = {};
+      const cursor = store.openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) { db.close(); resolve(all); return; }
+        const v = c.value;
+        all[c.key] = v && v.contents ? new TextDecoder().decode(v.contents) : "(folder)";
+        c.continue();
+      };
+      cursor.onerror = () => reject(cursor.error);
+    };
+  }), folder);
+}
+
+async function until(condition, seconds, what) {
+  const deadline = Date.now() + seconds * 1000;
+  while (Date.now() < deadline) {
+    const v = await condition();
+    if (v) return v;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`timed out after ${seconds} s waiting for ${what}`);
+}
+
+const booted = (page) => page.evaluate(() => document.documentElement.dataset.booted === "1");
+
+export const scenarios = [
+  {
+    name: "a start that cannot read IndexedDB never writes over the stored progress",
+    slug: "site-saves",
+    async run({ baseUrl, context }) {
+      const ctx = context();
+      const probe = await ctx.newPage();
+      await probe.goto(baseUrl + "/");
+      await until(() => booted(probe), 20, "the game to boot");
+      const before = await storedFiles(probe, "/persistent");
+      assert.ok(Object.values(before).some((v) => v !== "(folder)"),
+        `no stored file yet: ${Object.keys(before).join(", ")}`);
+      await probe.close();
+
+      // IndexedDB refuses to open while the page starts (every load try),
+      // then works again, so a write-back would reach it.
+      const page = await ctx.newPage();
+      await page.addInitScript(() => {
+        const realOpen = indexedDB.open.bind(indexedDB);
+        window.__refuseIndexedDB = true;
+        indexedDB.open = function (...args) {
+          if (!window.__refuseIndexedDB) return realOpen(...args);
+          const request = { error: new DOMException("refused by the test", "UnknownError") };
+          setTimeout(() => { if (request.onerror) request.onerror.call(request, { preventDefault() {} }); }, 0);
+          return request;
+        };
+      });
+      await page.goto(baseUrl + "/");
+      await until(() => booted(page), 20, "the game to boot without its saves");
+      const state = await page.evaluate(() => ({
+        held: window.marbleth.files.held, tries: window.marbleth.files.loadTries }));
+      assert.deepEqual(state, { held: true, tries: 3 }, "the load is tried three times, then the store is held");
+      await page.evaluate(() => {
+        window.__refuseIndexedDB = false;
+        Module.FS.writeFile("/persistent/written-while-held.txt", "x");
+        window.marbleth.files.request();
+        window.marbleth.files.flushNow();
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+      await page.waitForTimeout(500);
+      assert.equal(await page.evaluate(() => window.marbleth.files.stored()), false,
+        "the game is told its writes do not reach IndexedDB");
+      const after = await storedFiles(page, "/persistent");
+      await page.close();
+      assert.deepEqual(after, before, "the stored progress changed while the store was held");
+    },
+  },
+  {
+    name: "a repeat visit with the network stalled starts from the cache",
+    slug: "site-stalled",
+    async run({ baseUrl, log, context, stallServer, resumeServer }) {
+      const ctx = context();
+      const page = await ctx.newPage();
+      await page.addInitScript(() => {
+        // Time from the start of the navigation to the first node element.
+        new MutationObserver((changes, observer) => {
+          if (document.querySelector(".stage .node")) {
+            window.__firstNodeMs = performance.now();
+            observer.disconnect();
+          }
+        }).observe(document, { childList: true, subtree: true });
+      });
+      stallServer();
+      try {
+        await page.goto(baseUrl + "/", { waitUntil: "commit", timeout: 5000 });
+        await until(() => page.evaluate(() => window.__firstNodeMs !== undefined), 5, "the first node");
+        await until(() => booted(page), 10, "the game to boot from the cache");
+        const ms = await page.evaluate(() => window.__firstNodeMs);
+        log(`first node ${ms.toFixed(0)} ms after the start of a stalled repeat visit`);
+      } finally {
+        resumeServer();
+      }
+      await page.close();
+    },
+  },
+];
