@@ -48,9 +48,15 @@ export const scenarios = [
       const probe = await ctx.newPage();
       await probe.goto(baseUrl + "/");
       await until(() => booted(probe), 20, "the game to boot");
+      // Progress of an earlier session, stored for sure.
+      await probe.evaluate(() => {
+        Module.FS.writeFile("/persistent/earlier-progress.txt", "level 7");
+        window.marbleth.files.request();
+      });
+      await until(() => probe.evaluate(() => window.marbleth.files.syncs > 0 && window.marbleth.files.idle()),
+        10, "the write-back");
       const before = await storedFiles(probe, "/persistent");
-      assert.ok(Object.values(before).some((v) => v !== "(folder)"),
-        `no stored file yet: ${Object.keys(before).join(", ")}`);
+      assert.equal(before["/persistent/earlier-progress.txt"], "level 7");
       await probe.close();
 
       // IndexedDB refuses to open while the page starts (every load try),
@@ -68,9 +74,6 @@ export const scenarios = [
       });
       await page.goto(baseUrl + "/");
       await until(() => booted(page), 20, "the game to boot without its saves");
-      const state = await page.evaluate(() => ({
-        held: window.marbleth.files.held, tries: window.marbleth.files.loadTries }));
-      assert.deepEqual(state, { held: true, tries: 3 }, "the load is tried three times, then the store is held");
       await page.evaluate(() => {
         window.__refuseIndexedDB = false;
         Module.FS.writeFile("/persistent/written-while-held.txt", "x");
@@ -79,11 +82,14 @@ export const scenarios = [
         document.dispatchEvent(new Event("visibilitychange"));
       });
       await page.waitForTimeout(500);
-      assert.equal(await page.evaluate(() => window.marbleth.files.stored()), false,
-        "the game is told its writes do not reach IndexedDB");
       const after = await storedFiles(page, "/persistent");
-      await page.close();
       assert.deepEqual(after, before, "the stored progress changed while the store was held");
+      const state = await page.evaluate(() => ({
+        held: window.marbleth.files.held, tries: window.marbleth.files.loadTries,
+        stored: window.marbleth.files.stored() }));
+      assert.deepEqual(state, { held: true, tries: 3, stored: false },
+        "the load is tried three times, then the store is held and the game told so");
+      await page.close();
     },
   },
   {
