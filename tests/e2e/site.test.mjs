@@ -55,9 +55,8 @@ export const scenarios = [
       });
       await until(() => probe.evaluate(() => window.marbleth.files.syncs > 0 && window.marbleth.files.idle()),
         10, "the write-back");
-      const before = await storedFiles(probe, "/persistent");
-      assert.equal(before["/persistent/earlier-progress.txt"], "level 7");
-      await probe.close();
+      await probe.close(); // its own last save lands now
+      await new Promise((resolve) => setTimeout(resolve, 1000));
 
       // IndexedDB refuses to open while the page starts (every load try),
       // then works again, so a write-back would reach it.
@@ -74,8 +73,10 @@ export const scenarios = [
       });
       await page.goto(baseUrl + "/");
       await until(() => booted(page), 20, "the game to boot without its saves");
+      await page.evaluate(() => { window.__refuseIndexedDB = false; });
+      const before = await storedFiles(page, "/persistent");
+      assert.equal(before["/persistent/earlier-progress.txt"], "level 7");
       await page.evaluate(() => {
-        window.__refuseIndexedDB = false;
         Module.FS.writeFile("/persistent/written-while-held.txt", "x");
         window.marbleth.files.request();
         window.marbleth.files.flushNow();
