@@ -37,6 +37,27 @@ async function until(condition, seconds, what) {
   throw new Error(`timed out after ${seconds} s waiting for ${what}`);
 }
 
+// A short quiet tone as a WAV file (8 kHz, 8-bit mono).
+function toneWav(seconds = 1) {
+  const rate = 8000;
+  const samples = Math.floor(rate * seconds);
+  const wav = Buffer.alloc(44 + samples);
+  wav.write("RIFF", 0);
+  wav.writeUInt32LE(36 + samples, 4);
+  wav.write("WAVEfmt ", 8);
+  wav.writeUInt32LE(16, 16);
+  wav.writeUInt16LE(1, 20);
+  wav.writeUInt16LE(1, 22);
+  wav.writeUInt32LE(rate, 24);
+  wav.writeUInt32LE(rate, 28);
+  wav.writeUInt16LE(1, 32);
+  wav.writeUInt16LE(8, 34);
+  wav.write("data", 36);
+  wav.writeUInt32LE(samples, 40);
+  for (let i = 0; i < samples; i++) wav[44 + i] = 128 + Math.round(20 * Math.sin((2 * Math.PI * 440 * i) / rate));
+  return wav;
+}
+
 const booted = (page) => page.evaluate(() => document.documentElement.dataset.booted === "1");
 
 export const scenarios = [
@@ -90,6 +111,47 @@ export const scenarios = [
         stored: window.marbleth.files.stored() }));
       assert.deepEqual(state, { held: true, tries: 3, stored: false },
         "the load is tried three times, then the store is held and the game told so");
+      await page.close();
+    },
+  },
+  {
+    name: "sound waits for the first tap, music pauses while hidden, failures are reported",
+    slug: "site-audio",
+    async run({ baseUrl, context }) {
+      const page = await context().newPage();
+      await page.route("**/sounds/test-tone.wav", (route) =>
+        route.fulfill({ contentType: "audio/wav", body: toneWav(2) }));
+      await page.goto(baseUrl + "/");
+      await until(() => booted(page), 20, "the game to boot");
+      await page.evaluate(() => window.marbleth.siteFiles.add("sounds/test-tone.wav"));
+      const before = await page.evaluate(() => {
+        const audio = window.marbleth.audio;
+        audio.effect("test-tone", 1);
+        audio.playMusic("test-tone", true);
+        return { unlocked: audio.unlocked, players: audio.pool.length, musicPaused: audio.music.paused };
+      });
+      assert.deepEqual(before, { unlocked: false, players: 0, musicPaused: true }, "nothing sounds before a tap");
+
+      await page.mouse.click(5, 5);
+      await until(() => page.evaluate(() => window.marbleth.audio.music && !window.marbleth.audio.music.paused),
+        5, "the music to start with the first tap");
+      await page.evaluate(() => window.Module._mb_visibility(1));
+      assert.equal(await page.evaluate(() => window.marbleth.audio.music.paused), true, "music plays on while hidden");
+      await page.evaluate(() => window.Module._mb_visibility(0));
+      await until(() => page.evaluate(() => !window.marbleth.audio.music.paused), 5, "the music to resume");
+
+      await page.evaluate(() => {
+        const audio = window.marbleth.audio;
+        for (let i = 0; i < 8; i++) audio.effect("test-tone", 0.5);
+        audio.effect("no-such-clip", 1);
+      });
+      const after = await page.evaluate(() => ({
+        players: window.marbleth.audio.pool.length,
+        failures: window.marbleth.audio.failures,
+      }));
+      assert.equal(after.players, 6, "effects share a small pool of players");
+      assert.deepEqual(after.failures, [["no-such-clip", "missing"]]);
+      await page.evaluate(() => window.marbleth.audio.stopMusic());
       await page.close();
     },
   },
