@@ -22,8 +22,9 @@ class IAudio {
   virtual void Vibrate() = 0;
   // Called on the main thread, in a later frame, for every clip that failed
   // to load or play (a missing file, a decoding error, playback refused).
-  // One listener; a new one replaces the old.
-  virtual void SetFailureListener(FailureListener listener) = 0;
+  // One listener; a new one replaces the old. A platform that cannot tell
+  // failures keeps none.
+  virtual void SetFailureListener(FailureListener listener) { (void)listener; }
 };
 
 }  // namespace marbleth
