@@ -10,7 +10,8 @@
 // The site is served by a small static server of this script that answers
 // as the game's server does for the static files: the .br or .gz copy the
 // site build wrote when the request accepts it, an entity tag, code and
-// pages revalidated on every load, pictures and sounds cached for an hour.
+// pages revalidated on every load, pictures and sounds cached for an hour,
+// names that carry the build id (game.<id>.wasm) cached for good.
 // It counts every byte it sends (headers and bodies). Chromium is the one on
 // PATH, in a fresh profile.
 import { createHash } from "node:crypto";
@@ -68,7 +69,10 @@ function staticServer() {
     const tag = '"' + createHash("md5").update(body).digest("hex").slice(0, 16) + '"';
     const headers = {
       "Content-Type": TYPES[ext] || "application/octet-stream",
-      "Cache-Control": LONG_LIVED.has(ext) ? "public, max-age=3600" : "no-cache",
+      // Names that carry the build id never change; pictures and sounds for
+      // an hour; the rest is revalidated on every load.
+      "Cache-Control": /\.[0-9a-f]{12}\.[a-z]+$/.test(name) ? "public, max-age=31536000, immutable"
+        : LONG_LIVED.has(ext) ? "public, max-age=3600" : "no-cache",
       ETag: tag,
       Vary: "Accept-Encoding",
     };
@@ -104,7 +108,7 @@ async function until(condition, seconds, what) {
 }
 
 async function main() {
-  if (!existsSync(path.join(site, "game.wasm"))) throw new Error(`no site in ${site} (build the wasm preset)`);
+  if (!existsSync(path.join(site, "files.json"))) throw new Error(`no site in ${site} (build the wasm preset)`);
   const { server, state } = await staticServer();
   const base = `http://127.0.0.1:${server.address().port}`;
   const profile = mkdtempSync(path.join(tmpdir(), "marbleth-bench-"));

@@ -1,4 +1,5 @@
-# The browser build: game.js + game.wasm and the site folder around them.
+# The browser build: game.js + game.wasm and the site folder around them
+# (where they are named game.<build id>.js / .wasm).
 #
 # Included by the top-level CMakeLists.txt when EMSCRIPTEN. The same file also
 # runs in script mode (cmake -P) as the site assembly step: it copies web/
@@ -12,7 +13,7 @@
 
 if(CMAKE_SCRIPT_MODE_FILE)
   # ------------------------------------------------------------ script mode
-  # Inputs: MB_SOURCE_DIR, MB_SITE_DIR.
+  # Inputs: MB_SOURCE_DIR, MB_SITE_DIR, MB_MODULE_DIR (game.js, game.wasm).
   set(src ${MB_SOURCE_DIR})
   set(site ${MB_SITE_DIR})
   file(MAKE_DIRECTORY ${site})
@@ -98,6 +99,45 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
   endforeach()
 
+  # The build id: a hash of every file of the site, the module and the
+  # service worker.
+  file(GLOB_RECURSE site_files RELATIVE ${site} ${site}/*)
+  list(FILTER site_files EXCLUDE REGEX "\\.(br|gz)$")
+  list(FILTER site_files EXCLUDE REGEX "^game\\.[0-9a-f]+\\.(js|wasm)$")
+  list(REMOVE_ITEM site_files files.json sw.js)
+  list(SORT site_files)
+  set(hashes "")
+  foreach(f IN LISTS site_files)
+    file(MD5 ${site}/${f} h)
+    string(APPEND hashes "${f}:${h}\n")
+  endforeach()
+  foreach(f game.js game.wasm)
+    file(MD5 ${MB_MODULE_DIR}/${f} h)
+    string(APPEND hashes "${f}:${h}\n")
+  endforeach()
+  file(MD5 ${src}/web/sw.js sw_hash)
+  string(APPEND hashes "sw.js:${sw_hash}\n")
+  string(MD5 build_id "${hashes}")
+  string(SUBSTRING ${build_id} 0 12 build_id)
+
+  # The module under names that carry the build id, so they can be cached
+  # for good; the page names them (index.html, data-wasm for renderer.js).
+  file(GLOB old_modules RELATIVE ${site} ${site}/game.*.js ${site}/game.*.wasm)
+  foreach(f IN LISTS old_modules)
+    if(NOT f MATCHES "^game\\.${build_id}\\.")
+      file(REMOVE ${site}/${f})
+    endif()
+  endforeach()
+  foreach(ext js wasm)
+    if(NOT EXISTS ${site}/game.${build_id}.${ext})
+      configure_file(${MB_MODULE_DIR}/game.${ext} ${site}/game.${build_id}.${ext} COPYONLY)
+    endif()
+  endforeach()
+  file(READ ${site}/index.html page)
+  string(REPLACE "src=\"game.js\"" "src=\"game.${build_id}.js\" data-wasm=\"game.${build_id}.wasm\""
+         page "${page}")
+  file(WRITE ${site}/index.html "${page}")
+
   # files.json: every file of the site, for the service worker's cache and
   # for the page to know which optional pictures and sounds exist.
   file(GLOB_RECURSE site_files RELATIVE ${site} ${site}/*)
@@ -105,20 +145,13 @@ if(CMAKE_SCRIPT_MODE_FILE)
   list(REMOVE_ITEM site_files files.json sw.js)
   list(SORT site_files)
   set(json "")
-  set(hashes "")
   foreach(f IN LISTS site_files)
     if(NOT json STREQUAL "")
       string(APPEND json ",\n")
     endif()
     string(APPEND json "  \"${f}\"")
-    file(MD5 ${site}/${f} h)
-    string(APPEND hashes "${f}:${h}\n")
   endforeach()
   file(WRITE ${site}/files.json "[\n${json}\n]\n")
-  file(MD5 ${src}/web/sw.js sw_hash)
-  string(APPEND hashes "sw.js:${sw_hash}\n")
-  string(MD5 build_id "${hashes}")
-  string(SUBSTRING ${build_id} 0 12 build_id)
   file(READ ${src}/web/sw.js sw)
   string(REPLACE "__BUILD_ID__" "${build_id}" sw "${sw}")
   string(REPLACE "__FILES__" "[\n${json}\n]" sw "${sw}")
@@ -163,6 +196,8 @@ endif()
 
 # ---------------------------------------------------------------- build mode
 set(MB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+# The linked module; the site gets it as game.<build id>.js / .wasm.
+set(MB_MODULE_DIR ${CMAKE_BINARY_DIR}/module)
 
 file(GLOB MB_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
 add_executable(marbleth_web ${MB_WEB_SOURCES})
@@ -171,7 +206,7 @@ target_link_libraries(marbleth_web PRIVATE marbleth_game marbleth_platform)
 set_target_properties(marbleth_web PROPERTIES
   OUTPUT_NAME game
   SUFFIX ".js"
-  RUNTIME_OUTPUT_DIRECTORY ${MB_SITE_DIR})
+  RUNTIME_OUTPUT_DIRECTORY ${MB_MODULE_DIR})
 target_compile_options(marbleth_web PRIVATE -fexceptions)
 target_compile_definitions(marbleth_web PRIVATE MARBLETH_VERSION="${PROJECT_VERSION}")
 # The page's JavaScript that the C++ calls (declared in platform/web/WebJs.h).
@@ -199,6 +234,7 @@ file(GLOB_RECURSE MB_SITE_INPUTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/assets/emoji-*.txt)
 add_custom_target(marbleth_site ALL
   COMMAND ${CMAKE_COMMAND} -DMB_SOURCE_DIR=${CMAKE_SOURCE_DIR} -DMB_SITE_DIR=${MB_SITE_DIR}
+          -DMB_MODULE_DIR=${MB_MODULE_DIR}
           -P ${CMAKE_SOURCE_DIR}/cmake/web.cmake
   DEPENDS marbleth_web ${MB_SITE_INPUTS}
   COMMENT "Assembling the site in ${MB_SITE_DIR}"

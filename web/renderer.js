@@ -1021,9 +1021,14 @@
 
   root.renderer = { start, apply, refitAll, stats, pictureFile };
 
-  // Settings read by game.js when it loads.
+  // Settings read by game.js when it loads. The module's file names carry
+  // the build id; index.html names the wasm file beside the script.
   window.Module = Object.assign(window.Module || {}, {
     onAbort: (what) => showFailure("Marbleth stopped: " + what),
+    locateFile: (file, prefix) => {
+      const script = document.querySelector("script[data-wasm]"); // parsed after this file
+      return (prefix || "") + (script && file.endsWith(".wasm") ? script.dataset.wasm : file);
+    },
   });
 
   // The service worker (sw.js). A build that finished installing during an

@@ -74,7 +74,7 @@ self.addEventListener("activate", (event) => {
 self.addEventListener("message", (event) => {
   if (!event.data || event.data.type !== "activate") return;
   event.waitUntil((async () => {
-    const windows = await self.clients.matchAll({ type: "window" });
+    const windows = await self.clients.matchAll({ type: "window", includeUncontrolled: true });
     if (windows.length <= 1) {
       await self.skipWaiting();
     } else if (event.source) {

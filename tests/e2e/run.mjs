@@ -12,7 +12,7 @@
 // MARBLETH_SITE, MARBLETH_E2E_OUT, MARBLETH_E2E_TIMEOUT, and CHROMIUM for
 // the browser binary.
 import { execFileSync, spawn } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from "node:fs";
+import { cpSync, existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { parseArgs } from "node:util";
@@ -193,7 +193,7 @@ const globalTimer = setTimeout(() => { fail(`global time-out of ${timeoutSeconds
 
 async function main() {
   if (!existsSync(serverPath)) throw new Error(`server binary not found: ${serverPath} (build it first)`);
-  if (!existsSync(path.join(sitePath, "index.html")) || !existsSync(path.join(sitePath, "game.wasm"))) {
+  if (!existsSync(path.join(sitePath, "index.html")) || !existsSync(path.join(sitePath, "files.json"))) {
     throw new Error(`site folder incomplete: ${sitePath} (build the wasm preset first)`);
   }
   const executablePath = findChromium();
@@ -203,7 +203,11 @@ async function main() {
   mkdirSync(outPath, { recursive: true });
   scratch = mkdtempSync(path.join(tmpdir(), "marbleth-e2e-"));
 
-  server = new Server(serverPath, sitePath, path.join(scratch, "data"));
+  // The server serves a copy of the site, so a scenario can put a new build
+  // in place.
+  const siteCopy = path.join(scratch, "site");
+  cpSync(sitePath, siteCopy, { recursive: true });
+  server = new Server(serverPath, siteCopy, path.join(scratch, "data"));
   const baseUrl = await server.start();
   log(`server at ${baseUrl}, site ${sitePath}`);
 
@@ -217,6 +221,7 @@ async function main() {
     log,
     context: () => browser.context,
     restartBrowser: async () => { await browser.close(); return browser.launch(); },
+    site: siteCopy,
     stopServer: () => server.stop(),
     // The server stops answering (its connections hang) until resumed.
     stallServer: () => server.signal("SIGSTOP"),

@@ -3,6 +3,8 @@
 // survives a start on which IndexedDB could not be read, and a start with
 // the network stalled comes from the cache at once.
 import assert from "node:assert/strict";
+import { appendFileSync, readFileSync, writeFileSync } from "node:fs";
+import path from "node:path";
 
 // Every file of an IDBFS folder's database: path -> contents as text.
 function storedFiles(page, folder) {
@@ -37,6 +39,12 @@ async function until(condition, seconds, what) {
   throw new Error(`timed out after ${seconds} s waiting for ${what}`);
 }
 
+// The build a page runs: its service worker's cache.
+const buildOf = (page) => page.evaluate(async () =>
+  (await caches.keys()).filter((name) => name.startsWith("marbleth-")).sort().join(","));
+
+const styleMarker = (page) => page.evaluate(async () => (await (await fetch("styles.css")).text()).includes("build two"));
+
 // A short quiet tone as a WAV file (8 kHz, 8-bit mono).
 function toneWav(seconds = 1) {
   const rate = 8000;
@@ -58,7 +66,9 @@ function toneWav(seconds = 1) {
   return wav;
 }
 
-const booted = (page) => page.evaluate(() => document.documentElement.dataset.booted === "1");
+// False also while the page loads again (a new build taking over).
+const booted = (page) =>
+  page.evaluate(() => document.documentElement.dataset.booted === "1").catch(() => false);
 
 export const scenarios = [
   {
@@ -181,6 +191,46 @@ export const scenarios = [
         resumeServer();
       }
       await page.close();
+    },
+  },
+  {
+    name: "a new build waits while a session runs and takes over at the next start",
+    slug: "site-update",
+    async run({ baseUrl, site, context }) {
+      const ctx = context();
+      for (const open of ctx.pages()) await open.close();
+      const session = await ctx.newPage(); // a game session that keeps running
+      await session.goto(baseUrl + "/");
+      await until(() => booted(session), 20, "the game to boot");
+      const oldBuild = await buildOf(session);
+      assert.match(oldBuild, /^marbleth-[0-9a-f]{12}$/);
+
+      // A new build on the server: another style sheet and service worker.
+      appendFileSync(path.join(site, "styles.css"), "\n/* build two */\n");
+      const worker = path.join(site, "sw.js");
+      const id = /const BUILD_ID = "([0-9a-f]+)"/.exec(readFileSync(worker, "utf8"))[1];
+      writeFileSync(worker, readFileSync(worker, "utf8").replace(id, "b0b0b0b0b0b0"));
+      await session.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await until(() => session.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting),
+        20, "the new build to install");
+      assert.equal(await styleMarker(session), false, "the running session changed build");
+
+      // A second page starts while the session runs: it stays on the old build.
+      const second = await ctx.newPage();
+      await second.goto(baseUrl + "/");
+      await until(() => booted(second), 20, "the second page to boot");
+      assert.equal(await styleMarker(second), false);
+      assert.equal(await styleMarker(session), false);
+      await second.close();
+
+      // The session ends; the next start runs the new build.
+      await session.close();
+      await new Promise((resolve) => setTimeout(resolve, 1000)); // the closed pages leave the worker's clients
+      const next = await ctx.newPage();
+      await next.goto(baseUrl + "/");
+      await until(() => booted(next), 20, "the next start to boot");
+      assert.equal(await styleMarker(next), true, "the next start still runs the old build");
+      assert.equal(await buildOf(next), "marbleth-b0b0b0b0b0b0", "the old build's cache is left behind");
     },
   },
 ];
