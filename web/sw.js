@@ -21,6 +21,7 @@ const BUILD_ID = "__BUILD_ID__";
 const FILES = __FILES__;
 const CACHE = "marbleth-" + BUILD_ID;
 const ON_DEMAND = /^flags\//;
+const BUILD_NAMED = /\.[0-9a-f]{12}\.[a-z]+$/; // game.<build id>.wasm never changes
 const NETWORK_TIMEOUT_MS = 4000;
 const INSTALL_TIMEOUT_MS = 60000;
 
@@ -46,9 +47,11 @@ self.addEventListener("install", (event) => {
     try {
       await Promise.all(wanted.map(async (file) => {
         if (await cache.match(file)) return; // an install cut short before
-        // The HTTP cache answers for what the page has just loaded (after a
-        // revalidation); "no-cache" keeps an old build's copy out.
-        const response = await fetchWithin(new Request(file, { cache: "no-cache" }), INSTALL_TIMEOUT_MS);
+        // The HTTP cache answers for what the page has just loaded: a name
+        // with the build id as it is, the others after a revalidation, which
+        // keeps an old build's copy out.
+        const mode = BUILD_NAMED.test(file) ? "default" : "no-cache";
+        const response = await fetchWithin(new Request(file, { cache: mode }), INSTALL_TIMEOUT_MS);
         if (!response.ok) throw new Error(`${file}: ${response.status}`);
         await cache.put(file, response);
       }));

@@ -281,6 +281,22 @@ export const scenarios = [
         return { whileHidden, idleFrame, showMs, fitted, overflow, notLargest, refitted,
                  elements: document.querySelectorAll(".node").length };
       });
+      // A font that loads re-fits the texts drawn with it, and only those.
+      const refit = await page.evaluate(async () => {
+        const r = window.marbleth.renderer;
+        const t = (s, f) => ({ s, fs: 36, au: 1, mn: 20, mx: 80, al: "L", c: [1, 1, 1, 1], sp: 0,
+                               m: [0, 0, 0, 0], rtl: 0, b: 0, w: 0, ...(f ? { f } : {}) });
+        r.apply(JSON.stringify({ ops: [
+          { o: "n", id: 5000, p: 1 }, { o: "s", id: 5000, name: "Own", r: [0, 0, 400, 80], t: t("Loaded later", "Late Face") },
+        ] }));
+        const before = r.stats.fitted;
+        const face = new FontFace("Late Face", "local('DejaVu Sans'), local('Noto Sans')");
+        document.fonts.add(face);
+        await face.load();
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        return r.stats.fitted - before;
+      });
+      assert.equal(refit, 1, "a loaded font re-fits only the text drawn with it");
       log(`showing 200 cells with 400 auto-sized texts took ${measured.showMs.toFixed(1)} ms`);
       assert.equal(measured.whileHidden, 0, "hidden texts are not measured");
       assert.equal(measured.idleFrame, 0);
