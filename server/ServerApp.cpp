@@ -16,6 +16,7 @@
 #include "server/DatabaseError.h"
 #include "server/HttpServer.h"
 #include "server/ServerContext.h"
+#include "server/storage/StorageError.h"
 
 namespace marbleth {
 
@@ -121,6 +122,9 @@ int Serve(const ServerSettings& settings) {
     ServerContext context;
     context.settings = settings;
     context.database = &database;
+    std::unique_ptr<Storage> storage = Storage::Open(settings.storageAddress, database);
+    context.storage = storage.get();
+    PrintLine("marbleth-server storage: " + storage->Description());
     context.country = CountryResolver({}, settings.country, settings.countryHeader);
 
     HttpServer server(context, LogLine);
@@ -136,6 +140,10 @@ int Serve(const ServerSettings& settings) {
     return kExitOk;
   } catch (const DatabaseError& e) {
     return Fail(kExitStartFailed, e.what());
+  } catch (const StorageError& e) {
+    return Fail(kExitStartFailed, std::string("storage: ") + e.what());
+  } catch (const std::invalid_argument& e) {
+    return Fail(kExitUsage, std::string("storage address: ") + e.what());
   }
 }
 

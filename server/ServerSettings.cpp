@@ -124,6 +124,11 @@ std::string ApplyAdminToken(ServerSettings& s, const std::string& value) {
   return {};
 }
 
+std::string ApplyStorage(ServerSettings& s, const std::string& value) {
+  s.storageAddress = value;
+  return {};
+}
+
 const std::vector<OptionSpec>& Options() {
   static const std::vector<OptionSpec> options{
       {"--port", "MARBLETH_PORT", ApplyPort},
@@ -132,6 +137,7 @@ const std::vector<OptionSpec>& Options() {
       {"--web", "MARBLETH_WEB", ApplyWeb},
       {"--max-body", "MARBLETH_MAX_BODY", ApplyMaxBody},
       {"--admin-token", "MARBLETH_ADMIN_TOKEN", ApplyAdminToken},
+      {"--storage", "MARBLETH_STORAGE", ApplyStorage},
       {"--max-header", "MARBLETH_MAX_HEADER", ApplyMaxHeader},
       {"--header-timeout", "MARBLETH_HEADER_TIMEOUT",
        ApplyDuration<&ServerSettings::headerTimeout>},
@@ -266,6 +272,9 @@ std::string ServerUsage() {
          "  --admin-token TEXT  MARBLETH_ADMIN_TOKEN  token for operator routes (none);\n"
          "                                            prefer the variable: options are\n"
          "                                            visible to other local users\n"
+         "  --storage ADDR      MARBLETH_STORAGE      host:port of a Redis server for boards,\n"
+         "                                            documents and device identities\n"
+         "                                            (none: the SQLite file)\n"
          "Durations T: 10s, 250ms, or plain seconds.\n";
 }
 

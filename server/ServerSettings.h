@@ -50,6 +50,9 @@ struct ServerSettings {
   // --admin-token / MARBLETH_ADMIN_TOKEN; empty: operator routes refuse
   // everyone. Never logged or echoed.
   std::string adminToken;
+  // --storage / MARBLETH_STORAGE: where boards, documents and device
+  // identities are kept; empty: the server's SQLite file, "host:port": Redis.
+  std::string storageAddress;
 
   std::string DatabasePath() const { return dataDir + "/marbleth.sqlite"; }
   // networkThreads with 0 resolved.

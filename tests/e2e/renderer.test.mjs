@@ -71,7 +71,7 @@ export const scenarios = [
         { o: "s", id: 2, name: "Panel", r: [0, 0, 1080, 1920] },
         { o: "n", id: 3, p: 2 },
         { o: "s", id: 3, name: "Clue", r: [40, 100, 1000, 200],
-          t: text('Hot <sprite name="1F525"> and <sprite name="1F9CA"><br>cold',
+          t: text('Hot <sprite name="1F525"> and <sprite name="1F9FF"><br>cold',
                   { fs: 60, al: "TR", c: [1, 0, 0, 1], sp: 10, m: [5, 6, 7, 8], b: 1 }) },
         { o: "n", id: 4, p: 2 },
         { o: "s", id: 4, name: "Hebrew", r: [40, 400, 1000, 120],
@@ -112,10 +112,10 @@ export const scenarios = [
       });
       assert.equal(result.nested, "Panel");
       assert.deepEqual(result.rect, ["40px", "100px", "1000px", "200px"]);
-      // 1f525 ships with the site; 1f9ca does not and falls back to the character.
+      // 1f525 ships with the site; 1f9ff does not and falls back to the character.
       assert.deepEqual(result.images, ["emoji/1f525.png"]);
       assert.equal(result.alt, "\u{1F525}");
-      assert.equal(result.text, "Hot  and \u{1F9CA}cold");
+      assert.equal(result.text, "Hot  and \u{1F9FF}cold");
       assert.equal(result.breaks, 1);
       assert.equal(result.color, "rgb(255, 0, 0)");
       assert.equal(result.spacing, "0.1em");

@@ -111,11 +111,11 @@ TEST(ServerSettings, OptionsAndEnvironmentFillEverySetting) {
   const std::vector<Case> cases{
       {"separate values",
        {"serve", "--host", "0.0.0.0", "--port", "9000", "--data", "/srv/d", "--web", "/srv/w",
-        "--max-body", "2048", "--admin-token", "tok"},
+        "--max-body", "2048", "--admin-token", "tok", "--storage", "127.0.0.1:6390"},
        {}},
       {"joined values",
        {"serve", "--host=0.0.0.0", "--port=9000", "--data=/srv/d", "--web=/srv/w",
-        "--max-body=2048", "--admin-token=tok"},
+        "--max-body=2048", "--admin-token=tok", "--storage=127.0.0.1:6390"},
        {}},
       {"environment",
        {"serve"},
@@ -124,7 +124,8 @@ TEST(ServerSettings, OptionsAndEnvironmentFillEverySetting) {
         {"MARBLETH_DATA", "/srv/d"},
         {"MARBLETH_WEB", "/srv/w"},
         {"MARBLETH_MAX_BODY", "2048"},
-        {"MARBLETH_ADMIN_TOKEN", "tok"}}},
+        {"MARBLETH_ADMIN_TOKEN", "tok"},
+        {"MARBLETH_STORAGE", "127.0.0.1:6390"}}},
   };
   for (const auto& c : cases) {
     auto result = Parse(c.args, c.env);
@@ -136,6 +137,7 @@ TEST(ServerSettings, OptionsAndEnvironmentFillEverySetting) {
     EXPECT_EQ(s.webDir, "/srv/w") << c.name;
     EXPECT_EQ(s.maxBodyBytes, 2048u) << c.name;
     EXPECT_EQ(s.adminToken, "tok") << c.name;
+    EXPECT_EQ(s.storageAddress, "127.0.0.1:6390") << c.name;
   }
 }
 

@@ -19,6 +19,8 @@ TestServer::TestServer(const std::function<void(ServerSettings&)>& adjust,
   std::filesystem::create_directories(settings.dataDir);
   database_ = std::make_unique<Database>(settings.DatabasePath());
   context_.database = database_.get();
+  storage_ = Storage::Open(settings.storageAddress, *database_);
+  context_.storage = storage_.get();
   context_.country = CountryResolver({}, settings.country, settings.countryHeader);
 
   server_ = std::make_unique<HttpServer>(

@@ -40,6 +40,7 @@ class TestServer {
  private:
   TempDir root_;
   std::unique_ptr<Database> database_;
+  std::unique_ptr<Storage> storage_;
   ServerContext context_;
   std::mutex logMutex_;
   std::vector<std::string> log_;
