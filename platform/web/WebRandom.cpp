@@ -4,34 +4,9 @@
 
 #include <cstdint>
 
+#include "platform/web/WebJs.h"
+
 namespace marbleth {
-
-namespace {
-
-// clang-format off
-// 32 random bits from crypto.getRandomValues (Math.random as a fallback).
-EM_JS(uint32_t, mb_js_random_seed, (), {
-  const word = new Uint32Array(1);
-  if (globalThis.crypto && crypto.getRandomValues) {
-    crypto.getRandomValues(word);
-  } else {
-    word[0] = Math.floor(Math.random() * 4294967296);
-  }
-  return word[0];
-});
-
-// Fills `count` bytes at `out` from crypto.getRandomValues; 0 when there is
-// no cryptographic source (then nothing is written).
-EM_JS(int, mb_js_secure_bytes, (uint8_t* out, int count), {
-  if (!(globalThis.crypto && crypto.getRandomValues)) return 0;
-  const bytes = new Uint8Array(count);
-  crypto.getRandomValues(bytes);
-  HEAPU8.set(bytes, out);
-  return 1;
-});
-// clang-format on
-
-}  // namespace
 
 WebRandom::WebRandom() {
   std::seed_seq seed{mb_js_random_seed(), mb_js_random_seed(), mb_js_random_seed(),

@@ -1,0 +1,25 @@
+// WebRandom: the browser side of platform/web/WebRandom.cpp.
+// A library of the module (linked with --js-library); each function is
+// declared in platform/web/WebJs.h.
+mergeInto(LibraryManager.library, {
+  // 32 random bits from crypto.getRandomValues (Math.random as a fallback).
+  mb_js_random_seed: function () {
+    const word = new Uint32Array(1);
+    if (globalThis.crypto && crypto.getRandomValues) {
+      crypto.getRandomValues(word);
+    } else {
+      word[0] = Math.floor(Math.random() * 4294967296);
+    }
+    return word[0];
+  },
+
+  // Fills `count` bytes at `out` from crypto.getRandomValues; 0 (and
+  // nothing written) where the browser has no cryptographic source.
+  mb_js_secure_bytes: function (out, count) {
+    if (!(globalThis.crypto && crypto.getRandomValues)) return 0;
+    const bytes = new Uint8Array(count);
+    crypto.getRandomValues(bytes);
+    HEAPU8.set(bytes, out);
+    return 1;
+  },
+});
