@@ -5,7 +5,8 @@
 namespace marbleth {
 
 TestServer::TestServer(const std::function<void(ServerSettings&)>& adjust,
-                       const HttpServer::RouteSetup& extraRoutes) {
+                       const HttpServer::RouteSetup& extraRoutes,
+                       const std::function<void(ServerContext&)>& adjustContext) {
   root_.Write("secret.txt", "top secret");
   std::filesystem::create_directories(WebDir());
 
@@ -22,6 +23,7 @@ TestServer::TestServer(const std::function<void(ServerSettings&)>& adjust,
   storage_ = Storage::Open(settings.storageAddress, *database_);
   context_.storage = storage_.get();
   context_.country = CountryResolver({}, settings.country, settings.countryHeader);
+  if (adjustContext) adjustContext(context_);
 
   server_ = std::make_unique<HttpServer>(
       context_,

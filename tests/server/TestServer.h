@@ -20,9 +20,12 @@ namespace marbleth {
 class TestServer {
  public:
   // `adjust` may change the settings (body cap, ...) before the start;
-  // `extraRoutes` adds test-only routes.
+  // `extraRoutes` adds test-only routes; `adjustContext` may change the
+  // rest of the context (a test clock in `unixNow`) before the routes are
+  // built.
   explicit TestServer(const std::function<void(ServerSettings&)>& adjust = {},
-                      const HttpServer::RouteSetup& extraRoutes = {});
+                      const HttpServer::RouteSetup& extraRoutes = {},
+                      const std::function<void(ServerContext&)>& adjustContext = {});
   ~TestServer();
 
   // A client with its own kept-alive connection.
