@@ -1,12 +1,9 @@
 #include "online/PopUpUserName.h"
 
 #include "content/GameData.h"
-#include "core/Utf8.h"
 #include "online/EventLog.h"
 #include "online/UserNameRules.h"
 #include "online/UserNamesData.h"
-#include "platform/Engine.h"
-#include "platform/InputDispatcher.h"
 #include "platform/Node.h"
 #include "presentation/Languagecontroller.h"
 #include "presentation/SoundController.h"
@@ -22,11 +19,6 @@ void Localize(Node* node, const LanguageTexts& key) {
   if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
 }
 
-// A key that types one character ("a", "É", " "), not a named key.
-bool IsTypedCharacter(const std::string& key) {
-  return !key.empty() && Utf8Length(key) == 1;
-}
-
 }  // namespace
 
 void PopUpUserName::Start() {
@@ -36,8 +28,14 @@ void PopUpUserName::Start() {
            Languagecontroller::leaderboard_choose_name_description);
   Localize(leaderboard_choose_name_button, Languagecontroller::leaderboard_choose_name_button);
   Localize(leaderboard_choose_name_note, Languagecontroller::leaderboard_choose_name_note);
-  Localize(leaderboard_choose_name_placeholder,
-           Languagecontroller::leaderboard_choose_name_placeholder);
+  if (TextInput* field = Field()) {
+    std::string placeholder =
+        Languagecontroller::Lookup(Languagecontroller::leaderboard_choose_name_placeholder);
+    if (Languagecontroller::CurrentLanguage() == Languagecontroller::kArabic) {
+      placeholder = Languagecontroller::ShapeArabic(placeholder);
+    }
+    field->SetPlaceholder(placeholder);
+  }
 
   const std::string& name = GameData::Instance().userName;
   SetFieldText(name == "default" ? std::string() : name);
@@ -48,36 +46,26 @@ void PopUpUserName::Start() {
   if (diceButton && diceButton->button()) {
     diceButton->button()->AddListener([this] { GenerateRandomName(); });
   }
-  // The field has the focus while the pop-up is open.
-  keyListener_ = Engine::Get().AddKeyListener([this](const KeyEvent& e) { OnKey(e); });
+  if (TextInput* field = Field()) {
+    field->RemoveAllListeners();
+    field->AddValueChangedListener([this](const std::string& value) { OnValueChange(value); });
+    field->AddEndEditListener([this](const std::string& value) { OnDeselect(value); });
+    field->AddSubmitListener([this](const std::string&) { OKButton(); });
+    field->Focus();  // the caret goes to the end of the name
+  }
 }
 
-void PopUpUserName::OnDisable() {
-  if (keyListener_) {
-    if (Engine* engine = Engine::Current()) engine->RemoveKeyListener(keyListener_);
-    keyListener_ = 0;
-  }
+TextInput* PopUpUserName::Field() const {
+  return userNameText ? userNameText->textInput() : nullptr;
+}
+
+std::string PopUpUserName::FieldText() const {
+  TextInput* field = Field();
+  return field ? field->text() : std::string();
 }
 
 void PopUpUserName::SetFieldText(const std::string& text) {
-  fieldText_ = text;
-  if (userNameText && userNameText->text()) userNameText->text()->SetText(fieldText_);
-  if (leaderboard_choose_name_placeholder) {
-    leaderboard_choose_name_placeholder->SetActive(fieldText_.empty());
-  }
-}
-
-void PopUpUserName::OnKey(const KeyEvent& event) {
-  if (!event.down || isClosing()) return;
-  if (event.key == "Backspace") {
-    std::u32string chars = Utf8ToCodePoints(fieldText_);
-    if (!chars.empty()) chars.pop_back();
-    OnValueChange(CodePointsToUtf8(chars));
-  } else if (event.key == "Enter") {
-    OKButton();
-  } else if (IsTypedCharacter(event.key)) {
-    OnValueChange(fieldText_ + event.key);
-  }
+  if (TextInput* field = Field()) field->SetText(text);
 }
 
 // ---------------------------------------------------------------- the field
@@ -100,14 +88,15 @@ void PopUpUserName::GenerateRandomName() {
 
 void PopUpUserName::OKButton() {
   if (isClosing()) return;
-  OnDeselect(fieldText_);  // pressing OK takes the focus from the field
-  if (UserNameRules::Check(fieldText_) != UserNameRules::Verdict::Accepted) {
+  OnDeselect(FieldText());  // pressing OK takes the focus from the field
+  const std::string name = FieldText();
+  if (UserNameRules::Check(name) != UserNameRules::Verdict::Accepted) {
     if (placeHolderBG) placeHolderBG->SetActive(true);
     SoundController::PlaySound("error");
     return;
   }
   GameData& data = GameData::Instance();
-  data.userName = fieldText_;
+  data.userName = name;
   if (!data.isEnterLeaderBoard) {
     EventLog::Log(kLeaderBoardOpenEvent);
     data.isEnterLeaderBoard = true;

@@ -39,18 +39,13 @@ Node* PopUpUserNameView::Build(Node* parent) {
   field->SetPivot({0, 1});
   field->SetAnchoredPosition({0, -224});
   field->AddImage()->SetColor(MenuLook::kSurfaceRaised);
-  Node* placeholder =
-      MenuLook::Label(field, "placeholderText", "", MenuLook::kBodySize, MenuLook::kTextSecondary);
-  placeholder->SetStretch(MenuLook::kGap, MenuLook::kGap, 0, 0);
-  placeholder->text()->SetAlignment(TextAlignment::Left);
-  Node* nameText =
-      MenuLook::Label(field, "userNameText", "", MenuLook::kBodySize, MenuLook::kText, true);
+  Node* nameText = field->CreateChild("userNameText");
   nameText->SetStretch(MenuLook::kGap, MenuLook::kGap, 0, 0);
-  nameText->text()->SetAlignment(TextAlignment::Left);
-  nameText->text()->SetAutoSize(true);
-  nameText->text()->SetFontSizeMax(MenuLook::kBodySize);
-  nameText->text()->SetFontSizeMin(32);
-  nameText->text()->SetWrap(false);
+  TextInput* input = nameText->AddTextInput();
+  input->SetCharacterLimit(PopUpUserName::kMaxNameLength);
+  input->SetFontSize(MenuLook::kBodySize);
+  input->SetColor(MenuLook::kText);
+  input->SetAlignment(TextAlignment::Left);
 
   const Vec2 diceSize{MenuLook::kTouchTarget, kFieldHeight};
   Node* dice = MenuLook::ButtonBox(content, "diceButton", diceSize, MenuLook::kSurfaceRaised);
@@ -80,7 +75,6 @@ Node* PopUpUserNameView::Build(Node* parent) {
   popUp->leaderboard_choose_name_description = description;
   popUp->leaderboard_choose_name_button = okText;
   popUp->leaderboard_choose_name_note = note;
-  popUp->leaderboard_choose_name_placeholder = placeholder;
   popUp->userNameText = nameText;
   popUp->exitButton = frame.closeButton;
   popUp->okButton = ok;

@@ -5,7 +5,7 @@ namespace marbleth {
 class Node;
 
 // The look of the "user_name" pop-up: title, description, the name field
-// ("nameField" with "userNameText", the "placeholderText" and the red
+// ("nameField" with the text field "userNameText", and the red
 // "placeHolderBG" behind it), the dice button ("diceButton"), the OK
 // button ("okButton") and the note; its close button is the exit.
 class PopUpUserNameView {
