@@ -19,6 +19,7 @@ import { parseArgs } from "node:util";
 
 import { chromium, devices } from "playwright-core";
 
+import { scenarios as leaderboardScenarios } from "./leaderboard.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
 import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
@@ -34,6 +35,7 @@ const allScenarios = [
   ...loaderScenarios.filter((s) => s.slug !== "offline"),
   ...siteScenarios,
   ...soundScenarios,
+  ...leaderboardScenarios,
   ...offline,
 ];
 

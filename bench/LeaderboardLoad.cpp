@@ -1,0 +1,287 @@
+// Leaderboard load on loopback: the real marbleth-server (in this process,
+// SQLite in a temporary data folder, or Redis with --storage host:port)
+// with one week board of --rows rows, and --clients keep-alive clients
+// that send the game's batches of three score updates and two board reads
+// for --players players, each player with its own device secret. Reports
+// batches per second, then the latency percentiles of a lone board read.
+// Not a Google Benchmark (it runs for seconds); run it from the release
+// build:
+//
+//   build/release/bench/LeaderboardLoad [--rows 100000] [--players 10000]
+//       [--clients 32] [--seconds 5] [--reads 4000] [--storage host:port]
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/Database.h"
+#include "server/HttpServer.h"
+#include "server/ServerContext.h"
+#include "server/leaderboard/LeaderboardPeriods.h"
+#include "server/storage/Storage.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+  int rows = 100000;
+  int players = 10000;
+  int clients = 32;
+  int seconds = 5;
+  int reads = 4000;
+  std::string storage;
+};
+
+Options Parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    const std::string value = argv[i + 1];
+    if (name == "--rows") o.rows = std::atoi(value.c_str());
+    if (name == "--players") o.players = std::atoi(value.c_str());
+    if (name == "--clients") o.clients = std::atoi(value.c_str());
+    if (name == "--seconds") o.seconds = std::atoi(value.c_str());
+    if (name == "--reads") o.reads = std::atoi(value.c_str());
+    if (name == "--storage") o.storage = value;
+  }
+  return o;
+}
+
+// One kept-alive HTTP/1.1 connection that POSTs a body to "/" and reads the
+// reply (Content-Length framing, as the server sends).
+class Connection {
+ public:
+  explicit Connection(int port) : port_(port) { Open(); }
+  ~Connection() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  // The reply's status, or 0 when the request failed.
+  int Post(const std::string& body, const std::string& secret) {
+    std::string request =
+        "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
+    if (!secret.empty()) request += "X-Marbleth-Device-Secret: " + secret + "\r\n";
+    request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (fd_ < 0) Open();
+      if (SendAll(request)) {
+        int status = ReadReply();
+        if (status > 0) return status;
+      }
+      close(fd_);
+      fd_ = -1;  // the server closed a kept-alive connection: once more
+    }
+    return 0;
+  }
+
+ private:
+  void Open() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+    buffer_.clear();
+  }
+
+  bool SendAll(const std::string& data) {
+    if (fd_ < 0) return false;
+    size_t sent = 0;
+    while (sent < data.size()) {
+      ssize_t n = send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+  bool Fill() {
+    char chunk[16384];
+    ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+    if (n <= 0) return false;
+    buffer_.append(chunk, static_cast<size_t>(n));
+    return true;
+  }
+
+  int ReadReply() {
+    size_t end;
+    while ((end = buffer_.find("\r\n\r\n")) == std::string::npos) {
+      if (!Fill()) return 0;
+    }
+    const std::string head = buffer_.substr(0, end);
+    int status = std::atoi(head.c_str() + 9);
+    size_t length = 0;
+    for (const char* key : {"Content-Length: ", "content-length: "}) {
+      size_t at = head.find(key);
+      if (at != std::string::npos) length = std::strtoul(head.c_str() + at + 16, nullptr, 10);
+    }
+    while (buffer_.size() < end + 4 + length) {
+      if (!Fill()) return 0;
+    }
+    buffer_.erase(0, end + 4 + length);
+    return status;
+  }
+
+  int port_;
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+std::string PlayerId(int i) {
+  return "load-player-" + std::to_string(i);
+}
+std::string Secret(int i) {
+  std::string s = "load-secret-" + std::to_string(i);
+  s.resize(32, 'x');
+  return s;
+}
+
+std::string Update(int id, const char* type, const std::string& player, int amount,
+                   const std::string& period) {
+  return R"({"requestType":"updateLeaderboardQuiz","type":")" + std::string(type) +
+         R"(","userId":")" + player + R"(","amount":")" + std::to_string(amount) +
+         R"(","seconderyAmount":"100","country":"FR","metadata":"{\"user_name\":\"LOAD\",\"is_vip\":\"True\"}","leaderboardId":")" +
+         period + R"(","id":")" + std::to_string(id) + R"("})";
+}
+
+std::string Read(int id, const char* kind, const std::string& player, bool local) {
+  return R"({"requestType":")" + std::string(kind) + R"(","type":"11","userId":")" + player +
+         (local ? R"(","country":"FR)" : "") + R"(","id":")" + std::to_string(id) + R"("})";
+}
+
+std::string Envelope(const std::string& player, const std::string& requests) {
+  return R"({"packageName":"ANDROID_com.marbleth.game","version":"1.0.0","playerId":")" + player +
+         R"(","userType":"regular","countryCode":"FR","requests":[)" + requests + "]}";
+}
+
+double Percentile(std::vector<double>& values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  size_t at = static_cast<size_t>(p * static_cast<double>(values.size() - 1));
+  return values[at];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace marbleth;
+  const Options options = Parse(argc, argv);
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("marbleth-load-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+
+  ServerContext context;
+  context.settings.host = "127.0.0.1";
+  context.settings.port = 0;
+  context.settings.dataDir = folder.string();
+  context.settings.workerThreads = 8;
+  Database database(context.settings.DatabasePath());
+  std::unique_ptr<Storage> storage = Storage::Open(options.storage, database);
+  context.database = &database;
+  context.storage = storage.get();
+
+  const std::int64_t now = context.unixNow();
+  const std::string week = LeaderboardPeriods::CurrentId(LeaderboardType::Week, now);
+  const std::string all = LeaderboardPeriods::kAllTimeId;
+  const std::string month = LeaderboardPeriods::CurrentId(LeaderboardType::Month, now);
+
+  // The board of --rows rows, written to the store directly.
+  auto fillStart = Clock::now();
+  const LeaderboardKey weekBoard{"11", week};
+  for (int i = 0; i < options.rows; ++i) {
+    storage->Leaderboards().Put(
+        weekBoard,
+        LeaderboardEntry{"filler-" + std::to_string(i), (i * 7919) % 5000, i % 3 ? "FR" : "DE",
+                         "F" + std::to_string(i), R"({"user_name":"F","is_vip":"True"})"});
+  }
+  std::printf("storage: %s; board of %d rows filled in %.1f s\n", storage->Description().c_str(),
+              options.rows, std::chrono::duration<double>(Clock::now() - fillStart).count());
+
+  HttpServer server(context, [](const std::string&) {});
+  const int port = server.Bind();
+  if (port <= 0) {
+    std::fprintf(stderr, "cannot bind a loopback port\n");
+    return 1;
+  }
+  std::thread serving([&server] { server.Listen(); });
+
+  // Batches: three updates and two board reads each, players in turn.
+  std::atomic<long> batches{0};
+  std::atomic<long> failures{0};
+  std::atomic<int> nextPlayer{0};
+  const auto deadline = Clock::now() + std::chrono::seconds(options.seconds);
+  std::vector<std::thread> clients;
+  for (int c = 0; c < options.clients; ++c) {
+    clients.emplace_back([&, c] {
+      Connection connection(port);
+      int amount = c;
+      while (Clock::now() < deadline) {
+        const int p = nextPlayer.fetch_add(1) % options.players;
+        const std::string player = PlayerId(p);
+        ++amount;
+        const std::string body =
+            Envelope(player, Update(0, "10", player, amount, all) + "," +
+                                 Update(1, "11", player, amount % 500, week) + "," +
+                                 Update(2, "12", player, amount % 2000, month) + "," +
+                                 Read(3, "getLeaderboardQuiz", player, false) + "," +
+                                 Read(4, "getLocalLeaderboardQuiz", player, true));
+        if (connection.Post(body, Secret(p)) == 200) {
+          ++batches;
+        } else {
+          ++failures;
+        }
+      }
+    });
+  }
+  auto loadStart = Clock::now();
+  for (auto& t : clients) t.join();
+  const double loadSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
+  std::printf(
+      "%d clients, %d players: %ld batches (3 updates + 2 board reads) in %.1f s = %.0f "
+      "batches/s, %ld failed\n",
+      options.clients, options.players, batches.load(), loadSeconds,
+      static_cast<double>(batches.load()) / loadSeconds, failures.load());
+
+  // A lone board read (world week board, top 100 of the full board).
+  std::vector<double> latencies;
+  {
+    Connection connection(port);
+    const std::string body =
+        Envelope(PlayerId(0), Read(0, "getLeaderboardQuiz", PlayerId(0), false));
+    for (int i = 0; i < options.reads; ++i) {
+      auto start = Clock::now();
+      if (connection.Post(body, "") != 200) ++failures;
+      latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+  }
+  std::printf("board read with %d+ rows: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d reads)\n",
+              options.rows, Percentile(latencies, 0.5), Percentile(latencies, 0.99),
+              Percentile(latencies, 1.0), options.reads);
+
+  server.Stop();
+  serving.join();
+  storage.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return failures.load() == 0 ? 0 : 1;
+}

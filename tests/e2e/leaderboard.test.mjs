@@ -1,0 +1,83 @@
+// The leaderboards in a real browser against the real server: from the main
+// menu the player opens the boards, is asked for a name first, types one
+// (lower case; it is stored in upper case), and then sees the world board of
+// the week with the own row at place 1, the score sent by opening the boards.
+// Runs after the loader scenarios, in their browser profile (the player is
+// past the first start).
+import assert from "node:assert/strict";
+import path from "node:path";
+
+const MAIN_MENU = '[data-name="MainMenu"]';
+const ENTRY = '[data-name="leaderBoardButton"]';
+const NAME_POPUP = '[data-name="PopUpUserName"]';
+const SECONDS_MAX = 30;
+
+async function until(condition, seconds, what) {
+  const deadline = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < deadline) {
+    last = await condition();
+    if (last) return last;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`timed out after ${seconds} s waiting for ${what}`);
+}
+
+function shown(page, selector) {
+  return page.evaluate((s) => {
+    const el = document.querySelector(s);
+    return !!el && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== "hidden";
+  }, selector);
+}
+
+// The texts of the list's rows that are on screen, as "place|name|stars".
+function rows(page) {
+  return page.evaluate(() =>
+    [...document.querySelectorAll('[data-name="leaderBoardList"] [data-name="leaderBoardCell"]')]
+      .filter((row) => row.getClientRects().length > 0)
+      .map((row) => ["placeText", "nameText", "starsText"]
+        .map((part) => (row.querySelector(`[data-name="${part}"]`) || {}).textContent || "")
+        .join("|")));
+}
+
+export const scenarios = [
+  {
+    name: "leaderboards: a name first, then the own row on the world board",
+    slug: "leaderboard",
+    async run({ baseUrl, out, context }) {
+      const browser = context();
+      const page = browser.pages()[0] || (await browser.newPage());
+      const errors = [];
+      page.on("pageerror", (error) => errors.push(error.message));
+      await page.goto(baseUrl + "/");
+      await until(async () => {
+        if (await shown(page, '[data-name="AcceptPanel"]')) {
+          await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
+        }
+        if (await shown(page, '[data-name="LanguageChoice"]')) {
+          await page.getByRole("button", { name: "Deutsch" }).tap();
+        }
+        return shown(page, ENTRY);
+      }, SECONDS_MAX, "the leaderboard entry of the main menu");
+      assert.ok(await page.evaluate((s) => !!document.querySelector(s), MAIN_MENU));
+
+      await page.locator(ENTRY).tap();
+      await until(() => shown(page, NAME_POPUP), 10, "the name pop-up");
+      await page.screenshot({ path: path.join(out, "leaderboard-01-name.png") });
+      const field = page.locator('[data-name="userNameText"] input');
+      await field.fill("e2e tester");
+      await page.locator('[data-name="okButton"]').tap();
+
+      const seen = await until(async () => {
+        const list = await rows(page);
+        return list.find((row) => row.includes("E2E TESTER")) ? list : null;
+      }, SECONDS_MAX, "the own row on the board");
+      const own = seen.find((row) => row.includes("E2E TESTER"));
+      assert.match(own, /^1\|E2E TESTER\|\d+$/, `own row: ${own}`);
+      assert.equal(await shown(page, NAME_POPUP), false, "the pop-up closed");
+      assert.equal(await shown(page, '[data-name="leaderBoardNoInternet"]'), false);
+      await page.screenshot({ path: path.join(out, "leaderboard-02-board.png") });
+      assert.deepEqual(errors, [], "the page reported errors");
+    },
+  },
+];
