@@ -33,7 +33,9 @@ class VelmoraApi : public Behaviour {
  public:
   using Callback = std::function<void(const nlohmann::json& node, bool error)>;
 
-  struct Request {
+  // The implicit move runs nlohmann's invariant check, which clang-tidy
+  // counts as a possible throw.
+  struct Request {  // NOLINT(bugprone-exception-escape)
     nlohmann::ordered_json data;
     Callback on_finish;
     int32_t id = 0;
