@@ -61,11 +61,7 @@ void LeaderBoardCell::ConfigureCell(const LeaderBoardPlayerStats& stats, int row
 }
 
 void LeaderBoardCell::SetUserLook(bool isUser) {
-  // The strip also marks the player's own row; fillers have none at all.
-  if (highlight && highlight->ActiveSelf()) {
-    highlight->image()->SetColor(isUser ? LeaderBoardLook::kUserStrip
-                                        : LeaderBoardLook::kOtherStrip);
-  }
+  Show(highlight, isUser);
   Show(editIcon, isUser);
   if (rowBackground) {
     Button* button = rowBackground->button();

@@ -15,7 +15,6 @@ struct LeaderBoardLook {
   static constexpr Color kVipName = Color::Hex(0xFFD86B);
   static constexpr Color kRow = Color::Hex(0x3C3F7A);
   static constexpr Color kUserStrip = Color::Hex(0xFFC93C);
-  static constexpr Color kOtherStrip = Color::Hex(0x4A4E96);
   static constexpr Color kShine = Color{1, 1, 1, 0.35f};
 
   static constexpr float kRowHeight = 150;

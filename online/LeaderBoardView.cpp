@@ -107,7 +107,7 @@ Node* LeaderBoardView::BuildCell(Node* parent) {
   highlight->SetAnchors({0, 0}, {0, 1});
   highlight->SetPivot({0, 0.5f});
   highlight->SetSizeDelta({16, 0});
-  highlight->AddImage()->SetColor(LeaderBoardLook::kOtherStrip);
+  highlight->AddImage()->SetColor(LeaderBoardLook::kUserStrip);
   highlight->image()->SetRaycastTarget(false);
   cell->highlight = highlight;
 

@@ -143,6 +143,8 @@ TEST_F(LeaderBoardScreenTest, OpeningSendsTheThreeScoresThenShowsTheWorldWeekWit
   EXPECT_EQ(RowText(1, "nameText"), "user") << "empty metadata";
   EXPECT_FALSE(RowCell(1)->shine->ActiveSelf());
   EXPECT_TRUE(RowCell(2)->editIcon->ActiveSelf()) << "the player's own row";
+  EXPECT_TRUE(RowCell(2)->highlight->ActiveSelf());
+  EXPECT_FALSE(RowCell(0)->highlight->ActiveSelf() || RowCell(0)->editIcon->ActiveSelf());
   EXPECT_EQ(RowCell(2)->nameText->sizeDelta().x, LeaderBoardCell::kUserNameWidth);
   EXPECT_TRUE(RowCell(0)->flag->ActiveSelf());
 

@@ -524,7 +524,8 @@ TEST(HttpServerLog, OneLinePerRequestWithoutQueryHeadersOrTokens) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].rfind("GET /get_time 200 ", 0), 0u) << lines[0];
   EXPECT_EQ(lines[1].rfind("GET /missing\\x0aforged\\x20200\\x200ms 404 ", 0), 0u) << lines[1];
-  EXPECT_EQ(lines[2].rfind("POST / 405 ", 0), 0u) << lines[2];
+  // POST / is the leaderboard batch: a body that is not JSON is a 400.
+  EXPECT_EQ(lines[2].rfind("POST / 400 ", 0), 0u) << lines[2];
   for (const auto& line : lines) {
     EXPECT_EQ(line.back(), 's') << line;  // ends in "<n>ms"
     for (const std::string secret :
