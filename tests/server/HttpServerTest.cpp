@@ -407,11 +407,12 @@ TEST(HttpServerErrors, KnownPathWithAnotherMethodAnswers405) {
   calls.emplace_back("/get_time", client.Post("/get_time", "x", "text/plain"));
   calls.emplace_back("/health", client.Request("DELETE", "/health", {}, {}));
   calls.emplace_back("/terms", client.Request("PUT", "/terms", {}, "x"));
-  calls.emplace_back("/", client.Post("/", "[]", "application/json"));
+  // "/" is the page and the leaderboard batch.
+  calls.emplace_back("/", client.Request("DELETE", "/", {}, {}));
   for (auto& [path, res] : calls) {
     ASSERT_TRUE(res) << path;
     EXPECT_EQ(res->status, 405) << path;
-    EXPECT_EQ(res->Header("Allow"), "GET, HEAD") << path;
+    EXPECT_EQ(res->Header("Allow"), path == "/" ? "POST, GET, HEAD" : "GET, HEAD") << path;
     json body = JsonBody(res);
     EXPECT_EQ(body["error"], "method not allowed");
     EXPECT_EQ(body["path"], path);
