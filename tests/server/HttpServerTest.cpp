@@ -252,11 +252,16 @@ TEST(HttpServerStaticFiles, HeadAnswersTheLengthWithoutTheBody) {
 TEST(HttpServerStaticFiles, MissingFilesAndBareFoldersAreNotFound) {
   TestServer server;
   server.Root().Write("web/sub/page.html", "x");
-  for (const std::string path : {"/missing.js", "/sub", "/sub/", "/"}) {
+  for (const std::string path : {"/missing.js", "/sub", "/sub/"}) {
     auto res = server.Client().Get(path);
     ASSERT_TRUE(res) << path;
     EXPECT_EQ(res->status, 404) << path;
   }
+  // Without a page, "/" still takes the leaderboard's POST.
+  auto root = server.Client().Get("/");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->status, 405);
+  EXPECT_EQ(root->Header("Allow"), "POST");
 }
 
 TEST(HttpServerCoreRoutes, GetTimeAnswersTheCurrentUnixSecondsAsPlainText) {
