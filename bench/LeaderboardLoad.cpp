@@ -147,6 +147,14 @@ class Connection {
   std::string buffer_;
 };
 
+// prefix followed by the number (built by appending: GCC 12 at -O3 warns
+// wrongly about "literal" + std::string).
+std::string Numbered(const char* prefix, long number) {
+  std::string text(prefix);
+  text += std::to_string(number);
+  return text;
+}
+
 std::string PlayerId(int i) {
   return "load-player-" + std::to_string(i);
 }
@@ -186,8 +194,7 @@ double Percentile(std::vector<double>& values, double p) {
 int main(int argc, char** argv) {
   using namespace marbleth;
   const Options options = Parse(argc, argv);
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("marbleth-load-" + std::to_string(getpid()));
+  const auto folder = std::filesystem::temp_directory_path() / Numbered("marbleth-load-", getpid());
   std::filesystem::create_directories(folder);
 
   ServerContext context;
@@ -210,9 +217,8 @@ int main(int argc, char** argv) {
   const LeaderboardKey weekBoard{"11", week};
   for (int i = 0; i < options.rows; ++i) {
     storage->Leaderboards().Put(
-        weekBoard,
-        LeaderboardEntry{"filler-" + std::to_string(i), (i * 7919) % 5000, i % 3 ? "FR" : "DE",
-                         "F" + std::to_string(i), R"({"user_name":"F","is_vip":"True"})"});
+        weekBoard, LeaderboardEntry{Numbered("filler-", i), (i * 7919) % 5000, i % 3 ? "FR" : "DE",
+                                    Numbered("F", i), R"({"user_name":"F","is_vip":"True"})"});
   }
   std::printf("storage: %s; board of %d rows filled in %.1f s\n", storage->Description().c_str(),
               options.rows, std::chrono::duration<double>(Clock::now() - fillStart).count());
