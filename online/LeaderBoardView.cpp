@@ -30,7 +30,7 @@ constexpr const char* kDownSprite = "2B07-FE0F";
 
 Node* Tab(Node* parent, const char* name, float width, float height, float x, float top) {
   Node* tab = MenuLook::ButtonBox(parent, name, {width, height}, LeaderBoardLook::kTabOff);
-  tab->SetFixed({0.5f, 1}, {width, height}, {x, -top - height / 2});
+  tab->SetFixed({0.5f, 1}, {width, height}, {x, -top});  // pivot at its top edge
   Node* label = MenuLook::Label(tab, std::string(name) + "Label", "", MenuLook::kBodySize,
                                 LeaderBoardLook::kGrayText, true);
   label->text()->SetAutoSize(true);

@@ -14,6 +14,7 @@
 #include "online/PopUpUserName.h"
 #include "online/VelmoraApi.h"
 #include "platform/ScrollView.h"
+#include "progression/MenuLook.h"
 #include "tests/online/LeaderboardTestHttp.h"
 #include "tests/progression/MainMenuFixture.h"
 
@@ -264,6 +265,19 @@ TEST_F(LeaderBoardScreenTest, TheOwnRowOpensAClosableRenamePopUp) {
   EXPECT_TRUE(popUp->canClosePopUp);
   EXPECT_FALSE(popUp->isFirstEnterLeaderboard);
   EXPECT_EQ(popUp->FieldText(), "ME");
+}
+
+TEST_F(LeaderBoardScreenTest, TheTabsAndTheListDoNotOverlap) {
+  OpenBoards();
+  const Rect scope = driver.Find("globalTab")->WorldRect();
+  const Rect period = driver.Find("weekTab")->WorldRect();
+  const Rect list = driver.Find("leaderBoardList")->WorldRect();
+  EXPECT_GE(scope.y, period.y + period.height) << "scope tabs above the period tabs";
+  EXPECT_GE(period.y, list.y + list.height) << "period tabs above the list";
+  EXPECT_GE(period.height, MenuLook::kTouchTarget);
+  ASSERT_NE(List()->CellFor(0), nullptr);
+  const Rect row = List()->CellFor(0)->WorldRect();
+  EXPECT_LE(row.y + row.height, list.y + list.height + 0.5f) << "the first row inside the list";
 }
 
 TEST(LeaderBoardCellTest, PlacesAndShineDistances) {
