@@ -1,8 +1,9 @@
 // Scenarios of the game's content against the real document store: a first
 // start reads the general settings and the chosen database from the server
 // (which loaded its built-in content on start); after the operator publishes
-// a new version of that database with `marbleth-server publish`, a reload
-// brings the new question into the saved game; and a server whose store has
+// a new version of that database with `marbleth-server publish`, the next
+// start brings the new question into the saved game while a solved question
+// stays solved and another keeps its hearts; and a server whose store has
 // no documents (an empty data folder and no content file) leaves the page
 // on its built-in content without an error or a wait that never ends.
 //
@@ -161,7 +162,52 @@ async function savedGameData(page) {
     const files = window.marbleth && window.marbleth.files;
     return !!files && files.syncs > 0 && files.idle();
   }), 10, "the saved files to reach IndexedDB");
-  const text = await page.evaluate(() => new Promise((resolve, reject) => {
+  const text = await readSavedFile(page);
+  await page.evaluate(() => {
+    delete document.hidden;
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  assert.ok(text, "no game_data.json in IndexedDB");
+  return text;
+}
+
+// The saved questions of the first level of data_en (database 0), by id.
+function firstLevelQuestions(gameData) {
+  const databases = JSON.parse(JSON.parse(gameData).level_data_base);
+  const english = databases.find((d) => d.dataBase === 0) || databases[0];
+  return new Map(english.levelProgresses[0].levels.map((q) => [q.id, q]));
+}
+
+// Changes the saved game_data.json in IndexedDB from a page of the same
+// origin where the game does not run (so nothing writes over the change).
+async function editSavedGameData(page, baseUrl, edit) {
+  await page.goto(baseUrl + "/health");
+  const text = await readSavedFile(page);
+  const data = JSON.parse(text);
+  edit(data);
+  await page.evaluate((changed) => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/persistent");
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const store = db.transaction("FILE_DATA", "readwrite").objectStore("FILE_DATA");
+      const key = "/persistent/SaveFiles/game_data.json";
+      const get = store.get(key);
+      get.onsuccess = () => {
+        const record = get.result;
+        record.contents = new TextEncoder().encode(changed);
+        record.timestamp = new Date();
+        const put = store.put(record, key);
+        put.onsuccess = () => { db.close(); resolve(true); };
+        put.onerror = () => reject(put.error);
+      };
+      get.onerror = () => reject(get.error);
+    };
+  }), JSON.stringify(data));
+}
+
+function readSavedFile(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
     const open = indexedDB.open("/persistent");
     open.onerror = () => reject(open.error);
     open.onsuccess = () => {
@@ -175,12 +221,6 @@ async function savedGameData(page) {
       get.onerror = () => reject(get.error);
     };
   }));
-  await page.evaluate(() => {
-    delete document.hidden;
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
-  assert.ok(text, "no game_data.json in IndexedDB");
-  return text;
 }
 
 // Whether the saved game holds a question with this answer (the record may
@@ -221,12 +261,32 @@ export const scenarios = [
             { encoding: "utf8" });
           assert.match(printed, /published data_en version 2 \(generalDBVersion 2\)/);
 
+          // Meanwhile the player solved the first question and lost hearts on
+          // the second (written into the save, as the question screen would).
+          const [solvedId, triedId] = [...firstLevelQuestions(before).keys()];
+          await editSavedGameData(page, baseUrl, (data) => {
+            const databases = JSON.parse(data.level_data_base);
+            const english = databases.find((d) => d.dataBase === 0) || databases[0];
+            const questions = english.levelProgresses[0].levels;
+            questions.find((q) => q.id === solvedId).isDone = true;
+            questions.find((q) => q.id === triedId).lifeNum = 2;
+            data.level_data_base = JSON.stringify(databases);
+          });
+
           documentReads.length = 0;
-          await laterStart(page);
+          await page.goto(baseUrl + "/");
+          await until(() => page.evaluate((s) => !!document.querySelector(s), MAIN_MENU),
+            STARTUP_SECONDS_MAX, "the main menu");
+          assert.equal(await shown(page, ACCEPT_PANEL), false, "a returning start showed the terms");
           assert.deepEqual(documentReads, ["/doc/General/generalData 200", "/doc/General/data_en 200"]);
           const after = await savedGameData(page);
           assert.ok(savedAnswer(after, NEW_ANSWER), `${NEW_ANSWER} did not reach the saved game`);
           assert.equal(savedQuestionCount(after), questionsBefore + 1);
+          const merged = firstLevelQuestions(after);
+          assert.equal(merged.get(solvedId).isDone, true, "the solved question is no longer solved");
+          assert.equal(merged.get(triedId).lifeNum, 2, "the hearts of an untouched question changed");
+          assert.equal(merged.get(9001).answer, NEW_ANSWER);
+          assert.equal(merged.get(9001).isDone, false);
           assert.match(server.output, /GET \/doc\/General\/data_en 200/);
           await page.screenshot({ path: path.join(env.out, "content-published.png") });
 
