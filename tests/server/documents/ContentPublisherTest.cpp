@@ -1,19 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "server/documents/ContentPublisher.h"
 #include "server/documents/ContentSeeder.h"
 #include "tests/server/documents/ContentFixture.h"
+#include "tests/server/storage/StoreTest.h"
 
 namespace marbleth {
 namespace {
 
 using nlohmann::json;
 
-class ContentPublisherTest : public ::testing::Test {
+// Once per backend: the version bump is one atomic step in each.
+class ContentPublisherTest : public StoreTest {
  protected:
-  void SetUp() override { ContentSeeder::Seed(store_.Documents(), ContentFixture::ResourcePath()); }
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (IsSkipped()) return;
+    ContentSeeder::Seed(Stores().Documents(), ContentFixture::ResourcePath());
+    publisher_ =
+        std::make_unique<ContentPublisher>(Stores().Documents(), ContentFixture::ContentSprites());
+  }
 
-  json General() { return *store_.Documents().Get("General", "generalData"); }
+  DocumentStore& Documents() { return Stores().Documents(); }
+  json General() { return *Documents().Get("General", "generalData"); }
   static long long VersionOf(const json& general, const std::string& database) {
     for (const json& entry : general["dbInfo"]) {
       if (entry["code"] == database) return entry["version"].get<long long>();
@@ -21,23 +32,24 @@ class ContentPublisherTest : public ::testing::Test {
     return -1;
   }
 
-  ContentFixture store_;
-  ContentPublisher publisher_{store_.Documents(), ContentFixture::ContentSprites()};
+  std::unique_ptr<ContentPublisher> publisher_;
 };
 
-TEST_F(ContentPublisherTest, PublishingStoresTheDatabaseAndAnnouncesItsNewVersion) {
+MB_INSTANTIATE_FOR_EACH_BACKEND(ContentPublisherTest);
+
+TEST_P(ContentPublisherTest, PublishingStoresTheDatabaseAndAnnouncesItsNewVersion) {
   const json before = General();
   const json document = ContentFixture::DataEnWithExtraQuestion();
 
-  ContentPublisher::Result first = publisher_.Publish("data_en", document);
+  ContentPublisher::Result first = publisher_->Publish("data_en", document);
   ASSERT_TRUE(first.published) << (first.faults.empty() ? "" : first.faults[0]);
   EXPECT_EQ(first.databaseVersion, VersionOf(before, "data_en") + 1);
   EXPECT_EQ(first.generalVersion, before["generalDBVersion"].get<double>() + 1);
-  EXPECT_EQ(store_.Documents().Get("General", "data_en"), document);
+  EXPECT_EQ(Documents().Get("General", "data_en"), document);
 
   // Each publish moves both versions on; the other databases keep theirs,
   // and no other setting changes.
-  ContentPublisher::Result second = publisher_.Publish("data_en", document);
+  ContentPublisher::Result second = publisher_->Publish("data_en", document);
   ASSERT_TRUE(second.published);
   const json after = General();
   EXPECT_EQ(VersionOf(after, "data_en"), VersionOf(before, "data_en") + 2);
@@ -52,9 +64,31 @@ TEST_F(ContentPublisherTest, PublishingStoresTheDatabaseAndAnnouncesItsNewVersio
   EXPECT_EQ(unchanged, before);
 }
 
-TEST_F(ContentPublisherTest, BadContentIsRefusedWithEveryFaultAndStoresNothing) {
+TEST_P(ContentPublisherTest, PublishesAtTheSameTimeEachRaiseTheVersionsOnce) {
+  const json before = General();
+  const std::vector<std::string> databases{"data_en", "data_fr", "data_de", "data_en"};
+  std::vector<std::thread> threads;
+  std::vector<int> published(databases.size(), 0);
+  for (std::size_t i = 0; i < databases.size(); ++i) {
+    threads.emplace_back([&, i] {
+      ContentPublisher publisher(Documents(), ContentFixture::ContentSprites());
+      published[i] =
+          publisher.Publish(databases[i], ContentFixture::Resource()[databases[i]]).published;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(published, std::vector<int>(databases.size(), 1));
+  const json after = General();
+  EXPECT_EQ(after["generalDBVersion"], before["generalDBVersion"].get<long long>() + 4);
+  EXPECT_EQ(VersionOf(after, "data_en"), VersionOf(before, "data_en") + 2);
+  EXPECT_EQ(VersionOf(after, "data_fr"), VersionOf(before, "data_fr") + 1);
+  EXPECT_EQ(VersionOf(after, "data_de"), VersionOf(before, "data_de") + 1);
+  EXPECT_EQ(VersionOf(after, "data_it"), VersionOf(before, "data_it"));
+}
+
+TEST_P(ContentPublisherTest, BadContentIsRefusedWithEveryFaultAndStoresNothing) {
   const json general = General();
-  const json dataEn = *store_.Documents().Get("General", "data_en");
+  const json dataEn = *Documents().Get("General", "data_en");
 
   json lowerCase = ContentFixture::DataEnWithExtraQuestion("owl");
   json noLevels = ContentFixture::DataEnWithExtraQuestion();
@@ -78,15 +112,15 @@ TEST_F(ContentPublisherTest, BadContentIsRefusedWithEveryFaultAndStoresNothing) 
       {"data_en", json::array(), "map"},
   };
   for (const Case& c : cases) {
-    const ContentPublisher::Result result = publisher_.Publish(c.database, c.document);
+    const ContentPublisher::Result result = publisher_->Publish(c.database, c.document);
     EXPECT_FALSE(result.published) << c.faultPart;
     std::string all;
     for (const std::string& fault : result.faults) all += fault + "\n";
     EXPECT_NE(all.find(c.faultPart), std::string::npos) << all;
   }
   EXPECT_EQ(General(), general);
-  EXPECT_EQ(store_.Documents().Get("General", "data_en"), dataEn);
-  EXPECT_FALSE(store_.Documents().Get("General", "data_xx"));
+  EXPECT_EQ(Documents().Get("General", "data_en"), dataEn);
+  EXPECT_FALSE(Documents().Get("General", "data_xx"));
 }
 
 TEST(ContentPublisherEmptyStore, WithoutGeneralSettingsNothingIsPublished) {
