@@ -1,5 +1,6 @@
 #include "server/documents/DocumentRoutes.h"
 
+#include <iostream>
 #include <optional>
 
 #include "server/AdminToken.h"
@@ -80,7 +81,8 @@ Routes::Handler Guarded(std::function<void(const HttpRequest&, HttpResponse&)> h
   return [handler = std::move(handler)](const HttpRequest& req, HttpResponse& res) {
     try {
       handler(req, res);
-    } catch (const StorageError&) {
+    } catch (const StorageError& e) {
+      std::cerr << "marbleth-server documents: " << e.what() << std::endl;
       res.headers.clear();
       SetError(res, 503, "the document store is unavailable; try again later");
     } catch (const std::invalid_argument&) {
