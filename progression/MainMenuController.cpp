@@ -4,6 +4,7 @@
 
 #include "content/GameData.h"
 #include "core/Gameplay.h"
+#include "core/LevelsDataBase.h"
 #include "online/GameHelper.h"
 #include "platform/Engine.h"
 #include "presentation/SoundController.h"
@@ -51,8 +52,33 @@ void MainMenuController::Start() {
       gameScreens[static_cast<size_t>(i)]->SetActive(i == currentScreen);
   }
   ShowTopBarFor(Screens::levels);
+  DefenceFromUnopendLevels();
+  CheckNextUnlockedLevel();
   for (auto& step : onMenuStart) {
     if (step) step();
+  }
+}
+
+// ---------------------------------------------------------------- levels
+
+void MainMenuController::DefenceFromUnopendLevels() {
+  LevelsDataBase* db = Utilities::GetCurrentDataBase();
+  if (!db) return;
+  for (LevelProgress& level : db->levelProgresses) {
+    if (level.levelState == LevelState::locked && level.starAmount <= db->stars)
+      level.levelState = LevelState::progress;
+  }
+}
+
+void MainMenuController::CheckNextUnlockedLevel() {
+  nextUnlockedLevel = nullptr;
+  LevelsDataBase* db = Utilities::GetCurrentDataBase();
+  if (!db) return;
+  for (LevelProgress& level : db->levelProgresses) {
+    if (level.levelState == LevelState::locked) {
+      nextUnlockedLevel = &level;
+      return;
+    }
   }
 }
 

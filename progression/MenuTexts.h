@@ -5,13 +5,15 @@ namespace marbleth {
 
 class Text;
 
-// The English texts of the keys the menu frame shows, until the full
-// language table takes over (then Localize goes through it).
+// Interface texts by key name, for code that holds the key as a string
+// (a pop-up id table, a remote setting). Goes through Languagecontroller.
 class MenuTexts {
  public:
-  // The text of a key, or the key itself when it is not known here.
+  // The key's text in the current interface language, or the key itself
+  // when the table has no such key.
   static std::string Get(const std::string& key);
-  // Sets the element's text to the key's text.
+  // Languagecontroller::Localize with the key of that name; an unknown key
+  // is shown as it is.
   static void Localize(Text& text, const std::string& key);
 };
 
