@@ -77,7 +77,10 @@ void LevelCell::ShowProgress(bool done) {
     progressFill->image()->SetColor(done ? list->doneBar : list->progressBar);
   }
   if (icon && icon->text() && list) {
-    icon->text()->SetText("<sprite name=\"" + (done ? list->doneIcon : list->progressIcon) + "\">");
+    std::string tag = "<sprite name=\"";
+    tag += done ? list->doneIcon : list->progressIcon;
+    tag += "\">";
+    icon->text()->SetText(tag);
   }
   const int total = static_cast<int>(level.levels.size());
   if (progressFill) {
