@@ -19,11 +19,12 @@ import { parseArgs } from "node:util";
 
 import { chromium, devices } from "playwright-core";
 
+import { scenarios as levelmapScenarios } from "./levelmap.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
 import { scenarios as soundScenarios } from "./sounds.test.mjs";
 
-const scenarios = [...rendererScenarios, ...loaderScenarios, ...soundScenarios];
+const scenarios = [...rendererScenarios, ...levelmapScenarios, ...loaderScenarios, ...soundScenarios];
 
 const { values: options } = parseArgs({
   options: {
