@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Math.h"
 
 namespace marbleth {
 
@@ -11,6 +12,7 @@ class Node;
 class CelebCell : public Behaviour {
  public:
   Node* emojiText = nullptr;
+  Vec2 clueCentre;  // where the clue's box is centred (its anchored position)
   Node* doneImage = nullptr;
 };
 

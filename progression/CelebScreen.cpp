@@ -12,6 +12,7 @@
 #include "presentation/SoundController.h"
 #include "presentation/Utilities.h"
 #include "progression/CelebCell.h"
+#include "progression/ClueText.h"
 #include "progression/LevelTitle.h"
 #include "progression/MainMenuController.h"
 
@@ -120,10 +121,9 @@ void CelebScreen::LoadCells() {
     Node* cell = cells[i];
     QuestionProgress* question = &questions[i];
     auto* view = cell->GetBehaviour<CelebCell>();
-    if (view && view->emojiText && view->emojiText->text()) {
-      Text& text = *view->emojiText->text();
-      text.SetText(
-          Utilities::FixEmojiText(question->questionText, text, EmojiTextType::selectLevel));
+    if (view && view->emojiText) {
+      ClueText::Show(*view->emojiText, question->questionText, EmojiTextType::selectLevel,
+                     view->clueCentre);
     }
     if (view && view->doneImage) view->doneImage->SetActive(question->isDone);
     if (Button* button = cell->button()) {

@@ -14,6 +14,8 @@ namespace {
 constexpr float kBarWidth = 700;
 constexpr float kBarHeight = 44;
 constexpr Color kDone = Color::Hex(0x2FBF71);
+constexpr float kClueBox = 410;
+constexpr float kClueScale = (CelebScreenView::kCellSize - 32) / kClueBox;
 
 void BuildHeader(Node* root, CelebScreen& screen) {
   Node* header = root->CreateChild("celebHeader");
@@ -32,11 +34,13 @@ void BuildHeader(Node* root, CelebScreen& screen) {
   Node* bar = header->CreateChild("levelProgressBar");
   bar->SetFixed({0.5f, 0}, {kBarWidth, kBarHeight}, {-90, 40});
   bar->AddImage()->SetColor(MenuLook::kSurface);
+  bar->image()->SetSprite("rounded");
   bar->image()->SetRaycastTarget(false);
   bar->SetMask(true);
   Node* fill = bar->CreateChild("levelProgressFill");
   fill->SetFixed({0, 0.5f}, {kBarWidth, kBarHeight});
   fill->AddImage()->SetColor(MenuLook::kAccent);
+  fill->image()->SetSprite("rounded");
   fill->image()->SetRaycastTarget(false);
 
   Node* count = MenuLook::Label(header, "levelProgresText", "", MenuLook::kBodySize,
@@ -69,6 +73,7 @@ Node* CelebScreenView::BuildScreen(Node* parent) {
   Node* content = view->CreateChild("celebGridContent");
   content->SetAnchors({0, 1}, {1, 1});
   content->SetPivot({0.5f, 1});
+  content->SetSizeDelta({0, 0});
   content->SetAnchoredPosition({0, 0});
   LayoutGroup* grid = content->AddLayoutGroup(LayoutKind::Grid);
   grid->SetColumnCount(CelebScreen::kColumns);
@@ -89,12 +94,17 @@ Node* CelebScreenView::BuildScreen(Node* parent) {
 Node* CelebScreenView::BuildCell(Node* parent) {
   Node* root = parent->CreateChild("celebCell");
   root->SetSizeDelta({kCellSize, kCellSize});
-  root->AddImage()->SetColor(MenuLook::kSurface);
+  Image* face = root->AddImage();
+  face->SetSprite("rounded");
+  face->SetColor(MenuLook::kSurface);
   root->AddButton();
   auto* cell = root->AddBehaviour<CelebCell>();
 
+  // The size table's clues are up to about 410 units wide: drawn in a box
+  // of that size, scaled into the cell.
   Node* clue = root->CreateChild("emojiText");
-  clue->SetStretch(16, 16, 16, 16);
+  clue->SetFixed({0.5f, 0.5f}, {kClueBox, kClueBox});
+  clue->SetLocalScale({kClueScale, kClueScale, 1});
   Text* text = clue->AddText();
   text->SetColor(MenuLook::kText);
   text->SetWrap(true);

@@ -8,7 +8,7 @@
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "presentation/Languagecontroller.h"
-#include "presentation/Utilities.h"
+#include "progression/ClueText.h"
 #include "progression/LevelTitle.h"
 #include "progression/LevelsScrollRect.h"
 
@@ -38,10 +38,9 @@ void LevelCell::LoadCell() {
   if (!levelProgress) return;
   LevelProgress& level = *levelProgress;
   if (levelText && levelText->text()) LevelTitle::Show(*levelText->text(), level);
-  if (emojiText && emojiText->text()) {
+  if (emojiText) {
     const std::string clue = level.levels.empty() ? std::string() : level.levels[0].questionText;
-    Text& text = *emojiText->text();
-    text.SetText(Utilities::FixEmojiText(clue, text, EmojiTextType::mainMenu));
+    ClueText::Show(*emojiText, clue, EmojiTextType::mainMenu, clueCentre);
   }
   SetActive(progressionObject, false);
   SetActive(lockObject, false);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Behaviour.h"
+#include "platform/Math.h"
 
 namespace marbleth {
 
@@ -18,6 +19,7 @@ class LevelCell : public Behaviour {
   static constexpr float kMinLockedTitleSize = 18;
 
   Node* emojiText = nullptr;
+  Vec2 clueCentre;          // where the clue's box is centred (its anchored position)
   Node* bgImage = nullptr;  // the cell's face; it takes the tap
   Node* levelText = nullptr;
   Node* progressionObject = nullptr;

@@ -19,16 +19,25 @@ namespace {
 constexpr float kCellInsetX = 24;
 constexpr float kCellInsetY = 12;
 constexpr float kClueSize = 240;
-constexpr float kTextLeft = kCellInsetX + kClueSize + 24;
+constexpr float kTextLeft = kCellInsetX + kClueSize + 40;
 constexpr float kSideWidth = 250;
 constexpr float kBarWidth = 380;
 constexpr float kBarHeight = 40;
 constexpr float kEntrySize = 200;
 
+// Rounded pictures of the interface set, tinted.
+void Picture(Node* node, const char* sprite, float border, Color tint) {
+  Image* image = node->image() ? node->image() : node->AddImage();
+  image->SetSprite(sprite);
+  image->SetSlice({border, border, border, border});
+  image->SetColor(tint);
+}
+
 Node* Entry(Node* row, const char* name, const char* sprite, float x) {
   const Vec2 size{kEntrySize, kEntrySize};
   Node* entry = MenuLook::ButtonBox(row, name, size, MenuLook::kSurfaceRaised);
   entry->SetFixed({0.5f, 0.5f}, size, {x, 0});
+  Picture(entry, "panel-raised", 48, Color::White());
   Node* icon = MenuLook::Icon(entry, std::string(name) + "Icon", sprite, 120);
   icon->SetStretch();
   return entry;
@@ -47,12 +56,12 @@ void BuildProgress(Node* face, LevelCell& cell) {
   progression->SetFixed({0, 0}, {kBarWidth + 360, 100}, {kTextLeft, 28});
   Node* bar = progression->CreateChild("progressBar");
   bar->SetFixed({0, 0.5f}, {kBarWidth, kBarHeight});
-  bar->AddImage()->SetColor(MenuLook::kBackground);
+  Picture(bar, "rounded", 0, MenuLook::kBackground);
   bar->image()->SetRaycastTarget(false);
   bar->SetMask(true);
   Node* fill = bar->CreateChild("progressFill");
   fill->SetFixed({0, 0.5f}, {kBarWidth, kBarHeight});
-  fill->AddImage()->SetColor(MenuLook::kAccent);
+  Picture(fill, "rounded", 0, MenuLook::kAccent);
   fill->image()->SetRaycastTarget(false);
   Node* icon = MenuLook::Icon(progression, "icon", "2B50", 64);
   icon->SetFixed({0, 0.5f}, {90, 90}, {kBarWidth + 16, 0});
@@ -81,7 +90,7 @@ void BuildLock(Node* face, LevelCell& cell) {
 
   Node* coins = face->CreateChild("coins");
   coins->SetFixed({1, 0}, {kSideWidth, 100}, {-kCellInsetX, 24});
-  coins->AddImage()->SetColor(MenuLook::kBackground);
+  Picture(coins, "rounded", 0, MenuLook::kBackground);
   coins->image()->SetRaycastTarget(false);
   MenuLook::Icon(coins, "coinIcon", "1FA99", 56)->SetFixed({0, 0.5f}, {90, 90}, {8, 0});
   Node* price = BoxLabel(coins, "coinsAmount", "", MenuLook::kBodySize, MenuLook::kAccent,
@@ -164,12 +173,13 @@ Node* LevelsScreenView::BuildCell(Node* parent) {
 
   Node* face = root->CreateChild("bgImage");
   face->SetStretch(kCellInsetX, kCellInsetX, kCellInsetY, kCellInsetY);
-  face->AddImage()->SetColor(MenuLook::kSurface);
+  Picture(face, "panel", 48, Color::White());
   face->AddButton();
   cell->bgImage = face;
 
   Node* clue = face->CreateChild("emojiText");
   clue->SetFixed({0, 0.5f}, {kClueSize, kClueSize}, {kCellInsetX, 0});
+  cell->clueCentre = {kCellInsetX, 0};
   Text* clueText = clue->AddText();
   clueText->SetColor(MenuLook::kText);
   clueText->SetWrap(false);

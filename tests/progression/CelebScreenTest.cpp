@@ -66,6 +66,8 @@ TEST_F(CelebScreenTest, ShowsTheLevelsQuestionsWithDoneMarksAndHeader) {
   EXPECT_LT(c.y, a.y);
   EXPECT_FLOAT_EQ(c.x, a.x);
   EXPECT_GE(a.width, 132.f);
+  EXPECT_FLOAT_EQ(a.x, 24.f) << "the grid fills the screen's width";
+  EXPECT_FLOAT_EQ(b.x + b.width, 1080.f - 24.f);
 }
 
 TEST_F(CelebScreenTest, PickingAQuestionRecordsItAndOpensTheQuestionScreen) {
