@@ -75,9 +75,7 @@ void LevelsScrollRect::InitList() {
   if (!_recyclableScrollRect) return;
   ScrollView::ListSource source;
   source.itemCount = [this] { return GetItemCount(); };
-  source.makeCell = [this](Node* content) {
-    return Engine::Get().Instantiate(kCellTemplate, content);
-  };
+  source.makeCell = [](Node* content) { return Engine::Get().Instantiate(kCellTemplate, content); };
   source.configureCell = [this](Node* cell, int index) { SetCell(cell, index); };
   ScrollView::ListLayout layout;
   layout.cellExtent = kCellHeight;
