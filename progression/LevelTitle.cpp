@@ -6,6 +6,18 @@
 
 namespace marbleth {
 
+namespace {
+
+// " " and the number (built in two steps: GCC 12 misreads the one-line
+// concatenation at -O3 as an overlapping copy).
+std::string NumberSuffix(int number) {
+  std::string suffix = " ";
+  suffix += std::to_string(number);
+  return suffix;
+}
+
+}  // namespace
+
 bool LevelTitle::IsBlank(const std::string& title) {
   return title.find_first_not_of(' ') == std::string::npos;
 }
@@ -25,7 +37,7 @@ void LevelTitle::Show(Text& text, const LevelProgress& level) {
   }
   if (IsBlank(level.title)) {
     Languagecontroller::Localize(text, Languagecontroller::level_title,
-                                 " " + std::to_string(level.levelNum));
+                                 NumberSuffix(level.levelNum));
     text.SetText(Languagecontroller::FixRTLNumbers(text.text()));
     return;
   }

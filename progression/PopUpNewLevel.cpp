@@ -15,6 +15,14 @@ namespace marbleth {
 
 namespace {
 
+// " " and the number (built in two steps: GCC 12 misreads the one-line
+// concatenation at -O3 as an overlapping copy).
+std::string NumberSuffix(int number) {
+  std::string suffix = " ";
+  suffix += std::to_string(number);
+  return suffix;
+}
+
 void Localize(Node* node, const LanguageTexts& key) {
   if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
 }
@@ -29,7 +37,7 @@ void PopUpNewLevel::Start() {
   if (levelName && levelName->text() && levelProgress) {
     Text& text = *levelName->text();
     Languagecontroller::Localize(text, Languagecontroller::level_title,
-                                 " " + std::to_string(levelProgress->levelNum));
+                                 NumberSuffix(levelProgress->levelNum));
     text.SetText(Languagecontroller::FixRTLNumbers(text.text()));
   }
   Localize(description1, Languagecontroller::new_level_description1);
