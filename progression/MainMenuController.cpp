@@ -47,13 +47,14 @@ void MainMenuController::Start() {
   if (data.isFirstEnter) data.isFirstEnter = false;
   currentScreen = static_cast<int>(Screens::levels);
   lastScreen = currentScreen;
+  // Before the map shows, so that its cells draw the repaired states.
+  DefenceFromUnopendLevels();
+  CheckNextUnlockedLevel();
   for (int i = 0; i < kScreenCount; ++i) {
     if (gameScreens[static_cast<size_t>(i)])
       gameScreens[static_cast<size_t>(i)]->SetActive(i == currentScreen);
   }
   ShowTopBarFor(Screens::levels);
-  DefenceFromUnopendLevels();
-  CheckNextUnlockedLevel();
   for (auto& step : onMenuStart) {
     if (step) step();
   }

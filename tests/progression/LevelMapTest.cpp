@@ -161,9 +161,14 @@ TEST_F(LevelMapTest, TheMenuStartOpensEveryLevelWhoseStarsAreReached) {
     SCOPED_TRACE(c.name);
     LevelsDataBase& db = MakeDataBase(5);
     db.stars = c.stars;
-    LoadMenu();
+    LoadMap();
     for (size_t i = 0; i < c.expected.size(); ++i) {
       EXPECT_EQ(db.levelProgresses[i].levelState, c.expected[i]) << "level " << i;
+      // The map's first drawing already shows it.
+      if (Cell(static_cast<int>(i))) {
+        EXPECT_EQ(CellView(static_cast<int>(i)).lockObject->ActiveSelf(),
+                  c.expected[i] == LevelState::locked);
+      }
     }
     LevelProgress* expectedNext = c.nextLocked < 0 ? nullptr : &db.levelProgresses[c.nextLocked];
     EXPECT_EQ(menu->nextUnlockedLevel, expectedNext);
