@@ -4,20 +4,8 @@
 #include "online/LeaderBoardLook.h"
 #include "platform/Node.h"
 #include "presentation/Languagecontroller.h"
-#include "progression/MainMenuController.h"
 
 namespace marbleth {
-
-void LeaderBoardButton::Awake() {
-  if (Button* button = node()->button()) {
-    button->AddListener([] {
-      if (MainMenuController* menu = MainMenuController::instance) {
-        menu->SoundClick();
-        menu->GoToScreen(Screens::leaderBoard);
-      }
-    });
-  }
-}
 
 void LeaderBoardButton::OnEnable() {
   ShowLook();

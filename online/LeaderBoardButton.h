@@ -5,9 +5,10 @@ namespace marbleth {
 
 class Node;
 
-// The main-menu entry of the leaderboards. Each time it is shown it takes
-// the trophy look (orange "LEADERBOARD") once the player has entered the
-// boards, else the green "ENTER" look; a tap opens the leaderboard screen.
+// The look of the main-menu entry of the leaderboards: each time it is
+// shown, the trophy (and an orange "LEADERBOARD") once the player has
+// entered the boards, else the door (and a green "ENTER"). The entry's
+// button itself belongs to whoever builds it; `label` may be null.
 class LeaderBoardButton : public Behaviour {
  public:
   static constexpr const char* kLeaderBoardSprite = "1F3C6";  // leaderBoard: trophy
@@ -16,7 +17,6 @@ class LeaderBoardButton : public Behaviour {
   Node* icon = nullptr;
   Node* label = nullptr;
 
-  void Awake() override;
   void OnEnable() override;
   // Sets the look from the player record.
   void ShowLook();

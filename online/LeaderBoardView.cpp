@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/ScrollView.h"
+#include "progression/MainMenuController.h"
 #include "progression/MenuLook.h"
 
 namespace marbleth {
@@ -252,6 +253,12 @@ Node* LeaderBoardView::BuildButton(Node* parent) {
   label->text()->SetFontSizeMax(MenuLook::kBodySize);
   label->text()->SetFontSizeMin(32);
   entry->SetActive(false);
+  entry->button()->AddListener([] {
+    if (MainMenuController* menu = MainMenuController::instance) {
+      menu->SoundClick();
+      menu->GoToScreen(Screens::leaderBoard);
+    }
+  });
   auto* button = entry->AddBehaviour<LeaderBoardButton>();
   button->icon = icon;
   button->label = label;

@@ -24,7 +24,6 @@ constexpr std::array<const char*, kScreenCount> kPlaceholderTitles = {
     "LEVELS", "QUESTIONS", "QUESTION", "LUCKY WHEEL", "LEADERBOARD", "CHAMPION QUIZ"};
 
 constexpr float kCounterWidth = 300;
-constexpr const char* kLeaderBoardEntryTemplate = "leaderBoardButton";
 
 // Long-lived services live under the persistent root once made; a scene
 // that finds them already there makes none.
@@ -83,14 +82,6 @@ Node* BuildScreenSlot(Node* screens, int index) {
         MenuLook::Label(slot, "placeholderTitle", kPlaceholderTitles[static_cast<size_t>(index)],
                         MenuLook::kTitleSize, MenuLook::kTextSecondary, true);
     title->SetStretch(0, 0, 0, 0);
-    // Until the level map has a look, its placeholder holds the entries
-    // that already exist.
-    if (index == static_cast<int>(Screens::levels) &&
-        Engine::Get().templates().Has(kLeaderBoardEntryTemplate)) {
-      Node* entry = Engine::Get().Instantiate(kLeaderBoardEntryTemplate, slot);
-      entry->SetAnchors({0.5f, 0}, {0.5f, 0});
-      entry->SetAnchoredPosition({0, 300});
-    }
   }
   return slot;
 }

@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 
 const MAIN_MENU = '[data-name="MainMenu"]';
-const ENTRY = '[data-name="leaderBoardButton"]';
+const ENTRY = '[data-name="leaderBoardEntry"]';
 const NAME_POPUP = '[data-name="PopUpUserName"]';
 const SECONDS_MAX = 30;
 

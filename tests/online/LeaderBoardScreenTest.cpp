@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "online/DeviceIdentity.h"
+#include "online/LeaderBoardButton.h"
 #include "online/LeaderBoardCell.h"
 #include "online/LeaderBoardLook.h"
 #include "online/LeaderBoardScreen.h"
@@ -278,6 +279,24 @@ TEST_F(LeaderBoardScreenTest, TheTabsAndTheListDoNotOverlap) {
   ASSERT_NE(List()->CellFor(0), nullptr);
   const Rect row = List()->CellFor(0)->WorldRect();
   EXPECT_LE(row.y + row.height, list.y + list.height + 0.5f) << "the first row inside the list";
+}
+
+TEST_F(LeaderBoardScreenTest, TheEntryShowsTheDoorUntilThePlayerHasEnteredTheBoards) {
+  GameData::Instance().isEnterLeaderBoard = false;
+  Node* entry = Engine::Get().Instantiate(LeaderBoardView::kButtonTemplate, menu->mainCanvas);
+  driver.Step();
+  EXPECT_NE(driver.TextOf("leaderBoardButtonIcon").find(LeaderBoardButton::kEnterSprite),
+            std::string::npos);
+  EXPECT_EQ(entry->Find("leaderBoardButtonText")->text()->color(), LeaderBoardLook::kGreenText);
+  GameData::Instance().isEnterLeaderBoard = true;
+  entry->SetActive(false);
+  entry->SetActive(true);
+  EXPECT_NE(driver.TextOf("leaderBoardButtonIcon").find(LeaderBoardButton::kLeaderBoardSprite),
+            std::string::npos);
+  EXPECT_EQ(entry->Find("leaderBoardButtonText")->text()->color(), LeaderBoardLook::kOrangeText);
+  EXPECT_TRUE(driver.Tap(entry));
+  driver.Advance(1);
+  EXPECT_EQ(menu->screen(), Screens::leaderBoard);
 }
 
 TEST(LeaderBoardCellTest, PlacesAndShineDistances) {
