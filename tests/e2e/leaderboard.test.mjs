@@ -30,6 +30,14 @@ function shown(page, selector) {
   }, selector);
 }
 
+// A touch at the middle of the element, wherever the page's hit testing
+// would send it (the game decides what takes it).
+async function tapCentre(page, locator) {
+  const box = await locator.boundingBox();
+  assert.ok(box, "the element is not on the page");
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
 // The texts of the list's rows that are on screen, as "place|name|stars".
 function rows(page) {
   return page.evaluate(() =>
@@ -61,7 +69,21 @@ export const scenarios = [
       }, SECONDS_MAX, "the leaderboard entry of the main menu");
       assert.ok(await page.evaluate((s) => !!document.querySelector(s), MAIN_MENU));
 
-      await page.locator(ENTRY).tap();
+      await until(async () => !(await shown(page, '[data-name="Fader"]')), 10, "the fade to end");
+      await page.waitForTimeout(400);
+      // A new player's first map points a finger at level 1 and lets only
+      // that level take a tap: visit it and come back.
+      if (await shown(page, '[data-name="tutorialFingerParent"]')) {
+        await tapCentre(page, page.locator('[data-name="levelCell"] [data-name="bgImage"]').first());
+        await until(() => shown(page, '[data-name="celebPicker"]'), 10, "the question picker");
+        await page.waitForTimeout(400);  // the screen's fade
+        await tapCentre(page, page.locator('[data-name="backButton"]'));
+        await until(async () => !(await shown(page, '[data-name="tutorialFingerParent"]')) &&
+          (await shown(page, ENTRY)), 10, "the map without the finger");
+      }
+      await until(async () => !(await shown(page, '[data-name="Fader"]')), 10, "the fade to end");
+      await page.waitForTimeout(400);
+      await tapCentre(page, page.locator(ENTRY));
       await until(() => shown(page, NAME_POPUP), 10, "the name pop-up");
       await page.screenshot({ path: path.join(out, "leaderboard-01-name.png") });
       const field = page.locator('[data-name="userNameText"] input');
