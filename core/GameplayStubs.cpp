@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "content/SaveManager.h"
+#include "core/Gameplay.h"
+#include "core/GameplayPopUpsView.h"
+#include "platform/Engine.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
 
@@ -58,6 +61,12 @@ void GameplayStubs::UpdateCoins() {
 
 void GameplayStubs::OpenOutOfHearts() {
   Record("OpenOutOfHearts");
+  // Over the question screen, above its blocker, until a pop-up manager
+  // shows it.
+  Engine& engine = Engine::Get();
+  if (Gameplay::Instance != nullptr && engine.HasTemplate(GameplayPopUpsView::kOutOfHearts)) {
+    engine.Instantiate(GameplayPopUpsView::kOutOfHearts, Gameplay::Instance->node());
+  }
 }
 
 void GameplayStubs::OpenRateUs(float seconds) {

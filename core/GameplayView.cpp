@@ -1,6 +1,7 @@
 #include "core/GameplayView.h"
 
 #include "core/Gameplay.h"
+#include "core/GameplayPopUpsView.h"
 #include "core/Letter.h"
 #include "core/LifeTimerController.h"
 #include "platform/Engine.h"
@@ -361,6 +362,7 @@ void GameplayView::RegisterTemplates() {
   engine.RegisterTemplate(kSpecialCharacterTemplate, &GameplayView::BuildSpecialCharacter);
   engine.RegisterTemplate(kKeyTemplate, &GameplayView::BuildKey);
   engine.RegisterTemplate(kFingerTemplate, &GameplayView::BuildFinger);
+  GameplayPopUpsView::RegisterTemplates();
 }
 
 Node* GameplayView::BuildTile(Node* parent) {

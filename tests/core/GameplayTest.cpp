@@ -10,6 +10,7 @@
 #include "core/GameplayStubs.h"
 #include "core/GameplayView.h"
 #include "core/Letter.h"
+#include "core/PopUpOutOfHearts.h"
 #include "core/Utf8.h"
 #include "core/WordleGame.h"
 #include "platform/headless/TestDriver.h"
@@ -152,6 +153,13 @@ class GameplayTest : public ::testing::Test {
   }
 
   bool Blocked() { return gameplay_->imageBlock->ActiveInHierarchy(); }
+
+  // The out-of-hearts pop-up covers the screen; tests of the board close it.
+  void ClosePopUp() {
+    ASSERT_NE(PopUpOutOfHearts::Instance, nullptr);
+    PopUpOutOfHearts::Instance->ClosePopUp();
+    driver_.Step();
+  }
 
   TestDriver driver_;
   LevelProgress level_;
@@ -302,6 +310,7 @@ TEST_F(GameplayTest, FailureEventIsSentOnceAVisitWhenHeartsRunOut) {
   EXPECT_EQ(Word(), "...");
 
   // A refilled heart lost again in the same visit sends nothing more.
+  ClosePopUp();
   question_.lifeNum = 1;
   Press("QRS");
   driver_.Advance(1.1);
@@ -388,16 +397,17 @@ TEST_F(GameplayTest, UndoWithoutHeartsOnlyAsksForThePopUp) {
   ASSERT_EQ(Word(), "C..");
 
   EXPECT_TRUE(driver_.Tap(gameplay_->stepBack));
-  EXPECT_TRUE(driver_.Tap(gameplay_->removeAllSelection));
-  EXPECT_TRUE(driver_.Tap(gameplay_->LetterOnTile(0)->node()));
+  // The pop-up now covers the screen; presses that still come do nothing.
+  gameplay_->RemoveAllSelections();
+  gameplay_->OnLetterClick(gameplay_->LetterOnTile(0));
   // One pop-up while it is open; another once it has closed.
   EXPECT_EQ(Calls("OpenOutOfHearts"), 1);
   EXPECT_TRUE(GameplayStubs::isOutOfHeartsOpen);
-  GameplayStubs::isOutOfHeartsOpen = false;
-  EXPECT_TRUE(driver_.Tap(gameplay_->stepBack));
-  EXPECT_EQ(Calls("OpenOutOfHearts"), 2);
   EXPECT_EQ(Word(), "C..");
   EXPECT_FALSE(gameplay_->LetterOnTile(0)->IsKeyBoard());
+  ClosePopUp();
+  EXPECT_TRUE(driver_.Tap(gameplay_->stepBack));
+  EXPECT_EQ(Calls("OpenOutOfHearts"), 2);
 }
 
 TEST_F(GameplayTest, RestoringMatchesSavedSlotsToKeysOfTheSameCharacterAndColour) {
