@@ -1,7 +1,9 @@
 // One engine frame (updates, routines, layout, change list) of a 2,000-node
 // screen: panels of rows laid out by layout groups, each row holding buttons
 // with labels, icons, texts and a badge, a few behaviours updating every
-// frame and idle animators.
+// frame and idle animators. Also: 200 writes each followed by a read of a
+// laid-out size on a 1,400-node screen, as a screen builder measuring texts
+// and rows does.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -14,6 +16,7 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kPanels = 10;
+constexpr int kPanelsOfTheReadScreen = 7;  // about 1,400 nodes
 constexpr int kRowsPerPanel = 22;
 
 // Counts whole seconds of frame time, as the screens' countdowns do; changes
@@ -117,7 +120,7 @@ size_t CountNodes(Node* n) {
 }
 
 // A fresh engine holding the screen, with the first (full) change list taken.
-Changer& BuildScreen(int changesPerFrame) {
+Changer& BuildScreen(int changesPerFrame, int panels = kPanels) {
   Engine::Reset();
   Engine& engine = Engine::Get();
   Changer* changer = nullptr;
@@ -126,7 +129,7 @@ Changer& BuildScreen(int changesPerFrame) {
         Node* screen = parent->CreateChild("Screen");
         screen->SetStretch();
         changer = screen->AddBehaviour<Changer>();
-        for (int p = 0; p < kPanels; ++p) {
+        for (int p = 0; p < panels; ++p) {
           Node* panel = screen->CreateChild("Panel" + std::to_string(p));
           panel->SetFixed({0.5f, 1}, {1040, 1900}, {0, -10});
           LayoutGroup* g = panel->AddLayoutGroup(LayoutKind::Vertical);
@@ -177,7 +180,35 @@ void BM_Frame100Changed(benchmark::State& state) {
   RunFrames(state, 100);
 }
 
+// 200 pairs of a write (a title's width) and a read of a laid-out width in
+// the same row, between two frames.
+void BM_WriteReadPairs(benchmark::State& state) {
+  Changer& changer = BuildScreen(0, kPanelsOfTheReadScreen);
+  Engine& engine = Engine::Get();
+  size_t nodes = CountNodes(engine.root());
+  std::vector<Node*> titles;
+  for (Node* n : changer.labels) {
+    if (n->Name() == "Title") titles.push_back(n);
+  }
+  float width = 400;
+  for (auto _ : state) {
+    float sum = 0;
+    for (int i = 0; i < 200; ++i) {
+      Node* title = titles[static_cast<size_t>(i * 7) % titles.size()];
+      width = width >= 420 ? 400 : width + 1;
+      title->SetSizeDelta({width, 64});
+      sum += title->Width();
+    }
+    benchmark::DoNotOptimize(sum);
+    engine.Frame(kFrame);
+    benchmark::DoNotOptimize(engine.TakeChangeList());
+  }
+  state.counters["nodes"] = static_cast<double>(nodes);
+  Engine::Reset();
+}
+
 BENCHMARK(BM_FrameUnchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteReadPairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame100Changed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/GameplayView.h"
 #include "online/GameHelper.h"
 #include "platform/Engine.h"
+#include "progression/MainMenuView.h"
 
 namespace marbleth {
 
@@ -27,7 +28,7 @@ void GameSetup::RegisterScenes() {
     scene->CreateChild("SaveManager")->AddBehaviour<SaveManagerComponent>();
     LoaderView::Build(scene);
   });
-  engine.RegisterScene(2, [](Node* scene) { scene->CreateChild("MainMenu")->SetStretch(); });
+  engine.RegisterScene(2, &MainMenuView::BuildScene);
 }
 
 void GameSetup::Boot() {

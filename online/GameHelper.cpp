@@ -1,8 +1,41 @@
 #include "online/GameHelper.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <limits>
+
+#include "content/FireStoreData.h"
+#include "content/GameData.h"
+#include "core/Gameplay.h"
+#include "online/EventLog.h"
+#include "online/FlagImages.h"
+#include "online/HttpWait.h"
 #include "platform/Engine.h"
+#include "platform/Platform.h"
+#include "presentation/Utilities.h"
 
 namespace marbleth {
+
+namespace {
+
+// The player's progress in the content database now chosen, or null.
+LevelsDataBase* CurrentDataBase() {
+  GameData& data = GameData::Instance();
+  for (LevelsDataBase& db : data.levelsDataBase) {
+    if (db.dataBase == data.currentDataBase) return &db;
+  }
+  return nullptr;
+}
+
+bool QuestionScreenActive() {
+  return Gameplay::Instance != nullptr && Gameplay::Instance->IsActiveAndEnabled();
+}
+
+int64_t DeviceNowUnixSeconds() {
+  return Utilities::GetDateTimeNow().unixSeconds;
+}
+
+}  // namespace
 
 GameHelper::~GameHelper() {
   // The engine may drop the tree without destroy hooks (on reset).
@@ -19,8 +52,150 @@ void GameHelper::Awake() {
   Engine::Get().DontDestroyOnLoad(node());
 }
 
+void GameHelper::Start() {
+  if (IDevice* device = Platform::Get().device) deviceUdid = device->DeviceId();
+}
+
 void GameHelper::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;
+}
+
+// ---------------------------------------------------------------- network time
+
+void GameHelper::GetInternetTime() {
+  if (isInInternetProcces) return;
+  StartRoutine(HandleInternetTime());
+}
+
+Routine GameHelper::HandleInternetTime() {
+  isInInternetProcces = true;
+  internetState = InternetState::noInternet;
+  auto pending =
+      HttpWait::Get(ServiceUrl(FireStoreData::Instance().timerURL), kTimeFetchTimeoutSeconds);
+  co_await WaitUntil{[answer = pending.get()] { return answer->done; }};
+  isInInternetProcces = false;
+  if (!pending->response.Ok()) {
+    StartRoutine(InternetCheck());  // not waited for
+    co_return;
+  }
+  // A body that is not a whole 32-bit number ends the fetch with no result.
+  if (std::optional<int32_t> seconds = ParseUnixSeconds(pending->response.body)) {
+    ApplyNetworkTime(*seconds);
+  }
+}
+
+void GameHelper::ApplyNetworkTime(int32_t unixSeconds) {
+  internetState = InternetState::yesApi;
+  currentDate = DateTimeOffset{unixSeconds, 0};
+  deltaDistance = DeviceNowUnixSeconds();
+  HandleDayPass();
+  takeInternetTime.Invoke();
+}
+
+Routine GameHelper::InternetCheck() {
+  auto pending = HttpWait::Get(ServiceUrl(probeURL));
+  co_await WaitUntil{[answer = pending.get()] { return answer->done; }};
+  if (pending->response.Ok()) {
+    internetState = InternetState::noApiYeaInternet;
+    EventLog::Log(EventLog::kClockFailInternetSuccess);
+  } else {
+    internetState = InternetState::noInternet;
+    EventLog::Log(EventLog::kClockFailInternetFail);
+  }
+  takeInternetTime.Invoke();
+}
+
+int64_t GameHelper::NetworkNowUnixSeconds() const {
+  return currentDate.unixSeconds + DeviceNowUnixSeconds() - deltaDistance;
+}
+
+std::optional<int32_t> GameHelper::ParseUnixSeconds(const std::string& body) {
+  size_t begin = 0;
+  size_t end = body.size();
+  auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (begin < end && space(body[begin])) ++begin;
+  while (end > begin && space(body[end - 1])) --end;
+  size_t digits = begin;
+  if (digits < end && (body[digits] == '-' || body[digits] == '+')) ++digits;
+  if (digits == end) return std::nullopt;
+  for (size_t i = digits; i < end; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(body[i]))) return std::nullopt;
+  }
+  if (end - digits > 10) return std::nullopt;  // beyond 32 bits whatever the digits
+  const long long value = std::strtoll(body.substr(begin, end - begin).c_str(), nullptr, 10);
+  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(value);
+}
+
+std::string GameHelper::ServiceUrl(const std::string& setting) {
+  if (!setting.empty() && setting.front() == '/') return Utilities::SitePageUrl(setting);
+  return setting;
+}
+
+// ---------------------------------------------------------------- day change
+
+void GameHelper::HandleDayPass() {
+  GameData& data = GameData::Instance();
+  const int today = currentDate.DayOfYear();
+  const int thisYear = currentDate.Year();
+  if (data.dayOfYear >= today && data.year >= thisYear) return;
+  data.dayOfYear = today;
+  data.year = thisYear;
+  LevelsDataBase* db = CurrentDataBase();
+  if (!db) return;
+  db->championQuestionSolvedDay = 0;
+  if (!db->championObject) return;
+  if (QuestionScreenActive()) {
+    db->championObject->needsToDelete = true;  // dropped when the player leaves the question
+  } else {
+    db->championObject.reset();
+  }
+}
+
+void GameHelper::CheckDeleteChampion() {
+  LevelsDataBase* db = CurrentDataBase();
+  if (db && db->championObject && db->championObject->needsToDelete) db->championObject.reset();
+}
+
+// ---------------------------------------------------------------- resume
+
+void GameHelper::OnApplicationPause(bool paused) {
+  if (paused || !isStartSessionMainMenu) return;
+  if (pauseFromAds) {
+    // Back from a video: the old time still holds, no new request.
+    Utilities::WaitFrameFunction(*this, [this] { takeInternetTime.Invoke(); });
+  } else {
+    Utilities::WaitFrameFunction(*this, [this] { GetInternetTime(); });
+    if (INotifications* notifications = Platform::Get().notifications) {
+      notifications->CancelAll();
+    }
+  }
+  pauseFromAds = false;
+}
+
+// ---------------------------------------------------------------- start-up
+
+void GameHelper::InitGameHelper() {
+  PlatformServices& services = Platform::Get();
+  if (services.notifications) services.notifications->RequestPermission([](bool) {});
+  if (GameData::Instance().isFirstEnter) isFirstSession = true;
+  if (services.notifications) services.notifications->CancelAll();
+  CheckDeleteChampion();
+}
+
+// ---------------------------------------------------------------- flags
+
+std::optional<std::string> GameHelper::GetCountryFlag(const std::string& countryCode) {
+  if (std::optional<std::string> sprite = FlagImages::Load(FlagImages::kPrefix + countryCode)) {
+    return sprite;
+  }
+  if (!isAlreadySentFlagEvent) {
+    EventLog::Log(EventLog::kMissingFlag, {{"from", countryCode}});
+    isAlreadySentFlagEvent = true;
+  }
+  return std::nullopt;
 }
 
 }  // namespace marbleth

@@ -1,25 +1,97 @@
 #pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "online/InternetState.h"
+#include "online/ListenerList.h"
 #include "platform/Behaviour.h"
+#include "platform/Routine.h"
+#include "presentation/DateTimeOffset.h"
 
 namespace marbleth {
 
-// The long-lived helper of the whole run. Routines that must outlive the
-// screen or pop-up that asks for them (the button lock, for one) run on it.
+class Node;
+struct HttpResponse;
+
+// The long-lived helper of the whole run: the trusted network clock, the
+// connectivity state, the device id, the game-day change and what happens on
+// resume. Routines that must outlive the screen or pop-up that asks for
+// them (the button lock, for one) run on it.
 //
 // The first copy to wake becomes Instance() and moves its node under the
 // engine's persistent root, so it survives scene loads; a later copy
 // destroys its own node at once and never becomes the instance.
+//
+// Network now: while internetState is yesApi, currentDate (the time the
+// last fetch received) plus the device seconds gone by since that fetch
+// completed (device now - deltaDistance). Moving the device clock after a
+// fetch moves it by the same amount until the next fetch corrects it.
 class GameHelper : public Behaviour {
  public:
+  static constexpr double kTimeFetchTimeoutSeconds = 5.0;
+
   ~GameHelper() override;
 
   // The live helper, or null when none exists.
   static GameHelper* Instance() { return instance_; }
 
+  bool isStartSessionMainMenu = false;
+  bool isGameInit = false;
+  bool isNeedsToOpenChooseLanguage = false;
+  bool isFingerTutorial = false;
+  std::string deviceUdid;
+  InternetState internetState = InternetState::noInternet;
+  bool isInInternetProcces = false;
+  DateTimeOffset currentDate;
+  int64_t deltaDistance = 0;
+  // Told when a fetch attempt has ended (with a time or after the
+  // connectivity check). Owners remove their listener when they go.
+  ListenerList takeInternetTime;
+  bool pauseFromAds = false;
+  Node* loadingHelper = nullptr;
+  float bannerHeight = 0;
+  bool isFirstSession = false;
+  float notificationCoolDown = 900;
+  float notificationResendTimeSec = 900;
+  bool isNeedToOpenNotification = false;
+  bool isAlreadySentFlagEvent = false;
+  // Any page that answers a GET; "/..." is on the game's own service.
+  std::string probeURL = "/probe";
+
   void Awake() override;
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
+  // Starts a time fetch unless one is under way.
+  void GetInternetTime();
+  bool HasNetworkTime() const { return internetState == InternetState::yesApi; }
+  // The trusted now in Unix seconds; meaningless unless HasNetworkTime().
+  int64_t NetworkNowUnixSeconds() const;
+  // A new UTC day of the network time: stores it in the player record,
+  // resets the day's champion count and drops (or, while the question
+  // screen is active, marks) the current database's champion quiz.
+  void HandleDayPass();
+  // The one-time set-up once the cloud data has loaded for the first time.
+  void InitGameHelper();
+  // The flag picture's emoji sprite name for a two-letter code, or none (a
+  // missing flag is reported once per run).
+  std::optional<std::string> GetCountryFlag(const std::string& countryCode);
+  // Drops the current database's champion quiz if it is marked for deletion.
+  static void CheckDeleteChampion();
+
+  // A deployment address: "/path" is on the game's own service, anything
+  // else is used as it is.
+  static std::string ServiceUrl(const std::string& setting);
+  // A signed 32-bit decimal with white space around it allowed.
+  static std::optional<int32_t> ParseUnixSeconds(const std::string& body);
+
  private:
+  Routine HandleInternetTime();
+  Routine InternetCheck();
+  void ApplyNetworkTime(int32_t unixSeconds);
+
   static inline GameHelper* instance_ = nullptr;
 };
 

@@ -2,15 +2,36 @@
 
 #include <algorithm>
 
+#include "platform/Node.h"
+
 namespace marbleth {
 
 bool Animator::SetTrigger(const std::string& trigger) {
   auto it = clips_.find(trigger);
   if (it == clips_.end()) return false;
   playing_ = trigger;
+  interrupted_.clear();
   time_ = 0;
   if (it->second.apply) it->second.apply(node(), 0.f);
   return true;
+}
+
+void Animator::SetDefaultClip(const std::string& trigger) {
+  defaultClip_ = trigger;
+  if (!trigger.empty() && playing_.empty() && node()->ActiveInHierarchy()) SetTrigger(trigger);
+}
+
+void Animator::OnActiveChanged(bool active) {
+  if (!active) {
+    if (!playing_.empty()) interrupted_ = playing_;
+    playing_.clear();
+    return;
+  }
+  std::string stopped;
+  stopped.swap(interrupted_);
+  if (!defaultClip_.empty() && SetTrigger(defaultClip_)) return;
+  auto it = clips_.find(stopped);
+  if (it != clips_.end() && it->second.apply) it->second.apply(node(), 0.f);
 }
 
 void Animator::Step(float dt) {

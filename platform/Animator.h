@@ -17,7 +17,12 @@ struct AnimationClip {
 };
 
 // Plays clips on triggers ("fade", "Hide", ...). One clip plays at a time; a
-// trigger replaces the clip that is playing. Steps on frame time.
+// trigger replaces the clip that is playing. Steps on frame time while its
+// node is active in the hierarchy.
+//
+// A node hidden mid-clip stops that clip: its end event never fires, and
+// when the node is shown again it plays the default clip from the start
+// (if one is set) or else shows the stopped clip's first state.
 class Animator : public NodeComponent {
  public:
   using NodeComponent::NodeComponent;
@@ -29,17 +34,24 @@ class Animator : public NodeComponent {
   void OnEvent(const std::string& event, std::function<void()> handler) {
     handlers_[event] = std::move(handler);
   }
+  // The clip the node starts with whenever it is shown (now too, if it is
+  // shown and idle); an empty name clears it.
+  void SetDefaultClip(const std::string& trigger);
   // Starts the clip of this trigger; false when there is none.
   bool SetTrigger(const std::string& trigger);
   bool IsPlaying() const { return !playing_.empty(); }
   const std::string& Playing() const { return playing_; }
   // Advances the clip; called by the engine each frame.
   void Step(float dt);
+  // Called by the node when it becomes active or inactive in the hierarchy.
+  void OnActiveChanged(bool active);
 
  private:
   std::map<std::string, AnimationClip> clips_;
   std::map<std::string, std::function<void()>> handlers_;
   std::string playing_;
+  std::string defaultClip_;
+  std::string interrupted_;  // stopped by a hide, shown at its first state on show
   float time_ = 0;
 };
 

@@ -1,23 +1,32 @@
 #include "platform/Behaviour.h"
 
 #include "platform/Engine.h"
+#include "platform/RoutineScheduler.h"
 
 namespace marbleth {
 
-Behaviour::~Behaviour() = default;
+Behaviour* BehaviourHandle::Get() const {
+  auto p = life_.lock();
+  if (!p || !*p || (*p)->destroyed_) return nullptr;
+  return *p;
+}
+
+Behaviour::~Behaviour() {
+  *life_ = nullptr;
+}
 
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  Engine::Get().RefreshBehaviourLive(this);
+  Engine::Get().behaviours().RefreshLive(this);
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
-  return Engine::Get().StartRoutine(this, std::move(routine));
+  return Engine::Get().routines().Start(this, std::move(routine));
 }
 
 void Behaviour::StopAllRoutines() {
-  Engine::Get().StopRoutines(this);
+  Engine::Get().routines().StopAll(this);
 }
 
 bool RoutineHandle::Running() const {

@@ -66,6 +66,11 @@ Vec2 GridBlockSize(const LayoutGroup* g, size_t count) {
           rows * cell.y + (rows > 0 ? (rows - 1) * gap.y : 0)};
 }
 
+// The node's anchors span its parent along that axis.
+bool StretchesAlong(const Node* n, bool xAxis) {
+  return xAxis ? n->anchorMin().x != n->anchorMax().x : n->anchorMin().y != n->anchorMax().y;
+}
+
 Vec2 OwnSize(Node* n, Vec2 parentSize) {
   float w = parentSize.x * (n->anchorMax().x - n->anchorMin().x) + n->sizeDelta().x;
   float h = parentSize.y * (n->anchorMax().y - n->anchorMin().y) + n->sizeDelta().y;
@@ -158,18 +163,43 @@ std::vector<Rect> GroupRects(LayoutGroup* g, Vec2 size, const std::vector<Node*>
 
   bool horizontal = g->kind() == LayoutKind::Horizontal;
   float gaps = (n - 1) * g->spacing();
+  float innerMain = horizontal ? innerW : innerH;
+  float innerCross = horizontal ? innerH : innerW;
+  bool controlMain = horizontal ? g->controlChildWidth() && g->expandChildWidth()
+                                : g->controlChildHeight() && g->expandChildHeight();
+  bool controlCross = horizontal ? g->controlChildHeight() && g->expandChildHeight()
+                                 : g->controlChildWidth() && g->expandChildWidth();
+  // Stretched children share what the fixed ones leave along the axis.
   std::vector<Vec2> sizes(n);
+  size_t stretched = 0;
+  float fixedMain = 0;
   for (size_t i = 0; i < n; ++i) {
     Vec2 pref = LayoutEngine::PreferredSize(kids[i]);
-    float w = pref.x, h = pref.y;
-    if (horizontal) {
-      if (g->controlChildWidth() && g->expandChildWidth()) w = (innerW - gaps) / n;
-      if (g->controlChildHeight() && g->expandChildHeight()) h = innerH;
-    } else {
-      if (g->controlChildHeight() && g->expandChildHeight()) h = (innerH - gaps) / n;
-      if (g->controlChildWidth() && g->expandChildWidth()) w = innerW;
+    sizes[i] = pref;
+    if (!controlMain && StretchesAlong(kids[i], horizontal)) {
+      ++stretched;
+    } else if (!controlMain) {
+      fixedMain += horizontal ? pref.x : pref.y;
     }
-    sizes[i] = {w, h};
+  }
+  float share = stretched > 0 ? std::max(0.f, (innerMain - gaps - fixedMain) / stretched) : 0;
+  for (size_t i = 0; i < n; ++i) {
+    Node* k = kids[i];
+    float main = horizontal ? sizes[i].x : sizes[i].y;
+    float cross = horizontal ? sizes[i].y : sizes[i].x;
+    float mainDelta = horizontal ? k->sizeDelta().x : k->sizeDelta().y;
+    float crossDelta = horizontal ? k->sizeDelta().y : k->sizeDelta().x;
+    if (controlMain) {
+      main = (innerMain - gaps) / n;
+    } else if (StretchesAlong(k, horizontal)) {
+      main = share + mainDelta;
+    }
+    if (controlCross) {
+      cross = innerCross;
+    } else if (StretchesAlong(k, !horizontal)) {
+      cross = innerCross + crossDelta;
+    }
+    sizes[i] = horizontal ? Vec2{main, cross} : Vec2{cross, main};
   }
   float total = gaps;
   for (auto& s : sizes) total += horizontal ? s.x : s.y;
@@ -200,7 +230,23 @@ std::vector<Rect> GroupRects(LayoutGroup* g, Vec2 size, const std::vector<Node*>
 void LayoutEngine::Layout(Node* root, Vec2 canvasSize) {
   root->local_ = {0, 0, canvasSize.x, canvasSize.y};
   root->world_ = root->local_;
+  ++laidOut_;
   LayOutChildren(root);
+}
+
+void LayoutEngine::LayoutSubtree(Node* node) {
+  Node* parent = node->parent_;
+  if (!parent) return;
+  if (parent->layoutGroup()) {
+    LayOutChildren(parent);
+    return;
+  }
+  Vec2 size{parent->local_.width, parent->local_.height};
+  node->local_ = AnchoredRect(node, size);
+  node->world_ = {parent->world_.x + node->local_.x, parent->world_.y + node->local_.y,
+                  node->local_.width, node->local_.height};
+  ++laidOut_;
+  LayOutChildren(node);
 }
 
 void LayoutEngine::LayOutChildren(Node* node) {
@@ -222,6 +268,7 @@ void LayoutEngine::LayOutChildren(Node* node) {
     }
     c->world_ = {node->world_.x + c->local_.x, node->world_.y + c->local_.y, c->local_.width,
                  c->local_.height};
+    ++laidOut_;
     LayOutChildren(c);
   }
 }

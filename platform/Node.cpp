@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Behaviour.h"
+#include "platform/BehaviourRegistry.h"
 #include "platform/Engine.h"
 
 namespace marbleth {
@@ -69,7 +70,10 @@ Node* Node::AddChild(std::unique_ptr<Node> child, int index) {
   }
   MarkDirty(kDirtyChildren);
   raw->MarkDirty(kDirtyRect);
+  BehaviourRegistry& registry = Engine::Get().behaviours();
+  registry.BeginActivation();
   raw->RefreshActiveInHierarchy();
+  registry.EndActivation();
   return raw;
 }
 
@@ -135,7 +139,12 @@ void Node::SetActive(bool active) {
   if (active == activeSelf_) return;
   activeSelf_ = active;
   MarkDirty(kDirtyActive);
+  // The behaviours this wakes are set up and enabled once the whole subtree
+  // has changed state.
+  BehaviourRegistry& registry = Engine::Get().behaviours();
+  registry.BeginActivation();
   RefreshActiveInHierarchy();
+  registry.EndActivation();
 }
 
 void Node::RefreshActiveInHierarchy() {
@@ -143,9 +152,10 @@ void Node::RefreshActiveInHierarchy() {
   bool now = activeSelf_ && (isRoot || (parent_ && parent_->activeInHierarchy_));
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  Engine& engine = Engine::Get();
+  if (animator_) animator_->OnActiveChanged(now);
+  BehaviourRegistry& registry = Engine::Get().behaviours();
   // Index loops: a hook may add behaviours or children.
-  for (size_t i = 0; i < behaviours_.size(); ++i) engine.RefreshBehaviourLive(behaviours_[i].get());
+  for (size_t i = 0; i < behaviours_.size(); ++i) registry.RefreshLive(behaviours_[i].get());
   if (activeInHierarchy_ != now) return;  // a hook changed it again; that call went on
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy();
 }
@@ -208,12 +218,12 @@ void Node::SetIgnoreLayout(bool ignore) {
 }
 
 Rect Node::LocalRect() {
-  Engine::Get().EnsureLayout();
+  Engine::Get().EnsureLayoutFor(this);
   return local_;
 }
 
 Rect Node::WorldRect() {
-  Engine::Get().EnsureLayout();
+  Engine::Get().EnsureLayoutFor(this);
   return world_;
 }
 
@@ -280,7 +290,7 @@ LayoutGroup* Node::AddLayoutGroup(LayoutKind kind) {
 Animator* Node::AddAnimator() {
   if (!animator_) {
     animator_ = std::make_unique<Animator>(this);
-    Engine::Get().RegisterAnimator(this);
+    Engine::Get().animators().Add(this);
   }
   return animator_.get();
 }
@@ -289,11 +299,11 @@ void Node::AttachBehaviour(std::unique_ptr<Behaviour> behaviour) {
   Behaviour* raw = behaviour.get();
   raw->node_ = this;
   behaviours_.push_back(std::move(behaviour));
-  Engine::Get().RegisterBehaviour(raw);
+  Engine::Get().behaviours().Add(raw);
 }
 
 void Node::MarkDirty(uint32_t bits) {
-  Engine::Get().OnNodeDirty(this, bits);
+  Engine::Get().changes().OnNodeDirty(this, bits);
 }
 
 }  // namespace marbleth

@@ -116,8 +116,12 @@ class Node {
   float Height() { return LocalRect().height; }
 
   // --- drawing order ---
-  // A node with its own sorting order draws (and takes taps) above nodes
-  // without one; higher orders above lower ones.
+  // Siblings stack in sibling order (later above earlier), a subtree with
+  // its parent. A node with its own sorting order takes that order for
+  // itself and its subtree; the others have their parent's (0 at the root).
+  // A higher order lies above a lower one, whatever the tree order, so an
+  // order below 0 puts a node under its unsorted siblings; equal orders fall
+  // back to tree order.
   bool overrideSorting() const { return overrideSorting_; }
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order);
@@ -178,6 +182,9 @@ class Node {
   uint32_t dirtyBits() const { return dirty_; }
 
  private:
+  friend class BehaviourRegistry;
+  friend class ChangeTracker;
+  friend class DestroyQueue;
   friend class Engine;
   friend class LayoutEngine;
   friend class ChangeListBuilder;
@@ -223,6 +230,9 @@ class Node {
   Rect world_{};
   uint32_t dirty_ = 0;
   bool inDirtyList_ = false;
+  // A layout root waiting to be laid out: 0 no, 1 its children, 2 itself and
+  // its subtree.
+  uint8_t layoutPending_ = 0;
   bool sentToRenderer_ = false;
   float sent_[4] = {-1e30f, -1e30f, -1e30f, -1e30f};
 };

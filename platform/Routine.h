@@ -34,9 +34,12 @@ struct RoutineState;
 //   }
 //
 // Start it with Behaviour::StartRoutine (owned by that behaviour, stopped when
-// it is disabled or destroyed) or Engine::StartRoutine (owned by the engine).
-// It runs at once up to its first co_await. `co_await OtherRoutine()` runs the
-// other routine under the same owner and resumes when it has finished.
+// it is disabled or destroyed) or Engine::StartRoutine (owned by the engine;
+// see RoutineScheduler). It runs at once up to its first co_await, except
+// that one started in its owner's Awake waits for the owner's OnEnable.
+// `co_await OtherRoutine()` runs the other routine under the same owner and
+// resumes when it has finished. Waits begun in a frame end in a later one
+// (except EndOfFrame, which ends in the same frame).
 class Routine {
  public:
   struct promise_type {

@@ -34,9 +34,38 @@ float ApplyEase(Ease ease, float t) {
   return t;
 }
 
+Tween& Tween::SetLoops(int count, LoopType type) {
+  loops_ = count == -1 ? -1 : std::max(1, count);
+  loopType_ = type;
+  return *this;
+}
+
+Tween& Tween::BindTo(Node* owner) {
+  ownerNode_ = owner ? owner->Handle() : NodeHandle();
+  boundToNode_ = true;
+  return *this;
+}
+
+Tween& Tween::BindTo(const Behaviour* owner) {
+  ownerBehaviour_ = owner ? owner->Handle() : BehaviourHandle();
+  boundToBehaviour_ = true;
+  return *this;
+}
+
+bool Tween::OwnerGone() const {
+  return (boundToNode_ && !ownerNode_.Get()) || (boundToBehaviour_ && !ownerBehaviour_.Get());
+}
+
+// Where the current play stands, 0 to 1, after the loop type.
+float Tween::Progress() const {
+  float t = duration_ <= 0 ? 1.f : std::min(1.f, elapsed_ / duration_);
+  if (loopType_ == LoopType::Yoyo && loop_ % 2 == 1) t = 1 - t;
+  return t;
+}
+
 bool Tween::Step(float dt) {
   if (killed_ || finished_) return false;
-  if (bound_ && !target_.Get()) {
+  if (OwnerGone()) {
     killed_ = true;
     return false;
   }
@@ -47,19 +76,25 @@ bool Tween::Step(float dt) {
     delay_ = 0;
   }
   elapsed_ += dt;
-  float t = duration_ <= 0 ? 1.f : std::min(1.f, elapsed_ / duration_);
+  // Whole plays this step went past (a tween of no length plays once).
+  bool endless = loops_ < 0 && duration_ > 0;
+  while (duration_ > 0 && elapsed_ >= duration_ && (endless || loop_ + 1 < loops_)) {
+    elapsed_ -= duration_;
+    ++loop_;
+  }
+  bool last = !endless && (duration_ <= 0 || elapsed_ >= duration_);
+  float t = last ? (loopType_ == LoopType::Yoyo && loop_ % 2 == 1 ? 0.f : 1.f) : Progress();
   float v = from_ + (to_ - from_) * ApplyEase(ease_, t);
   if (onUpdate_) onUpdate_(v);
-  if (killed_) return false;
-  if (t >= 1.f) {
-    finished_ = true;
-    if (onComplete_) {
-      auto done = onComplete_;
-      done();
-    }
-    return false;
+  if (killed_ || OwnerGone()) return false;
+  if (!last) return true;
+  ++loop_;
+  finished_ = true;
+  if (onComplete_) {
+    auto done = onComplete_;
+    done();
   }
-  return true;
+  return false;
 }
 
 std::shared_ptr<Tween> Tween::Value(float from, float to, float duration) {
@@ -75,8 +110,7 @@ std::shared_ptr<Tween> Tween::MovePath(Node* node, std::vector<Vec2> path, float
   if (path.empty()) path.push_back(node->anchoredPosition());
   path.insert(path.begin(), node->anchoredPosition());
   auto t = Value(0, 1, duration);
-  t->target_ = node->Handle();
-  t->bound_ = true;
+  t->BindTo(node);
   NodeHandle handle = node->Handle();
   auto points = std::make_shared<std::vector<Vec2>>(std::move(path));
   t->onUpdate_ = [handle, points](float v) {
@@ -100,11 +134,64 @@ std::shared_ptr<Tween> Tween::Move(Node* node, Vec2 to, float duration) {
   return MovePath(node, {to}, duration);
 }
 
+namespace {
+
+// The anchored position that puts the node's centre on the canvas point.
+Vec2 AnchoredPositionFor(Node* node, Vec2 canvasPoint) {
+  Node* parent = node->Parent();
+  Rect p = parent ? parent->WorldRect() : Rect{};
+  Vec2 aMin{p.x + p.width * node->anchorMin().x, p.y + p.height * node->anchorMin().y};
+  Vec2 aMax{p.x + p.width * node->anchorMax().x, p.y + p.height * node->anchorMax().y};
+  Vec2 anchorPivot{aMin.x + (aMax.x - aMin.x) * node->pivot().x,
+                   aMin.y + (aMax.y - aMin.y) * node->pivot().y};
+  Rect own = node->WorldRect();
+  Vec2 centreFromPivot{own.width * (0.5f - node->pivot().x), own.height * (0.5f - node->pivot().y)};
+  return canvasPoint - centreFromPivot - anchorPivot;
+}
+
+Vec2 QuadraticPoint(Vec2 a, Vec2 control, Vec2 b, float t) {
+  float u = 1 - t;
+  return a * (u * u) + control * (2 * u * t) + b * (t * t);
+}
+
+std::shared_ptr<Tween> FlyTo(Node* node, std::function<Vec2()> goal, float duration, Vec2 bend) {
+  auto t = Tween::Value(0, 1, duration);
+  t->BindTo(node);
+  NodeHandle handle = node->Handle();
+  Vec2 start = node->WorldRect().Center();
+  t->OnUpdate([handle, goal = std::move(goal), start, bend](float v) {
+    Node* n = handle.Get();
+    if (!n) return;
+    Vec2 end = goal();
+    Vec2 control = (start + end) * 0.5f + bend;
+    n->SetAnchoredPosition(AnchoredPositionFor(n, QuadraticPoint(start, control, end, v)));
+  });
+  return t;
+}
+
+}  // namespace
+
+std::shared_ptr<Tween> Tween::MoveTo(Node* node, Node* target, float duration, Vec2 bend) {
+  NodeHandle goal = target ? target->Handle() : NodeHandle();
+  auto last = std::make_shared<Vec2>(target ? target->WorldRect().Center() : Vec2{});
+  return FlyTo(
+      node,
+      [goal, last] {
+        if (Node* g = goal.Get()) *last = g->WorldRect().Center();
+        return *last;
+      },
+      duration, bend);
+}
+
+std::shared_ptr<Tween> Tween::MoveToPoint(Node* node, Vec2 canvasPoint, float duration, Vec2 bend) {
+  return FlyTo(
+      node, [canvasPoint] { return canvasPoint; }, duration, bend);
+}
+
 std::shared_ptr<Tween> Tween::Scale(Node* node, Vec3 to, float duration) {
   Vec3 from = node->localScale();
   auto t = Value(0, 1, duration);
-  t->target_ = node->Handle();
-  t->bound_ = true;
+  t->BindTo(node);
   NodeHandle handle = node->Handle();
   t->onUpdate_ = [handle, from, to](float v) {
     if (Node* n = handle.Get()) {
@@ -129,7 +216,7 @@ void TweenManager::Step(float dt) {
 
 void TweenManager::KillAll(Node* node) {
   for (auto& t : tweens_) {
-    if (t->bound_ && t->target_.Get() == node) t->killed_ = true;
+    if (t->boundToNode_ && t->ownerNode_.Get() == node) t->killed_ = true;
   }
 }
 

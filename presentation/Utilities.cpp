@@ -11,6 +11,10 @@
 #include "online/GameHelper.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
+#include "presentation/EmojiText.h"
+#include "presentation/Languagecontroller.h"
+#include "rewards/CounterAnimations.h"
+#include "rewards/ShortNumberFormat.h"
 
 namespace marbleth {
 
@@ -120,6 +124,16 @@ void Utilities::ActiveButton(const NodeHandle& buttonNode) {
   if (n && n->button()) n->button()->SetInteractable(true);
 }
 
+// ---------------------------------------------------------------- interface language
+
+std::string Utilities::GetCurrentLangString() {
+  return Languagecontroller::GetCurrentLangString();
+}
+
+int Utilities::GetPlayerPhoneSystemLanguage() {
+  return Languagecontroller::GetPlayerPhoneSystemLanguage();
+}
+
 // ---------------------------------------------------------------- legal pages
 
 std::string Utilities::SitePageUrl(const std::string& path) {
@@ -187,6 +201,50 @@ LevelsDataBase* Utilities::GetCurrentDataBase() {
     if (entry.dataBase == data.currentDataBase) return &entry;
   }
   return nullptr;
+}
+
+// ---------------------------------------------------------------- device time
+
+DateTimeOffset Utilities::GetDateTimeNow() {
+  IClock* clock = Platform::Get().clock;
+  if (!clock) return {};
+  return DateTimeOffset{clock->NowUnixSeconds(), clock->UtcOffsetSeconds()};
+}
+
+// ---------------------------------------------------------------- emoji clues
+
+std::string Utilities::FixEmojiText(const std::string& clue, Text& text, EmojiTextType type) {
+  return EmojiText::FixEmojiText(clue, text, type);
+}
+
+void Utilities::FixEmojiTextComponent(int count, Text& text, EmojiTextType type) {
+  EmojiText::FixEmojiTextComponent(count, text, type);
+}
+
+std::string Utilities::GetEmojiCode(const std::string& element) {
+  return EmojiText::GetEmojiCode(element);
+}
+
+// ---------------------------------------------------------------- counters
+
+void Utilities::Animation(const std::string& coinTemplate, Node* start, Node* parent, Node* target,
+                          int64_t amount) {
+  CounterAnimations::Animation(coinTemplate, start, parent, target, amount);
+}
+
+void Utilities::CoinAnim(Node* coin, Node* start, Node* target, int64_t amountPerCoin) {
+  if (coin && start) {
+    CounterAnimations::CoinAnim(coin, CounterAnimations::CenterOf(start), target, amountPerCoin);
+  }
+}
+
+void Utilities::StarAnimation(const std::string& starTemplate, Node* start, Node* parent,
+                              Node* target, int64_t amount) {
+  CounterAnimations::StarAnimation(starTemplate, start, parent, target, amount);
+}
+
+std::string Utilities::ConvertToShortFormatNum(int64_t n) {
+  return ShortNumberFormat::ConvertToShortFormatNum(n);
 }
 
 // ---------------------------------------------------------------- save-file text forms

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -7,6 +8,8 @@
 #include "content/SaveMap.h"
 #include "content/SaveValue.h"
 #include "platform/Routine.h"
+#include "presentation/DateTimeOffset.h"
+#include "presentation/EmojiTextType.h"
 
 namespace marbleth {
 
@@ -14,7 +17,9 @@ class Behaviour;
 class Button;
 struct LevelsDataBase;
 class CanvasGroup;
+class Node;
 class NodeHandle;
+class Text;
 
 // Shared helpers of the whole game: fades, delayed actions, the button lock,
 // the legal pages and the save-file text forms. Stateless; other helpers
@@ -56,6 +61,13 @@ class Utilities {
   // button still exist.
   static void ActiveButton(const NodeHandle& buttonNode);
 
+  // --- interface language (see Languagecontroller) -------------------------
+  // The code of the current interface language ("en" ... "ja"; "en" for an
+  // index past 10).
+  static std::string GetCurrentLangString();
+  // The interface language index for the device's system language.
+  static int GetPlayerPhoneSystemLanguage();
+
   // --- legal pages ----------------------------------------------------------
   // Open the terms-of-use and privacy-policy pages of the game's web site
   // (the device's service address) in the system browser.
@@ -80,6 +92,24 @@ class Utilities {
   // The first entry of GameData levelsDataBase whose dataBase is
   // GameData currentDataBase, or null.
   static LevelsDataBase* GetCurrentDataBase();
+
+  // --- device time ----------------------------------------------------------
+  // The device's local now with its UTC offset; every reading of the device
+  // clock goes through it (its Unix seconds do not depend on the zone).
+  static DateTimeOffset GetDateTimeNow();
+
+  // --- emoji clues (see EmojiText) ------------------------------------------
+  static std::string FixEmojiText(const std::string& clue, Text& text, EmojiTextType type);
+  static void FixEmojiTextComponent(int count, Text& text, EmojiTextType type);
+  static std::string GetEmojiCode(const std::string& element);
+
+  // --- counters (see CounterAnimations and ShortNumberFormat) ---------------
+  static void Animation(const std::string& coinTemplate, Node* start, Node* parent, Node* target,
+                        int64_t amount);
+  static void CoinAnim(Node* coin, Node* start, Node* target, int64_t amountPerCoin);
+  static void StarAnimation(const std::string& starTemplate, Node* start, Node* parent,
+                            Node* target, int64_t amount);
+  static std::string ConvertToShortFormatNum(int64_t n);
 
   // --- save-file text forms (see SaveJson and SaveCrypto) -----------------
   static std::string ConvertToJsonString(const SaveMap& map);

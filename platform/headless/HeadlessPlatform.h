@@ -12,6 +12,7 @@
 #include "platform/headless/ScriptedHttp.h"
 #include "platform/headless/SeededRandom.h"
 #include "platform/headless/VirtualClock.h"
+#include "presentation/ArabicShaper.h"
 
 namespace marbleth {
 
@@ -41,7 +42,7 @@ class HeadlessPlatform {
   RecordingUrlOpener urlOpener;
   HeadlessDevice device;
   MapTextResources textResources;
-  PassthroughArabicShaper arabicShaper;
+  ArabicShaper arabicShaper;
   RecordingAudio audio;
 
  private:

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "platform/Raycaster.h"
+
 namespace marbleth {
 
 TestDriver::TestDriver(uint32_t seed) {
@@ -96,41 +98,54 @@ bool TestDriver::Tap(Node* node) {
   }
   // Whether the tap reaches this node's button is decided by the same
   // raycast the tap itself uses, just before it.
-  Vec2 centre = node->WorldRect().Center();
+  // Where the centre is drawn: a node scaling in takes taps where it shows.
+  Vec2 centre = Raycaster::DrawnPoint(node, node->WorldRect().Center());
   bool blocked = false;
-  Button* hit = Engine::Get().ButtonAt(centre, &blocked);
+  Button* hit = Engine::Get().input().ButtonAt(centre, &blocked);
   bool fired = hit && hit == node->button() && !blocked;
   TapAt(centre);
   return fired;
 }
 
+Vec2 TestDriver::TopLeft(Vec2 canvasPoint) const {
+  return {canvasPoint.x, Engine::Get().canvasSize().y - canvasPoint.y};
+}
+
 void TestDriver::TapAt(Vec2 canvasPoint) {
   Engine& e = Engine::Get();
-  Vec2 topLeft{canvasPoint.x, e.canvasSize().y - canvasPoint.y};
+  Vec2 at = TopLeft(canvasPoint);
   int id = ++taps_;
-  e.PointerDown(id, topLeft);
-  e.PointerUp(id, topLeft);
+  e.Post([id, at] { Engine::Get().PointerDown(id, at); });
+  e.Post([id, at] { Engine::Get().PointerUp(id, at); });
   Step();
 }
 
 void TestDriver::Drag(Vec2 from, Vec2 to, int steps) {
   Engine& e = Engine::Get();
-  float h = e.canvasSize().y;
   int id = ++taps_;
-  e.PointerDown(id, {from.x, h - from.y});
+  Vec2 start = TopLeft(from);
+  e.Post([id, start] { Engine::Get().PointerDown(id, start); });
   for (int i = 1; i <= steps; ++i) {
     float t = static_cast<float>(i) / static_cast<float>(steps);
-    Vec2 p = from + (to - from) * t;
-    e.PointerMove(id, {p.x, h - p.y});
+    Vec2 p = TopLeft(from + (to - from) * t);
+    e.Post([id, p] { Engine::Get().PointerMove(id, p); });
     Step();
   }
-  e.PointerUp(id, {to.x, h - to.y});
+  Vec2 end = TopLeft(to);
+  e.Post([id, end] { Engine::Get().PointerUp(id, end); });
+  Step();
+}
+
+void TestDriver::Wheel(Vec2 canvasPoint, float deltaY) {
+  Vec2 at = TopLeft(canvasPoint);
+  Engine::Get().Post([at, deltaY] { Engine::Get().Wheel(at, deltaY); });
   Step();
 }
 
 void TestDriver::PressKey(const std::string& key) {
-  Engine::Get().KeyInput({key, true});
-  Engine::Get().KeyInput({key, false});
+  Engine& e = Engine::Get();
+  e.Post([key] { Engine::Get().KeyInput({key, true}); });
+  e.Post([key] { Engine::Get().KeyInput({key, false}); });
   Step();
 }
 

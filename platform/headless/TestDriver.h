@@ -10,6 +10,10 @@ namespace marbleth {
 // Drives the engine for tests: a fresh engine and headless platform, frames
 // stepped by hand, game time advanced in frames, nodes found by name or
 // path and tapped through the real raycast.
+//
+// Input goes the way the page sends it: queued (Engine::Post) to the start
+// of the next frame, which the driver then steps; so handlers run inside a
+// frame, before its starts and updates, and after work posted before them.
 class TestDriver {
  public:
   static constexpr float kFrame = 1.f / 60.f;
@@ -42,14 +46,21 @@ class TestDriver {
   bool Tap(Node* node);
   // A tap at a canvas point (bottom-left origin).
   void TapAt(Vec2 canvasPoint);
-  // A drag from one canvas point to another in `steps` moves.
+  // A drag from one canvas point to another in `steps` moves, one frame
+  // each; the release comes in one more frame.
   void Drag(Vec2 from, Vec2 to, int steps = 5);
+  // A wheel turn over a canvas point (deltaY > 0 shows what lies further
+  // down), followed by one frame.
+  void Wheel(Vec2 canvasPoint, float deltaY);
+  // Key down and up, followed by one frame.
   void PressKey(const std::string& key);
 
   // The change list of the last Step() (empty when nothing changed).
   const std::string& lastChangeList() const { return lastChangeList_; }
 
  private:
+  Vec2 TopLeft(Vec2 canvasPoint) const;
+
   std::unique_ptr<HeadlessPlatform> platform_;
   std::string lastChangeList_;
   int taps_ = 0;

@@ -1,9 +1,11 @@
 #include "platform/web/WebArabicShaper.h"
 
+#include "presentation/ArabicShaper.h"
+
 namespace marbleth {
 
 std::string WebArabicShaper::Shape(const std::string& text) const {
-  return text;
+  return ArabicShaper().Shape(text);
 }
 
 }  // namespace marbleth

@@ -21,7 +21,7 @@ void CollectNames(Node* node, std::multiset<std::string>& names) {
 TEST(GameSetupTest, EveryTemplateBuildsWithUniqueScreenNames) {
   TestDriver driver;
   GameSetup::RegisterScenes();
-  std::vector<std::string> templates = driver.engine().TemplateNames();
+  std::vector<std::string> templates = driver.engine().templates().Names();
   ASSERT_FALSE(templates.empty());
   for (const std::string& name : templates) {
     SCOPED_TRACE(name);

@@ -18,7 +18,7 @@ class LoaderControllerTest : public ContentTest {
   void Boot() {
     GameSetup::Boot();
     driver.StepFrames(3);
-    ASSERT_EQ(driver.engine().activeSceneIndex(), 1);
+    ASSERT_EQ(driver.engine().scenes().activeIndex(), 1);
     ASSERT_NE(LoaderController::instance, nullptr);
   }
 
@@ -27,7 +27,7 @@ class LoaderControllerTest : public ContentTest {
   float BarPosition() { return driver.Find("LoadingBar/LoadingFill")->anchoredPosition().x; }
 
   bool InMainMenu() {
-    return driver.engine().activeSceneIndex() == 2 && driver.Find("MainMenu") != nullptr;
+    return driver.engine().scenes().activeIndex() == 2 && driver.Find("MainMenu") != nullptr;
   }
 
   // A player who has been through the first start: one database, a country.
@@ -65,7 +65,7 @@ TEST_F(LoaderControllerTest, FirstStartOnlineGoesFromTermsThroughLanguageChoiceT
   EXPECT_EQ(GameData::Instance().currentLanguage, 2);
   EXPECT_GT(GameData::Instance().firstOpenInUnixTime, 0);
   driver.Advance(2.0);
-  EXPECT_EQ(driver.engine().activeSceneIndex(), 1) << "nothing moves before the terms";
+  EXPECT_EQ(driver.engine().scenes().activeIndex(), 1) << "nothing moves before the terms";
 
   EXPECT_TRUE(driver.Tap("AcceptPolicyTerms"));
   EXPECT_TRUE(driver.Tap("AcceptPolicyPrivacy"));
@@ -254,7 +254,7 @@ TEST_F(LoaderControllerTest, TheLanguagesPopUpAndTheCountryLookUpPlugIn) {
   EXPECT_FALSE(driver.IsShown("LanguageChoice"));
   driver.Advance(2.0);
   EXPECT_FALSE(loader().startloader) << "the look-up of a first start does not go on by itself";
-  EXPECT_EQ(driver.engine().activeSceneIndex(), 1);
+  EXPECT_EQ(driver.engine().scenes().activeIndex(), 1);
 
   // The pop-up confirms Hebrew.
   GameData::Instance().currentDataBase = 8;
@@ -298,7 +298,7 @@ TEST_F(LoaderControllerTest, ContentReadySoonerStillOpensTheMenuOnlyWhenTheBarIs
   EXPECT_TRUE(loader().finishLoadingData) << "saved entry at the dbInfo version";
   EXPECT_EQ(platform().documents.readCount(), 1u) << "only the general document is read";
   EXPECT_LT(BarPosition(), 0.f);
-  EXPECT_EQ(driver.engine().activeSceneIndex(), 1);
+  EXPECT_EQ(driver.engine().scenes().activeIndex(), 1);
 
   driver.Advance(loader().loadingTime);
   driver.StepUntil([&] { return InMainMenu(); }, 1.0);
@@ -317,7 +317,7 @@ TEST_F(LoaderControllerTest, ASecondPassThroughTheLoaderSkipsTheOneTimeInitialis
   // The content language changed in the settings: the loader runs again.
   GameData::Instance().currentDataBase = 2;
   SceneController::instance->LoadLoader();
-  ASSERT_TRUE(driver.StepUntil([&] { return driver.engine().activeSceneIndex() == 1; }, 1.0));
+  ASSERT_TRUE(driver.StepUntil([&] { return driver.engine().scenes().activeIndex() == 1; }, 1.0));
   ASSERT_TRUE(driver.StepUntil([&] { return InMainMenu(); }, 3.0));
 
   EXPECT_EQ(platform().analytics.Names(), std::vector<std::string>{}) << "no second user_status";

@@ -33,9 +33,9 @@ TEST_F(SceneControllerTest, LoadFadesOutLoadsBehindTheFaderAndFadesIn) {
   EXPECT_EQ(driver.Find("Fader")->sortingOrder(), 10000);
 
   driver.Advance(SceneController::kFadeSeconds / 2);
-  EXPECT_EQ(driver.engine().activeSceneIndex(), 0) << "still fading out";
+  EXPECT_EQ(driver.engine().scenes().activeIndex(), 0) << "still fading out";
   EXPECT_GT(FaderAlpha(), 0.3f);
-  ASSERT_TRUE(driver.StepUntil([&] { return driver.engine().activeSceneIndex() == 2; }, 1.0));
+  ASSERT_TRUE(driver.StepUntil([&] { return driver.engine().scenes().activeIndex() == 2; }, 1.0));
   EXPECT_GT(FaderAlpha(), 0.8f) << "the new scene appears behind the fader";
   EXPECT_NE(driver.Find("Scene2"), nullptr);
   EXPECT_EQ(driver.Find("Scene0"), nullptr);
@@ -50,7 +50,7 @@ TEST_F(SceneControllerTest, WithoutTheFaderTheSceneLoadsAtOnce) {
   SceneController::instance->activeFader = false;
   SceneController::instance->LoadLoader();
   driver.StepFrames(2);
-  EXPECT_EQ(driver.engine().activeSceneIndex(), 1);
+  EXPECT_EQ(driver.engine().scenes().activeIndex(), 1);
   EXPECT_FALSE(driver.IsShown("Fader"));
 }
 

@@ -21,8 +21,9 @@ import { chromium, devices } from "playwright-core";
 
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
+import { scenarios as soundScenarios } from "./sounds.test.mjs";
 
-const scenarios = [...rendererScenarios, ...loaderScenarios];
+const scenarios = [...rendererScenarios, ...loaderScenarios, ...soundScenarios];
 
 const { values: options } = parseArgs({
   options: {

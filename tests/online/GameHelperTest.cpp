@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "content/FireStoreData.h"
+#include "content/GameData.h"
+#include "core/GameplayView.h"
 #include "online/GameHelper.h"
 #include "platform/headless/TestDriver.h"
 #include "presentation/Utilities.h"
@@ -47,6 +53,240 @@ TEST(GameHelperTest, InstanceIsClearedWhenDestroyedOrWhenTheEngineGoes) {
     ASSERT_NE(GameHelper::Instance(), nullptr);
   }
   EXPECT_EQ(GameHelper::Instance(), nullptr);
+}
+
+// The network clock on a helper in the scene, with fresh records. Device
+// time starts at 2026-01-01 00:00 UTC (the virtual clock's default).
+class NetworkClockTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kTimeUrl = "http://marbleth.test/get_time";
+  static constexpr const char* kProbeUrl = "http://marbleth.test/probe";
+  static constexpr int64_t kNetworkNow = 1798761600;  // 2027-01-01 00:00 UTC
+
+  void SetUp() override {
+    GameData::ResetForTests();
+    FireStoreData::ResetForTests();
+    helper = driver.engine().sceneRoot()->CreateChild("GameHelper")->AddBehaviour<GameHelper>();
+    helper->takeInternetTime.Add([this] { told.push_back(helper->internetState); });
+    driver.Step();
+  }
+  void TearDown() override {
+    GameData::ResetForTests();
+    FireStoreData::ResetForTests();
+  }
+
+  VirtualClock& clock() { return driver.platform().clock; }
+  ScriptedHttp& http() { return driver.platform().http; }
+  std::vector<std::string> Events() { return driver.platform().analytics.Names(); }
+
+  void Fetch(const std::string& body) {
+    http().Answer(kTimeUrl, 200, body);
+    helper->GetInternetTime();
+    driver.Step();
+  }
+
+  TestDriver driver;
+  GameHelper* helper = nullptr;
+  std::vector<InternetState> told;
+};
+
+TEST_F(NetworkClockTest, AFetchKnowsTheTimeAndTellsTheListenersOnce) {
+  EXPECT_EQ(helper->deviceUdid, "headless-device-0001");
+  EXPECT_EQ(helper->internetState, InternetState::noInternet);
+  http().Answer(kTimeUrl, 200, " 1798761600\r\n");
+  helper->GetInternetTime();
+  helper->GetInternetTime();  // one under way: nothing more
+  EXPECT_TRUE(helper->isInInternetProcces);
+  ASSERT_EQ(http().requests().size(), 1u);
+  EXPECT_EQ(http().requests()[0].timeoutSeconds, 5.0);
+
+  driver.Step();
+  EXPECT_FALSE(helper->isInInternetProcces);
+  EXPECT_EQ(helper->internetState, InternetState::yesApi);
+  EXPECT_EQ(helper->currentDate, (DateTimeOffset{kNetworkNow, 0}));
+  EXPECT_EQ(helper->deltaDistance, clock().NowUnixSeconds());
+  EXPECT_EQ(told, std::vector<InternetState>{InternetState::yesApi});
+  EXPECT_EQ(helper->NetworkNowUnixSeconds(), kNetworkNow);
+}
+
+TEST_F(NetworkClockTest, TheNetworkNowRunsWithDeviceSecondsNotWithTheDeviceDate) {
+  clock().AdvanceSeconds(3 * 86400);  // a device set days ahead before the fetch
+  Fetch("1798761600");
+  clock().AdvanceSeconds(60);
+  EXPECT_EQ(helper->NetworkNowUnixSeconds(), kNetworkNow + 60);
+
+  // Moving the device clock later shifts it until the next fetch corrects it.
+  clock().AdvanceSeconds(3600);
+  EXPECT_EQ(helper->NetworkNowUnixSeconds(), kNetworkNow + 3660);
+  Fetch("1798761700");
+  EXPECT_EQ(helper->NetworkNowUnixSeconds(), 1798761700);
+}
+
+TEST_F(NetworkClockTest, AFailedFetchAsksTheProbeWhichDecidesTheState) {
+  struct Case {
+    bool probeAnswers;
+    InternetState state;
+    const char* event;
+  };
+  const Case cases[] = {
+      {true, InternetState::noApiYeaInternet, "api_clock_fail_internet_success"},
+      {false, InternetState::noInternet, "api_clock_fail_internet_fail"},
+  };
+  GameData::Instance().currentLanguage = 8;
+  GameData::Instance().currentDataBase = 8;
+  for (const Case& c : cases) {
+    http().ClearRules();
+    driver.platform().analytics.Clear();
+    told.clear();
+    http().Fail(kTimeUrl, /*timedOut=*/true);
+    if (c.probeAnswers) http().Answer(kProbeUrl, 200, "ok");
+    helper->GetInternetTime();
+    driver.Step();
+    EXPECT_FALSE(helper->isInInternetProcces) << "a new fetch may start while the probe runs";
+    driver.Step();
+    EXPECT_EQ(helper->internetState, c.state);
+    EXPECT_EQ(told, std::vector<InternetState>{c.state});
+    ASSERT_EQ(driver.platform().analytics.Events().size(), 1u);
+    const auto& event = driver.platform().analytics.Events()[0];
+    EXPECT_EQ(event.name, c.event);
+    EXPECT_EQ(event.parameters, (EventParameters{{"language", "he"}, {"database", "data_he"}}));
+  }
+  EXPECT_EQ(http().CountRequests(kProbeUrl), 2u);
+}
+
+TEST_F(NetworkClockTest, AnErrorStatusCountsAsAFailure) {
+  http().Answer(kTimeUrl, 503, "1798761600");
+  http().Answer(kProbeUrl, 200, "ok");
+  helper->GetInternetTime();
+  driver.StepFrames(2);
+  EXPECT_EQ(helper->internetState, InternetState::noApiYeaInternet);
+}
+
+TEST_F(NetworkClockTest, ABodyThatIsNotA32BitNumberEndsTheFetchSilently) {
+  for (const char* body : {"", "abc", "12.5", "2147483648", "-2147483649", "99999999999", "1 2"}) {
+    told.clear();
+    Fetch(body);
+    EXPECT_EQ(helper->internetState, InternetState::noInternet) << body;
+    EXPECT_FALSE(helper->isInInternetProcces) << body;
+    EXPECT_TRUE(told.empty()) << body;
+  }
+  EXPECT_EQ(http().CountRequests(kProbeUrl), 0u);
+  EXPECT_EQ(GameHelper::ParseUnixSeconds("\t-2147483648 "), -2147483647 - 1);
+  EXPECT_EQ(GameHelper::ParseUnixSeconds("+42"), 42);
+}
+
+TEST_F(NetworkClockTest, TheDayChangesAtMidnightUtcOfTheNetworkTime) {
+  GameData& data = GameData::Instance();
+  data.levelsDataBase.resize(2);
+  data.levelsDataBase[0].dataBase = 0;
+  data.levelsDataBase[1].dataBase = 1;
+  for (auto& db : data.levelsDataBase) {
+    db.championQuestionSolvedDay = 7;
+    db.championObject = ChampionObject{};
+  }
+  data.dayOfYear = 365;
+  data.year = 2026;
+
+  Fetch("1798761599");  // 2026-12-31 23:59:59
+  EXPECT_EQ(data.dayOfYear, 365);
+  EXPECT_EQ(data.levelsDataBase[0].championQuestionSolvedDay, 7);
+
+  Fetch("1798761600");  // 2027-01-01 00:00:00
+  EXPECT_EQ(data.dayOfYear, 1);
+  EXPECT_EQ(data.year, 2027);
+  EXPECT_EQ(data.levelsDataBase[0].championQuestionSolvedDay, 0);
+  EXPECT_FALSE(data.levelsDataBase[0].championObject.has_value());
+  EXPECT_EQ(data.levelsDataBase[1].championQuestionSolvedDay, 7) << "only the current database";
+  EXPECT_TRUE(data.levelsDataBase[1].championObject.has_value());
+
+  data.levelsDataBase[0].championQuestionSolvedDay = 3;
+  Fetch("1798840000");  // later the same UTC day
+  EXPECT_EQ(data.levelsDataBase[0].championQuestionSolvedDay, 3);
+}
+
+TEST_F(NetworkClockTest, ANewDayDuringAQuestionOnlyMarksTheChampionQuiz) {
+  GameplayView::Build(driver.engine().sceneRoot());
+  GameData& data = GameData::Instance();
+  data.levelsDataBase.resize(1);
+  data.levelsDataBase[0].championObject = ChampionObject{};
+  Fetch("1798761600");
+  ASSERT_TRUE(data.levelsDataBase[0].championObject.has_value());
+  EXPECT_TRUE(data.levelsDataBase[0].championObject->needsToDelete);
+  GameHelper::CheckDeleteChampion();
+  EXPECT_FALSE(data.levelsDataBase[0].championObject.has_value());
+}
+
+TEST_F(NetworkClockTest, ResumeFetchesAgainUnlessBackFromAVideo) {
+  LocalNotification reminder;
+  reminder.id = 4;
+  driver.platform().notifications.Schedule(reminder);
+  http().Answer(kTimeUrl, 200, "1798761600");
+
+  driver.engine().ApplicationPause(true);
+  driver.engine().ApplicationPause(false);
+  driver.Step();
+  EXPECT_EQ(http().CountRequests(kTimeUrl), 0u) << "nothing before the main menu has started";
+
+  helper->isStartSessionMainMenu = true;
+  driver.engine().ApplicationPause(true);
+  driver.engine().ApplicationPause(false);
+  EXPECT_TRUE(driver.platform().notifications.scheduled().empty());
+  EXPECT_EQ(http().CountRequests(kTimeUrl), 0u) << "the fetch waits for the end of the frame";
+  driver.Step();
+  EXPECT_EQ(http().CountRequests(kTimeUrl), 1u);
+  driver.Step();
+  EXPECT_EQ(told, std::vector<InternetState>{InternetState::yesApi});
+
+  helper->pauseFromAds = true;
+  driver.engine().ApplicationPause(true);
+  driver.engine().ApplicationPause(false);
+  driver.Step();
+  EXPECT_EQ(http().CountRequests(kTimeUrl), 1u) << "no new request after a video";
+  EXPECT_EQ(told.size(), 2u) << "the listeners hear the old time again";
+  EXPECT_FALSE(helper->pauseFromAds);
+}
+
+TEST_F(NetworkClockTest, FlagsForKnownCodesAndOneEventForTheFirstMissingOne) {
+  EXPECT_EQ(helper->GetCountryFlag("FR"), std::optional<std::string>("1F1EB-1F1F7"));
+  EXPECT_EQ(helper->GetCountryFlag("GB"), std::optional<std::string>("1F1EC-1F1E7"));
+  EXPECT_EQ(helper->GetCountryFlag("WW"), std::optional<std::string>("1F30D"));
+  EXPECT_TRUE(Events().empty());
+  EXPECT_EQ(helper->GetCountryFlag("ZZ"), std::nullopt);
+  EXPECT_EQ(helper->GetCountryFlag("fr"), std::nullopt);
+  EXPECT_EQ(helper->GetCountryFlag(""), std::nullopt);
+  ASSERT_EQ(driver.platform().analytics.Events().size(), 1u);
+  const auto& event = driver.platform().analytics.Events()[0];
+  EXPECT_EQ(event.name, "missing_flag");
+  EXPECT_EQ(event.parameters,
+            (EventParameters{{"from", "ZZ"}, {"language", "en"}, {"database", "data_en"}}));
+}
+
+TEST(DateTimeOffsetTest, CalendarFieldsAtTheOffset) {
+  const DateTimeOffset newYearUtc{1798761600, 0};
+  EXPECT_EQ(newYearUtc.Year(), 2027);
+  EXPECT_EQ(newYearUtc.DayOfYear(), 1);
+  const DateTimeOffset lastOfLeapYear{1735603200, 0};  // 2024-12-31
+  EXPECT_EQ(lastOfLeapYear.DayOfYear(), 366);
+  EXPECT_EQ(lastOfLeapYear.Month(), 12);
+  EXPECT_EQ(lastOfLeapYear.Day(), 31);
+  // Seen from UTC-1 the same moment is still the day before.
+  const DateTimeOffset west{1798761600, -3600};
+  EXPECT_EQ(west.Year(), 2026);
+  EXPECT_EQ(west.DayOfYear(), 365);
+  EXPECT_EQ(west.SecondsOfDay(), 23 * 3600);
+  const DateTimeOffset beforeEpoch{-1, 0};
+  EXPECT_EQ(beforeEpoch.Year(), 1969);
+  EXPECT_EQ(beforeEpoch.DayOfYear(), 365);
+}
+
+TEST(DateTimeOffsetTest, DeviceNowCarriesTheDevicesOffset) {
+  TestDriver driver;
+  driver.platform().clock.SetNowUnixSeconds(1798761600);
+  driver.platform().clock.SetUtcOffsetSeconds(7200);
+  const DateTimeOffset now = Utilities::GetDateTimeNow();
+  EXPECT_EQ(now.unixSeconds, 1798761600);
+  EXPECT_EQ(now.offsetSeconds, 7200);
+  EXPECT_EQ(now.SecondsOfDay(), 7200);
 }
 
 }  // namespace

@@ -85,14 +85,30 @@ TEST_F(AnimatorTest, ATriggerReplacesThePlayingClip) {
   EXPECT_FLOAT_EQ(group->alpha(), 1);
 }
 
-TEST_F(AnimatorTest, AnInactiveNodesAnimatorWaits) {
+TEST_F(AnimatorTest, ANodeHiddenMidClipStartsFromItsFirstStateAndNeverEndsTheOldClip) {
   animator->SetTrigger("Hide");
+  driver.Step(0.15f);
+  EXPECT_FLOAT_EQ(group->alpha(), 0.5f);
   popUp->SetActive(false);
   driver.Step(1);
-  EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(animator->IsPlaying());
   popUp->SetActive(true);
   driver.Step(1);
-  EXPECT_EQ(events.size(), 1u);
+  EXPECT_TRUE(events.empty()) << "the interrupted clip's end event never fires";
+  EXPECT_FLOAT_EQ(group->alpha(), 1) << "back at the clip's first state";
+}
+
+TEST_F(AnimatorTest, TheDefaultClipPlaysFromTheStartWheneverTheNodeIsShown) {
+  animator->SetDefaultClip("fade");
+  EXPECT_EQ(animator->Playing(), "fade") << "shown and idle: it starts now";
+  driver.Step(0.25f);
+  animator->SetTrigger("Hide");
+  popUp->SetActive(false);
+  popUp->SetActive(true);
+  EXPECT_EQ(animator->Playing(), "fade");
+  EXPECT_FLOAT_EQ(group->alpha(), 0);
+  driver.Step(1);
+  EXPECT_TRUE(events.empty());
 }
 
 }  // namespace

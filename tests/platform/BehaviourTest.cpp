@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/FixedStep.h"
 #include "platform/headless/TestDriver.h"
 #include "tests/platform/ProbeBehaviour.h"
 
@@ -155,6 +156,60 @@ TEST_F(BehaviourTest, PauseResumeAndQuitReachOnlyEnabledBehaviours) {
   driver.engine().ApplicationPause(false);
   driver.engine().ApplicationQuit();
   EXPECT_EQ(log, (Log{"on.pause", "on.resume", "on.quit"}));
+}
+
+TEST_F(BehaviourTest, OneActivationWakesItsBehavioursInExecutionOrderThenTreeOrder) {
+  Node* screen = Make("Screen");
+  screen->SetActive(false);
+  Make("First", screen)->AddBehaviour<ProbeBehaviour>(&log, "first", 0);
+  Make("Second", screen)->AddBehaviour<ProbeBehaviour>(&log, "second", -2);
+  Node* third = Make("Third", screen);
+  third->AddBehaviour<ProbeBehaviour>(&log, "third", 0);
+  Make("Fourth", third)->AddBehaviour<ProbeBehaviour>(&log, "fourth", -2);
+
+  screen->SetActive(true);
+  EXPECT_EQ(log, (Log{"second.awake", "second.enable", "fourth.awake", "fourth.enable",
+                      "first.awake", "first.enable", "third.awake", "third.enable"}));
+
+  log.clear();
+  screen->SetActive(false);
+  screen->SetActive(true);
+  EXPECT_EQ(Entries(log, "second.enable").size() + Entries(log, "first.enable").size(), 2u);
+  EXPECT_EQ(log.back(), "third.enable") << "enable alone keeps the same order";
+}
+
+TEST_F(BehaviourTest, AHookThatHidesALaterBehaviourOfTheSameActivationKeepsItAsleep) {
+  Node* screen = Make("Screen");
+  screen->SetActive(false);
+  auto* first = Make("First", screen)->AddBehaviour<ProbeBehaviour>(&log, "first", -1);
+  Node* later = Make("Later", screen);
+  later->AddBehaviour<ProbeBehaviour>(&log, "later", 0);
+  first->onEnable = [later] { later->SetActive(false); };
+
+  screen->SetActive(true);
+  EXPECT_EQ(log, (Log{"first.awake", "first.enable"}));
+}
+
+TEST_F(BehaviourTest, FixedStepsRunFiftyTimesAGameSecondBeforeTheUpdates) {
+  auto* probe = Make("Wheel")->AddBehaviour<ProbeBehaviour>(&log, "wheel");
+  int steps = 0;
+  probe->onFixedUpdate = [&] {
+    ++steps;
+    log.push_back("wheel.fixed");
+  };
+  driver.Step(FixedStep::kStep);  // start, then one step
+  EXPECT_EQ(steps, 1);
+  log.clear();
+  steps = 0;
+  driver.Advance(1.0);
+  EXPECT_EQ(steps, 50);
+  driver.Step(0.05f);  // two steps and a half: the half waits
+  EXPECT_EQ(steps, 52);
+  driver.Step(0.01f);
+  EXPECT_EQ(steps, 53);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "wheel.fixed") << "fixed steps come before the frame's update";
+  EXPECT_EQ(log.back(), "wheel.update");
 }
 
 }  // namespace

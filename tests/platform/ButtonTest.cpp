@@ -125,5 +125,12 @@ TEST_F(ButtonTest, AListenerMayReplaceTheListeners) {
   EXPECT_EQ(log, (Log{"Play", "replacement"}));
 }
 
+TEST_F(ButtonTest, ASlideThatNoScrollViewTakesStillClicks) {
+  Node* play = MakeButton("Play");
+  Vec2 c = CentreOf(play);
+  driver.Drag(c - Vec2{100, 0}, c + Vec2{100, 0});
+  EXPECT_EQ(log, (Log{"Play"}));
+}
+
 }  // namespace
 }  // namespace marbleth

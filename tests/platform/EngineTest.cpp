@@ -186,7 +186,7 @@ TEST_F(EngineTest, InstantiateIsImmediateAndSetsUpInExecutionOrder) {
     panel->CreateChild("Model")->AddBehaviour<ProbeBehaviour>(&log, "model", -5);
     return panel;
   });
-  ASSERT_TRUE(engine().HasTemplate("Panel"));
+  ASSERT_TRUE(engine().templates().Has("Panel"));
 
   Node* made = engine().Instantiate("Panel", engine().sceneRoot());
   ASSERT_NE(made, nullptr);
@@ -237,7 +237,7 @@ TEST_F(EngineSceneTest, ALoadCompletesOnALaterFrame) {
 
   driver.Step();
   EXPECT_TRUE(op->isDone);
-  EXPECT_EQ(engine().activeSceneIndex(), 1);
+  EXPECT_EQ(engine().scenes().activeIndex(), 1);
   EXPECT_EQ(driver.Find("Boot"), nullptr);
   EXPECT_NE(driver.Find("Menu"), nullptr);
   EXPECT_EQ(Entries(log, "completed"), (Log{"completed"}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,8 @@ TEST_F(LayoutEngineTest, GridWithFixedColumnsFillsRowsLeftToRight) {
   g->SetGridSpacing({10, 5});
   auto kids = Children(panel, 7, {1, 1});  // cells set the size
   for (size_t i = 0; i < kids.size(); ++i) {
-    float col = static_cast<float>(i % 3), row = static_cast<float>(i / 3);
+    float col = static_cast<float>(i % 3);
+    float row = std::floor(static_cast<float>(i) / 3);
     ExpectRect(kids[i], {col * 110, 400 - row * 55 - 50, 100, 50});
   }
 
@@ -203,6 +205,70 @@ TEST_F(LayoutEngineTest, ChildrenOfADrivenNodeFollowItsPlacedRectangle) {
   Node* inner = cell->CreateChild("Inner");
   inner->SetStretch(5, 5, 5, 5);
   EXPECT_EQ(inner->WorldRect(), (Rect{290 + 100 + 5, 910 + 40 + 5, 70, 50}));
+}
+
+TEST_F(LayoutEngineTest, StretchedChildrenOfAGroupShareWhatTheOthersLeave) {
+  Node* row = Panel({500, 100});
+  LayoutGroup* g = row->AddLayoutGroup(LayoutKind::Horizontal);
+  g->SetSpacing(10);
+  g->SetPadding({20, 20, 10, 10});
+  auto kids = Children(row, 3, {100, 40});
+  kids[0]->SetStretch();
+  kids[2]->SetStretch();
+  // 460 inside, 20 of gaps, 100 fixed: 170 each for the stretched ones.
+  ExpectRect(kids[0], {20, 10, 170, 80});
+  ExpectRect(kids[1], {200, 50, 100, 40});  // at the top: the default alignment
+  ExpectRect(kids[2], {310, 10, 170, 80});
+
+  Node* column = Panel({300, 600});
+  column->AddLayoutGroup(LayoutKind::Vertical);
+  auto cells = Children(column, 2, {300, 100});
+  cells[1]->SetStretch();
+  ExpectRect(cells[1], {0, 0, 300, 500});
+}
+
+TEST_F(LayoutEngineTest, AReadAfterAWriteLaysOutOnlyWhatThatReadNeeds) {
+  std::vector<Node*> lists;
+  for (int p = 0; p < 3; ++p) {
+    Node* list = Panel({500, 1000});
+    list->AddLayoutGroup(LayoutKind::Vertical);
+    for (Node* row : Children(list, 50, {500, 20})) Children(row, 2, {10, 10});
+    lists.push_back(list);
+  }
+  Node* badge = lists[2]->Child(3)->Child(0);
+  driver.Step();
+
+  uint64_t before = LayoutEngine::LaidOutCount();
+  badge->SetAnchoredPosition({5, 0});
+  EXPECT_FLOAT_EQ(badge->LocalRect().x, 250 + 5 - 5);
+  EXPECT_EQ(LayoutEngine::LaidOutCount() - before, 1u) << "an anchored node alone";
+
+  before = LayoutEngine::LaidOutCount();
+  lists[0]->Child(0)->SetSizeDelta({500, 40});
+  lists[1]->Child(0)->SetSizeDelta({500, 40});
+  EXPECT_FLOAT_EQ(lists[1]->Child(1)->LocalRect().y, 1000 - 40 - 20);
+  EXPECT_EQ(LayoutEngine::LaidOutCount() - before, 150u)
+      << "the rows of the list that was read, not the list itself or the others";
+  driver.Step();
+  EXPECT_FLOAT_EQ(lists[0]->Child(1)->LocalRect().y, 1000 - 40 - 20)
+      << "the frame lays out the rest";
+}
+
+TEST_F(LayoutEngineTest, AGrowingChildOfAFittingGroupMovesTheFittedNodesSiblings) {
+  Node* row = Panel({800, 200});
+  row->AddLayoutGroup(LayoutKind::Horizontal);
+  Node* column = row->CreateChild("Column");
+  LayoutGroup* fit = column->AddLayoutGroup(LayoutKind::Vertical);
+  fit->SetFitWidth(true);
+  fit->SetFitHeight(true);
+  Node* cell = Children(column, 1, {100, 50})[0];
+  Node* after = Children(row, 1, {60, 60})[0];
+  driver.Step();
+  EXPECT_FLOAT_EQ(after->LocalRect().x, 100);
+
+  cell->SetSizeDelta({250, 50});
+  EXPECT_FLOAT_EQ(after->LocalRect().x, 250);
+  EXPECT_FLOAT_EQ(column->Width(), 250);
 }
 
 }  // namespace

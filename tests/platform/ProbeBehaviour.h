@@ -19,12 +19,16 @@ class ProbeBehaviour : public Behaviour {
   void OnEnable() override { Hook("enable", onEnable); }
   void OnDisable() override { Hook("disable", onDisable); }
   void Start() override { Hook("start", onStart); }
+  // Not logged (it would crowd every log); the action may log it.
+  void FixedUpdate(float) override {
+    if (onFixedUpdate) onFixedUpdate();
+  }
   void Update(float) override { Hook("update", onUpdate); }
   void OnApplicationPause(bool paused) override { Record(paused ? "pause" : "resume"); }
   void OnApplicationQuit() override { Record("quit"); }
   void OnDestroy() override { Hook("destroy", onDestroy); }
 
-  std::function<void()> onAwake, onEnable, onDisable, onStart, onUpdate, onDestroy;
+  std::function<void()> onAwake, onEnable, onDisable, onStart, onFixedUpdate, onUpdate, onDestroy;
 
  private:
   void Record(const char* hook) { log_->push_back(name_ + "." + hook); }

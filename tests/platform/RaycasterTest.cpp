@@ -20,7 +20,7 @@ class RaycasterTest : public ::testing::Test {
     n->AddImage();
     return n;
   }
-  Node* Hit(Vec2 p = kMiddle) { return driver.engine().Raycast(p); }
+  Node* Hit(Vec2 p = kMiddle) { return driver.engine().input().Raycast(p); }
 
   TestDriver driver;
 };
@@ -99,18 +99,49 @@ TEST_F(RaycasterTest, ButtonAtFindsTheNearestButtonAboveTheHitAndTellsWhenBlocke
   Button* button = buttonNode->AddButton();
   Card("Label", buttonNode)->image()->SetRaycastTarget(true);
   bool blocked = true;
-  EXPECT_EQ(driver.engine().ButtonAt(kMiddle, &blocked), button);
+  EXPECT_EQ(driver.engine().input().ButtonAt(kMiddle, &blocked), button);
   EXPECT_FALSE(blocked);
 
   button->SetInteractable(false);
-  EXPECT_EQ(driver.engine().ButtonAt(kMiddle, &blocked), button);
+  EXPECT_EQ(driver.engine().input().ButtonAt(kMiddle, &blocked), button);
   EXPECT_TRUE(blocked);
 
   button->SetInteractable(true);
   driver.engine().sceneRoot()->AddCanvasGroup()->SetInteractable(false);
-  EXPECT_EQ(driver.engine().ButtonAt(kMiddle, &blocked), button);
+  EXPECT_EQ(driver.engine().input().ButtonAt(kMiddle, &blocked), button);
   EXPECT_TRUE(blocked);
   EXPECT_FALSE(Raycaster::IsInteractable(buttonNode));
+}
+
+TEST_F(RaycasterTest, ASortingOrderBelowTheDefaultLiesUnderUnsortedSiblings) {
+  Node* back = Card("Back");
+  Node* under = Card("Under");
+  under->SetSortingOrder(-1);
+  EXPECT_EQ(Hit(), back);
+  Node* inside = Card("InsideUnder", under);
+  EXPECT_EQ(Hit(), back) << "its subtree goes down with it";
+  under->SetSortingOrder(0);
+  EXPECT_EQ(Hit(), inside) << "order 0 ties with the unsorted: sibling order decides";
+  back->SetSortingOrder(-1);
+  under->ClearSortingOrder();
+  EXPECT_EQ(Hit(), inside);
+}
+
+TEST_F(RaycasterTest, ScaleShrinksTheHitAreaAndANodeScaledToZeroIsNotHit) {
+  Node* back = Card("Back");
+  Node* front = Card("Front");
+  Node* child = Card("Child", front);
+  child->SetSizeDelta({100, 100});
+  front->SetLocalScale({0.5f, 0.5f, 1});  // 200 x 200 around the centre
+  EXPECT_EQ(Hit(), child);
+  EXPECT_EQ(Hit(kMiddle + Vec2{150, 0}), back) << "outside the scaled card";
+  EXPECT_EQ(Hit(kMiddle + Vec2{90, 0}), front);
+
+  front->SetLocalScale({0, 0, 1});
+  EXPECT_EQ(Hit(), back) << "a node scaled to 0 and its children take no taps";
+  front->SetLocalScale({1, 1, 1});
+  child->SetLocalScale({0, 1, 1});
+  EXPECT_EQ(Hit(), front);
 }
 
 }  // namespace

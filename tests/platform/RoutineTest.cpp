@@ -83,7 +83,7 @@ TEST_F(RoutineTest, RunsAtOnceToTheFirstWaitThenWaitsGameTime) {
   driver.Advance(0.11);
   EXPECT_EQ(log, (Log{"begin", "next frame", "after a second"}));
   EXPECT_FALSE(handle.Running());
-  EXPECT_EQ(driver.engine().RoutineCount(), 0u);
+  EXPECT_EQ(driver.engine().routines().Count(), 0u);
 }
 
 TEST_F(RoutineTest, WaitsCountFrameTimeNotFrames) {
@@ -132,7 +132,7 @@ TEST_P(RoutineStopTest, StopsWithItsOwnerAndNeverResumes) {
   GetParam().stop(driver, owner, screen);
   driver.Advance(3);
   EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
-  EXPECT_EQ(driver.engine().RoutineCount(), 0u);
+  EXPECT_EQ(driver.engine().routines().Count(), 0u);
 
   if (Node* n = ownerNode.Get()) {  // shown again: the routines stay stopped
     screen->SetActive(true);
@@ -200,7 +200,7 @@ TEST_F(RoutineTest, HandleStopEndsTheRoutineAndTheOneItAwaits) {
   handle.Stop();
   driver.Advance(1);
   EXPECT_EQ(log, (Log{"outer begin", "inner begin"}));
-  EXPECT_EQ(driver.engine().RoutineCount(), 0u);
+  EXPECT_EQ(driver.engine().routines().Count(), 0u);
 }
 
 TEST_F(RoutineTest, ARoutineOnALongLivedOwnerOutlivesTheScreenThatAskedForIt) {
@@ -232,6 +232,42 @@ TEST_F(RoutineTest, EngineOwnedRoutinesRunWithoutABehaviour) {
   driver.engine().StartRoutine(nullptr, Steps(&log));
   driver.Advance(1.1);
   EXPECT_EQ(log, (Log{"begin", "next frame", "after a second"}));
+}
+
+TEST_F(RoutineTest, ARoutineStartedInTheCreationStepRunsOnceTheBehaviourIsLive) {
+  Node* n = driver.engine().sceneRoot()->CreateChild("Loader");
+  n->SetActive(false);
+  auto* owner = n->AddBehaviour<ProbeBehaviour>(&hooks, "loader");
+  RoutineHandle handle;
+  owner->onAwake = [&] { handle = owner->StartRoutine(Steps(&log)); };
+  owner->onEnable = [&] { log.push_back("enabled"); };
+
+  n->SetActive(true);
+  EXPECT_EQ(log, (Log{"enabled", "begin"})) << "runs to its first wait after the enable hook";
+  EXPECT_TRUE(handle.Running());
+  driver.Step();
+  EXPECT_EQ(log.back(), "next frame");
+  driver.Advance(1.0);
+  EXPECT_EQ(log.back(), "after a second");
+  EXPECT_FALSE(handle.Running());
+}
+
+TEST_F(RoutineTest, ARoutineFromTheCreationStepOfABehaviourThatNeverGoesLiveNeverRuns) {
+  Node* n = driver.engine().sceneRoot()->CreateChild("Copy");
+  auto* owner = n->AddBehaviour<ProbeBehaviour>(&hooks, "copy");
+  (void)owner;
+  Node* m = driver.engine().sceneRoot()->CreateChild("Second");
+  m->SetActive(false);
+  auto* second = m->AddBehaviour<ProbeBehaviour>(&hooks, "second");
+  second->SetEnabled(false);
+  RoutineHandle handle;
+  second->onAwake = [&] { handle = second->StartRoutine(Steps(&log)); };
+  m->SetActive(true);
+  EXPECT_TRUE(log.empty());
+  driver.engine().Destroy(m);
+  driver.StepFrames(3);
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(handle.Running());
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ class NestedScrollRectTest : public ::testing::Test {
     outerContent = MakeContent(outerView, {1000, 3000});
     outer = outerView->AddBehaviour<ScrollView>();
     outer->horizontal = false;
+    outer->inertia = false;  // the tests read where a drag leaves the content
     outer->SetContent(outerContent);
 
     Node* rowView = MakeViewport(outerContent, "Row");
@@ -45,6 +46,7 @@ class NestedScrollRectTest : public ::testing::Test {
     rowContent = MakeContent(rowView, {3000, 300});
     row = rowView->AddBehaviour<NestedScrollRect>();
     row->vertical = false;
+    row->inertia = false;
     row->SetContent(rowContent);
     driver.Step();
   }

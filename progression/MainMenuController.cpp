@@ -1,0 +1,171 @@
+#include "progression/MainMenuController.h"
+
+#include <utility>
+
+#include "content/GameData.h"
+#include "core/Gameplay.h"
+#include "online/GameHelper.h"
+#include "platform/Engine.h"
+#include "presentation/SoundController.h"
+#include "presentation/Utilities.h"
+#include "progression/PopUp.h"
+#include "progression/PopUpManager.h"
+#include "rewards/CoinController.h"
+
+namespace marbleth {
+
+MainMenuController::~MainMenuController() {
+  if (instance == this) instance = nullptr;
+}
+
+void MainMenuController::Awake() {
+  if (instance && instance != this && instance->node() && !instance->node()->IsDestroyRequested()) {
+    SetEnabled(false);
+    Engine::Get().Destroy(node());
+    return;
+  }
+  instance = this;
+}
+
+void MainMenuController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void MainMenuController::OnEnable() {
+  keyListener_ = Engine::Get().AddKeyListener([this](const KeyEvent& e) { OnKey(e); });
+}
+
+void MainMenuController::OnDisable() {
+  if (Engine* engine = Engine::Current()) engine->RemoveKeyListener(keyListener_);
+  keyListener_ = 0;
+}
+
+void MainMenuController::Start() {
+  if (GameHelper* helper = GameHelper::Instance()) helper->isStartSessionMainMenu = true;
+  GameData& data = GameData::Instance();
+  if (data.isFirstEnter) data.isFirstEnter = false;
+  currentScreen = static_cast<int>(Screens::levels);
+  lastScreen = currentScreen;
+  for (int i = 0; i < kScreenCount; ++i) {
+    if (gameScreens[static_cast<size_t>(i)])
+      gameScreens[static_cast<size_t>(i)]->SetActive(i == currentScreen);
+  }
+  ShowTopBarFor(Screens::levels);
+  for (auto& step : onMenuStart) {
+    if (step) step();
+  }
+}
+
+// ---------------------------------------------------------------- screens
+
+void MainMenuController::GoToScreen(Screens screen) {
+  if (fadeScreen) {
+    fadeScreen->SetActive(true);
+    if (Image* image = fadeScreen->image()) image->SetRaycastTarget(true);
+  }
+  if (fadeScreenAnimator) fadeScreenAnimator->SetTrigger(kFadeTrigger);
+  lastScreen = currentScreen;
+  if (Node* shown = gameScreens[static_cast<size_t>(currentScreen)]) shown->SetActive(false);
+  Utilities::WaitFrameFunction(*this, [this, screen] { ShowScreenNow(screen); });
+  ShowTopBarFor(screen);
+}
+
+void MainMenuController::ShowScreenNow(Screens screen) {
+  const int index = static_cast<int>(screen);
+  // Two switches in one frame: only the last one's screen stays shown.
+  if (currentScreen != index) {
+    if (Node* previous = gameScreens[static_cast<size_t>(currentScreen)])
+      previous->SetActive(false);
+  }
+  if (Node* next = gameScreens[static_cast<size_t>(index)]) next->SetActive(true);
+  currentScreen = index;
+}
+
+void MainMenuController::ShowTopBarFor(Screens screen) {
+  const bool onMap = screen == Screens::levels;
+  if (topBarSettings) topBarSettings->SetActive(onMap);
+  if (topBarBack) topBarBack->SetActive(!onMap);
+}
+
+// ---------------------------------------------------------------- back
+
+void MainMenuController::BackClick() {
+  std::vector<std::function<void()>> listeners = std::move(backClickEvent);
+  backClickEvent.clear();
+  for (auto& listener : listeners) {
+    if (listener) listener();
+  }
+  switch (screen()) {
+    case Screens::gamePlay:
+      BackFromQuestion();
+      break;
+    case Screens::celebs:
+      GoToScreen(Screens::levels);
+      break;
+    default:
+      GoToScreen(static_cast<Screens>(lastScreen));
+      break;
+  }
+}
+
+void MainMenuController::BackFromQuestion() {
+  if (isChampionEnter) {
+    if (ChampionQuestionMayQuit()) {
+      if (PopUpManager* popUps = PopUpManager::Instance) popUps->OpenQuitChampionPopUp();
+      return;
+    }
+    GameHelper::CheckDeleteChampion();
+    isChampionEnter = false;
+    GoToScreen(Screens::levels);
+    return;
+  }
+  // A completed level or a new one is announced on the level map.
+  const bool levelNews = GameData::Instance().levelCompleted != -1 || isNewLevelOpen;
+  GoToScreen(levelNews ? Screens::levels : Screens::celebs);
+}
+
+bool MainMenuController::ChampionQuestionMayQuit() const {
+  const QuestionProgress* question =
+      Gameplay::Instance ? Gameplay::Instance->questionProgress : nullptr;
+  return question && !question->isDone && question->lifeNum >= 1;
+}
+
+void MainMenuController::OnKey(const KeyEvent& event) {
+  if (!event.down || event.key != kBackKey) return;
+  if (PopUpManager* popUps = PopUpManager::Instance) {
+    if (PopUp* popUp = popUps->VisiblePopUp()) {
+      if (popUp->canClosePopUp) popUp->ClosePopUp();
+      return;
+    }
+  }
+  if (storeScreen && storeScreen->ActiveInHierarchy()) {
+    SoundClick();
+    CloseStore();
+    return;
+  }
+  if (topBarBack && topBarBack->ActiveInHierarchy()) {
+    SoundClick();
+    BackClick();
+  }
+}
+
+// ---------------------------------------------------------------- store and coins
+
+void MainMenuController::OpenStore() {
+  if (storeScreen) storeScreen->SetActive(true);
+  UpdateCoins();
+}
+
+void MainMenuController::CloseStore() {
+  if (storeScreen) storeScreen->SetActive(false);
+}
+
+void MainMenuController::UpdateCoins() {
+  CoinController::UpdateAll();
+}
+
+void MainMenuController::SoundClick() {
+  SoundController::PlaySound("click");
+}
+
+}  // namespace marbleth

@@ -1,0 +1,20 @@
+#include "rewards/AdsManager.h"
+
+#include "progression/PopUpManager.h"
+#include "rewards/AdNetworkController.h"
+
+namespace marbleth {
+
+void AdsManager::ShowRewardedAd(std::function<void()> onReward, std::function<void()> onNoVideo) {
+  AdNetworkController* network = AdNetworkController::instance;
+  if (network && network->ShowRewardedAd(onReward)) return;
+  if (rewardedNotWorkCount < 2) {
+    ++rewardedNotWorkCount;
+    if (PopUpManager* popUps = PopUpManager::Instance) popUps->OpenNoAds();
+    if (onNoVideo) onNoVideo();
+    return;
+  }
+  if (network && network->ShowInterstitialAd(std::move(onReward))) rewardedNotWorkCount = 0;
+}
+
+}  // namespace marbleth

@@ -1,0 +1,21 @@
+#pragma once
+#include <functional>
+
+namespace marbleth {
+
+// The one entry point for rewarded video. The first two requests of a run
+// that find no video open "no_ads" and run `onNoVideo`; from the third on a
+// loaded full-screen advert is shown instead (granting the reward when it is
+// closed, and counting the failures from 0 again), or, with none loaded,
+// the request ends silently.
+//
+// `onReward` runs in the frame the network reports the reward; callers
+// grant at that frame's end.
+class AdsManager {
+ public:
+  static inline int rewardedNotWorkCount = 0;  // no-video requests since the last fallback
+
+  static void ShowRewardedAd(std::function<void()> onReward, std::function<void()> onNoVideo = {});
+};
+
+}  // namespace marbleth

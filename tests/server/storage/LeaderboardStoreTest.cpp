@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/storage/LeaderboardStore.h"
+#include "tests/server/storage/StoreTest.h"
+
+namespace marbleth {
+namespace {
+
+class LeaderboardStoreTest : public StoreTest {
+ protected:
+  LeaderboardStore& Boards() { return Stores().Leaderboards(); }
+
+  void PutScore(const std::string& player, std::int64_t score, const std::string& country = "IL",
+                const LeaderboardKey& key = kWeek) {
+    Boards().Put(key, LeaderboardEntry{player, score, country, "name of " + player, "{}"});
+  }
+
+  std::vector<std::string> TopPlayers(std::size_t limit, const std::string& country = "",
+                                      const LeaderboardKey& key = kWeek) {
+    std::vector<std::string> players;
+    for (const auto& row : Boards().Top(key, limit, country)) players.push_back(row.playerId);
+    return players;
+  }
+
+  static inline const LeaderboardKey kWeek{"11", "2026-W52"};
+};
+
+using Players = std::vector<std::string>;
+
+TEST_P(LeaderboardStoreTest, AnEmptyBoardHasNoRowsAndNoPlaces) {
+  EXPECT_TRUE(Boards().Top(kWeek, 100, "").empty());
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "nobody", ""), -1);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "nobody", "IL"), -1);
+}
+
+TEST_P(LeaderboardStoreTest, RowsComeBestFirstWithWhatWasStored) {
+  const std::string metadata = R"({"user_name":"Dana \"D\" \u05d3","is_vip":"True"})";
+  Boards().Put(kWeek, LeaderboardEntry{"p1", 7, "IL", "Dana", metadata});
+  PutScore("p2", 30);
+  PutScore("p3", 0);
+  PutScore("p4", LeaderboardStore::kMaxScore);
+
+  auto rows = Boards().Top(kWeek, 100, "");
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].playerId, "p4");
+  EXPECT_EQ(rows[0].score, LeaderboardStore::kMaxScore);
+  EXPECT_EQ(rows[1].playerId, "p2");
+  EXPECT_EQ(rows[2].playerId, "p1");
+  EXPECT_EQ(rows[2].score, 7);
+  EXPECT_EQ(rows[2].country, "IL");
+  EXPECT_EQ(rows[2].name, "Dana");
+  EXPECT_EQ(rows[2].metadata, metadata);
+  EXPECT_EQ(rows[3].playerId, "p3");
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "p4", ""), 0);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "p1", ""), 2);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "p3", ""), 3);
+}
+
+TEST_P(LeaderboardStoreTest, EqualScoresRankByWhoReachedTheScoreFirst) {
+  PutScore("zed", 5);
+  PutScore("amy", 5);
+  PutScore("bob", 4);
+  PutScore("bob", 5);  // reaches 5 last
+  EXPECT_EQ(TopPlayers(10), (Players{"zed", "amy", "bob"}));
+
+  // Sending the same score again (every main-menu start does) keeps the place.
+  PutScore("zed", 5);
+  EXPECT_EQ(TopPlayers(10), (Players{"zed", "amy", "bob"}));
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "zed", ""), 0);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "amy", ""), 1);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "bob", ""), 2);
+}
+
+TEST_P(LeaderboardStoreTest, TheLatestScoreCountsEvenWhenLower) {
+  PutScore("a", 50);
+  PutScore("b", 20);
+  PutScore("a", 10);
+  EXPECT_EQ(TopPlayers(10), (Players{"b", "a"}));
+  EXPECT_EQ(Boards().Top(kWeek, 10, "")[1].score, 10);
+  EXPECT_EQ(Boards().Top(kWeek, 10, "").size(), 2u) << "one row per player";
+}
+
+TEST_P(LeaderboardStoreTest, LimitCutsTheTopButNotThePlaces) {
+  for (int i = 0; i < 30; ++i) PutScore("p" + std::to_string(i), i);
+  EXPECT_EQ(TopPlayers(3), (Players{"p29", "p28", "p27"}));
+  EXPECT_TRUE(Boards().Top(kWeek, 0, "").empty());
+  EXPECT_EQ(Boards().Top(kWeek, static_cast<std::size_t>(-1), "").size(), 30u);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "p0", ""), 29);
+}
+
+TEST_P(LeaderboardStoreTest, TheCountryBoardHoldsOnlyThatCountryAndFollowsMoves) {
+  PutScore("il1", 9, "IL");
+  PutScore("fr1", 8, "FR");
+  PutScore("il2", 7, "IL");
+  PutScore("ww", 6, "");
+  EXPECT_EQ(TopPlayers(10, "IL"), (Players{"il1", "il2"}));
+  EXPECT_EQ(TopPlayers(10, "FR"), (Players{"fr1"}));
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "il2", "IL"), 1);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "il2", ""), 2);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "fr1", "IL"), -1) << "on the board, not in that country";
+
+  PutScore("il1", 9, "FR");  // the player moved
+  EXPECT_EQ(TopPlayers(10, "IL"), (Players{"il2"}));
+  EXPECT_EQ(TopPlayers(10, "FR"), (Players{"il1", "fr1"}));
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "il1", "IL"), -1);
+  EXPECT_EQ(TopPlayers(10), (Players{"il1", "fr1", "il2", "ww"}));
+}
+
+TEST_P(LeaderboardStoreTest, BoardsAndPeriodsAreSeparate) {
+  const LeaderboardKey nextWeek{"11", "2027-W01"};
+  const LeaderboardKey month{"12", "2026-12"};
+  PutScore("a", 3);
+  PutScore("b", 4, "IL", nextWeek);
+  PutScore("a", 5, "IL", month);
+  EXPECT_EQ(TopPlayers(10), (Players{"a"}));
+  EXPECT_EQ(TopPlayers(10, {}, nextWeek), (Players{"b"}));
+  EXPECT_EQ(Boards().Top(month, 10, "").at(0).score, 5);
+  EXPECT_EQ(Boards().PlaceOf(nextWeek, "a", ""), -1);
+}
+
+TEST_P(LeaderboardStoreTest, IdsAndTextsAreDataNotSyntax) {
+  const std::string hostile = "x'); DROP TABLE leaderboard_rows; -- {tag} \n\r\t\xF0\x9F\x98\x80";
+  Boards().Put(kWeek, LeaderboardEntry{hostile, 1, "I\"L", hostile, hostile});
+  PutScore("plain", 2, "I\"L");
+  auto rows = Boards().Top(kWeek, 10, "I\"L");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].playerId, hostile);
+  EXPECT_EQ(rows[1].name, hostile);
+  EXPECT_EQ(rows[1].metadata, hostile);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, hostile, "I\"L"), 1);
+}
+
+TEST_P(LeaderboardStoreTest, RefusesArgumentsOutsideTheContractAndChangesNothing) {
+  PutScore("a", 1);
+  auto put = [&](LeaderboardKey key, std::string player, std::int64_t score) {
+    Boards().Put(key, LeaderboardEntry{std::move(player), score, "IL", "n", "{}"});
+  };
+  EXPECT_THROW(put(kWeek, "a", -1), std::invalid_argument);
+  EXPECT_THROW(put(kWeek, "a", LeaderboardStore::kMaxScore + 1), std::invalid_argument);
+  EXPECT_THROW(put(kWeek, "", 3), std::invalid_argument);
+  EXPECT_THROW(put(LeaderboardKey{"", "p"}, "a", 3), std::invalid_argument);
+  EXPECT_THROW(put(LeaderboardKey{"11", "x}y"}, "a", 3), std::invalid_argument);
+  EXPECT_THROW(Boards().Top(LeaderboardKey{"1{1", "p"}, 3, ""), std::invalid_argument);
+  EXPECT_EQ(Boards().Top(kWeek, 10, "").at(0).score, 1);
+}
+
+TEST_P(LeaderboardStoreTest, ABulkLoadStoresLikeSinglePutsAndChecksEverythingFirst) {
+  std::vector<LeaderboardEntry> entries;
+  for (int i = 0; i < 2500; ++i) {
+    entries.push_back(
+        LeaderboardEntry{"p" + std::to_string(i), i % 100, i % 2 ? "IL" : "FR", "n", "{}"});
+  }
+  entries.push_back(LeaderboardEntry{"p0", 99, "IL", "moved", "{}"});  // later wins
+  Boards().PutMany(kWeek, entries);
+  auto top = Boards().Top(kWeek, 5000, "");
+  ASSERT_EQ(top.size(), 2500u);
+  EXPECT_EQ(top[0].playerId, "p99") << "reached 99 before p0's second entry";
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "p0", "IL"), 25);
+  EXPECT_EQ(Boards().Top(kWeek, 5000, "FR").size(), 1249u);
+
+  std::vector<LeaderboardEntry> bad{LeaderboardEntry{"fresh", 1, "IL", "n", "{}"},
+                                    LeaderboardEntry{"", 1, "IL", "n", "{}"}};
+  EXPECT_THROW(Boards().PutMany(kWeek, bad), std::invalid_argument);
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "fresh", ""), -1);
+  Boards().PutMany(kWeek, {});
+}
+
+TEST_P(LeaderboardStoreTest, ConcurrentWritersLoseNoRow) {
+  constexpr int kThreads = 8;
+  constexpr int kPlayersEach = 25;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([this, t] {
+      for (int i = 0; i < kPlayersEach; ++i) {
+        std::string player = "t" + std::to_string(t) + "-" + std::to_string(i);
+        PutScore(player, i, t % 2 == 0 ? "IL" : "FR");
+        PutScore(player, i + 1, t % 2 == 0 ? "IL" : "FR");
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  auto rows = Boards().Top(kWeek, 1000, "");
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kThreads * kPlayersEach));
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GE(rows[i - 1].score, rows[i].score);
+  EXPECT_EQ(Boards().Top(kWeek, 1000, "IL").size(), rows.size() / 2);
+  for (std::size_t i = 0; i < rows.size(); i += 37) {
+    EXPECT_EQ(Boards().PlaceOf(kWeek, rows[i].playerId, ""), static_cast<std::int64_t>(i));
+  }
+}
+
+MB_INSTANTIATE_FOR_EACH_BACKEND(LeaderboardStoreTest);
+
+}  // namespace
+}  // namespace marbleth
