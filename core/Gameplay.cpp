@@ -133,6 +133,9 @@ void Gameplay::OnApplicationPause(bool paused) {
 // ------------------------------------------------------------------ set-up
 
 void Gameplay::SetUpScreen() {
+  // Without a player record there is nothing to show; making one here would
+  // make it before the save store, which then would not keep it.
+  if (GameData::InstanceIfCreated() == nullptr) return;
   TextsLocalize();
   if (ChooseQuestion()) InitLevel();
 }
@@ -155,7 +158,7 @@ void Gameplay::TextsLocalize() {
 bool Gameplay::ChooseQuestion() {
   LevelsDataBase* db = Utilities::GetCurrentDataBase();
   if (db == nullptr) return false;
-  if (GameplayStubs::isChampionEnter) {
+  if (GameplayStubs::IsChampionEnter()) {
     if (!db->championObject || !db->championObject->levelProgress) return false;
     LevelProgress& quiz = *db->championObject->levelProgress;
     const auto open = std::find_if(quiz.levels.begin(), quiz.levels.end(),
@@ -167,13 +170,13 @@ bool Gameplay::ChooseQuestion() {
     if (levelNum != nullptr) GameplayStubs::Localize(*levelNum, "champions_quiz_title");
     return true;
   }
-  const auto levelIndex = static_cast<size_t>(GameplayStubs::currentLevelIndex);
-  const auto questionIndex = static_cast<size_t>(GameplayStubs::currentCelebIndex);
-  if (GameplayStubs::currentLevelIndex < 0 || levelIndex >= db->levelProgresses.size()) {
+  const auto levelIndex = static_cast<size_t>(GameplayStubs::CurrentLevelIndex());
+  const auto questionIndex = static_cast<size_t>(GameplayStubs::CurrentCelebIndex());
+  if (GameplayStubs::CurrentLevelIndex() < 0 || levelIndex >= db->levelProgresses.size()) {
     return false;
   }
   LevelProgress& level = db->levelProgresses[levelIndex];
-  if (GameplayStubs::currentCelebIndex < 0 || questionIndex >= level.levels.size()) return false;
+  if (GameplayStubs::CurrentCelebIndex() < 0 || questionIndex >= level.levels.size()) return false;
   isChampionNow = false;
   levelProgress = &level;
   questionProgress = &level.levels[questionIndex];
@@ -694,7 +697,7 @@ void Gameplay::ShowRateUsBackIfDue() {
   const LevelsDataBase* db = Utilities::GetCurrentDataBase();
   if (GameData::Instance().isRateUs || db == nullptr) return;
   if (db->questionSolved < FireStoreData::Instance().ratingDialogQuestions) return;
-  if (!GameplayStubs::canOpenRateUsGamePlay) return;
+  if (!GameplayStubs::CanOpenRateUsGamePlay()) return;
   SetShown(rateUsBack, true);
 }
 

@@ -146,9 +146,9 @@ void Gameplay::FinishLevel() {
 
 void Gameplay::BookRegularSolve(LevelsDataBase& db) {
   GameData& data = GameData::Instance();
-  const int next = NextUnsolvedIndex(*levelProgress, GameplayStubs::currentCelebIndex);
+  const int next = NextUnsolvedIndex(*levelProgress, GameplayStubs::CurrentCelebIndex());
   if (next >= 0) {
-    GameplayStubs::currentCelebIndex = next;
+    GameplayStubs::CurrentCelebIndex() = next;
   } else {
     isLastLevel = true;
     data.levelCompleted = levelProgress->levelNum;
@@ -156,16 +156,16 @@ void Gameplay::BookRegularSolve(LevelsDataBase& db) {
   }
   if (!data.isFinishTutorial) data.isFinishTutorial = true;
   GameplayStubs::LogEventQuestionFinish(db.questionSolved, questionProgress->answer);
-  LevelProgress* locked = GameplayStubs::nextUnlockedLevel;
+  LevelProgress* locked = GameplayStubs::NextUnlockedLevel();
   if (locked != nullptr && db.stars >= locked->starAmount) {
-    GameplayStubs::isNewLevelOpen = true;
+    GameplayStubs::IsNewLevelOpen() = true;
     locked->levelState = LevelState::progress;
   }
   ShowNextLevelLine(db);
 }
 
 void Gameplay::ShowNextLevelLine(const LevelsDataBase& db) {
-  const LevelProgress* locked = GameplayStubs::nextUnlockedLevel;
+  const LevelProgress* locked = GameplayStubs::NextUnlockedLevel();
   if (locked == nullptr || locked->starAmount == db.stars) {
     SetShown(toUnlockObject, false);
     return;
@@ -337,7 +337,7 @@ void Gameplay::NextClickUI() {
   const int questions = FireStoreData::Instance().ratingDialogQuestions;
   if (db == nullptr || data.isRateUs || db->questionSolved < questions) return;
   if ((db->questionSolved - questions) % kRatingCycle == 0) GameplayStubs::OpenRateUs(2.5f);
-  if (presentDue_ && GameplayStubs::canOpenRateUsGamePlay) {
+  if (presentDue_ && GameplayStubs::CanOpenRateUsGamePlay()) {
     Utilities::WaitFunction(*this, 0.5, [this] {
       SetShown(rateUsNext, true);
       GameplayStubs::RateUsTextsLocalize();
@@ -391,14 +391,14 @@ void Gameplay::NextClick() {
   if (isChampionNow) {
     if (levelProgress != nullptr &&
         levelProgress->doneCount >= static_cast<int>(levelProgress->levels.size())) {
-      GameplayStubs::isChampionEnter = false;
+      GameplayStubs::IsChampionEnter() = false;
       GameplayStubs::GoToScreen(GameplayStubs::kLevels);
     } else {
       GameplayStubs::GoToScreen(GameplayStubs::kGamePlay);
     }
     return;
   }
-  if (GameplayStubs::isNewLevelOpen || GameData::Instance().levelCompleted != -1) {
+  if (GameplayStubs::IsNewLevelOpen() || GameData::Instance().levelCompleted != -1) {
     GameplayStubs::GoToScreen(GameplayStubs::kLevels);
   } else {
     GameplayStubs::GoToScreen(GameplayStubs::kGamePlay);

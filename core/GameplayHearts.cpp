@@ -22,8 +22,8 @@ void Show(Text* text, bool shown) {
 bool Gameplay::EnoughLife() {
   if (questionProgress == nullptr) return false;
   if (questionProgress->lifeNum != 0) return true;
-  if (!GameplayStubs::isOutOfHeartsOpen) {
-    GameplayStubs::isOutOfHeartsOpen = true;
+  if (!GameplayStubs::IsOutOfHeartsOpen()) {
+    GameplayStubs::IsOutOfHeartsOpen() = true;
     GameplayStubs::OpenOutOfHearts();
   }
   return false;

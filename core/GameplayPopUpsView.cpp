@@ -6,6 +6,7 @@
 #include "core/PopUpOutOfHearts.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
+#include "progression/PopUpView.h"
 
 namespace marbleth {
 
@@ -17,14 +18,6 @@ constexpr Color kText = Color::Hex(0xFFFFFF);
 constexpr Color kTextSecondary = Color::Hex(0xC9CBEA);
 constexpr Color kAccent = Color::Hex(0xFFC93C);
 constexpr Color kAccentText = Color::Hex(0x1A1B3A);
-constexpr Color kDim = Color{0, 0, 0, 0.6f};
-
-struct Frame {
-  Node* root;
-  Node* dim;
-  Node* panel;
-  Text* title;
-};
 
 Text* Label(Node* parent, const char* name, Vec2 anchor, Vec2 size, Vec2 position, float fontSize,
             Color colour, bool bold = false) {
@@ -54,23 +47,6 @@ Node* MakeButton(Node* parent, const char* name, Vec2 anchor, Vec2 size, Vec2 po
   return node;
 }
 
-Frame BuildFrame(Node* parent, const char* name, float panelHeight) {
-  Node* root = parent->CreateChild(name);
-  root->SetStretch();
-  Node* dim = root->CreateChild("closePopUpBlackButton");
-  dim->SetStretch();
-  Image* shade = dim->AddImage();
-  shade->SetColor(kDim);
-  dim->AddButton();
-  Node* panel = root->CreateChild("panel");
-  panel->SetFixed({0.5f, 0.5f}, {960, panelHeight});
-  Image* back = panel->AddImage();
-  back->SetSprite("panel");
-  back->SetColor(kSurfaceRaised);
-  Text* title = Label(panel, "title", {0.5f, 1}, {860, 120}, {0, -40}, 80, kAccent, true);
-  return {root, dim, panel, title};
-}
-
 }  // namespace
 
 void GameplayPopUpsView::RegisterTemplates() {
@@ -80,19 +56,11 @@ void GameplayPopUpsView::RegisterTemplates() {
 }
 
 Node* GameplayPopUpsView::BuildOutOfHearts(Node* parent) {
-  const Frame frame = BuildFrame(parent, kOutOfHearts, 1100);
+  const PopUpFrame frame = PopUpView::BuildFrame(parent, kOutOfHearts, 1100, true);
   Node* panel = frame.panel;
   auto* popUp = frame.root->AddBehaviour<PopUpOutOfHearts>();
-  popUp->out_of_hearts_title = frame.title;
-
-  Node* close = panel->CreateChild("closeButton");
-  close->SetFixed({1, 1}, {132, 132}, {-16, -16});
-  close->AddImage()->SetColor(Color::Clear());
-  close->AddButton();
-  Text* cross = close->AddText();
-  cross->SetText("\u2715");
-  cross->SetFontSize(64);
-  cross->SetColor(kText);
+  PopUpView::Bind(*popUp, frame);
+  popUp->out_of_hearts_title = frame.title->text();
 
   Node* heart = panel->CreateChild("heartIcon");
   heart->SetFixed({0.5f, 1}, {200, 200}, {-60, -190});
@@ -130,16 +98,17 @@ Node* GameplayPopUpsView::BuildOutOfHearts(Node* parent) {
 
   popUp->refillButton->button()->AddListener([popUp] { popUp->RefiellHearths(); });
   popUp->videoButton->button()->AddListener([popUp] { popUp->Get1Heart(); });
-  close->button()->AddListener([popUp] { popUp->ClosePopUp(); });
-  frame.dim->button()->AddListener([popUp] { popUp->ClosePopUp(); });
   return frame.root;
 }
 
 Node* GameplayPopUpsView::BuildLevelCompleted(Node* parent) {
-  const Frame frame = BuildFrame(parent, kLevelCompleted, 1200);
+  const PopUpFrame frame = PopUpView::BuildFrame(parent, kLevelCompleted, 1200, false);
   Node* panel = frame.panel;
   auto* popUp = frame.root->AddBehaviour<PopUpLevelCompleted>();
-  popUp->level_completed_title = frame.title;
+  PopUpView::Bind(*popUp, frame);
+  // The reward is taken or declined, not dismissed.
+  popUp->canClosePopUp = false;
+  popUp->level_completed_title = frame.title->text();
 
   Node* strip = panel->CreateChild("levelStrip");
   strip->SetFixed({0.5f, 1}, {860, 90}, {0, -170});

@@ -18,9 +18,12 @@ struct LevelProgress;
 //
 // Every call appends a line to `calls` ("Play click",
 // "LogEventFailedIn5Tries ABA", ...), so that the screen's behaviour can be
-// followed in tests, and then goes on to the real service when one is
-// reachable (see GameplayStubs.cpp). The main menu's shared state lives
-// here until the screen reads it from the menu itself. Main thread only.
+// followed in tests, and then goes on to the live service: the main menu
+// (MainMenuController, PopUpManager), the sound player, the ad network, the
+// counters, GameHelper's network clock, the text table. Where no live one
+// exists (unit tests, or a service still to come: heart notifications and
+// the question analytics events only record), the fallback fields below
+// stand in. Main thread only.
 class GameplayStubs {
  public:
   GameplayStubs() = delete;
@@ -33,7 +36,14 @@ class GameplayStubs {
   // Forgets the recorded calls and restores every field below (tests).
   static void Reset();
 
-  // --- main menu state ---
+  // --- main menu state (the live menu's fields, else these fallbacks) ---
+  static bool& CanOpenRateUsGamePlay();
+  static bool& IsChampionEnter();
+  static int& CurrentLevelIndex();
+  static int& CurrentCelebIndex();
+  static LevelProgress*& NextUnlockedLevel();
+  static bool& IsNewLevelOpen();
+  static bool& IsOutOfHeartsOpen();
   static inline bool canOpenRateUsGamePlay = true;
   static inline bool isChampionEnter = false;
   static inline int currentLevelIndex = 0;
@@ -42,7 +52,7 @@ class GameplayStubs {
   static inline LevelProgress* nextUnlockedLevel = nullptr;
   static inline bool isNewLevelOpen = false;
   static inline bool isOutOfHeartsOpen = false;
-  // One-shot listeners of the device's back action.
+  // One-shot listeners of the device's back action (when no menu is live).
   static inline std::vector<std::function<void()>> backClickEvent;
   // Screens of the main menu, by index (level map 0, question screen 2, ...).
   static constexpr int kLevels = 0;
@@ -55,7 +65,8 @@ class GameplayStubs {
   static void OpenRateUs(float seconds);
   // The rating strip's texts.
   static void RateUsTextsLocalize();
-  // Removes the first back listener that was added with `tag`.
+  // A one-shot back listener; RemoveBackClick(tag) disarms the latest one
+  // added with that tag.
   static void AddBackClick(const std::string& tag, std::function<void()> action);
   static void RemoveBackClick(const std::string& tag);
   // The device's back action: runs and drops the listeners (tests).
@@ -107,7 +118,7 @@ class GameplayStubs {
   static constexpr int kYesApi = 1;
   static constexpr int kNoApiYeaInternet = 2;
   static constexpr int kNoInternet = 3;
-  // Used while no network-clock service exists.
+  // Used while no GameHelper exists.
   static inline int internetState = kNoInternet;
   static inline int64_t currentDate = 0;    // network Unix seconds at the last fetch
   static inline int64_t deltaDistance = 0;  // device Unix seconds at that fetch
@@ -130,7 +141,7 @@ class GameplayStubs {
  private:
   static inline std::map<int, std::function<void()>> takeInternetTime_;
   static inline int nextToken_ = 1;
-  static inline std::vector<std::string> backTags_;
+  static inline std::map<std::string, int> backArmed_;  // tag -> armed generation
 };
 
 }  // namespace marbleth

@@ -67,7 +67,7 @@ Text* MakeIcon(Node* parent, const char* name, const char* sprite, Vec2 anchor, 
 // Text inside a button that only screen readers meet: the renderer names a
 // button by its text content.
 void AddSpokenName(Node* button, const std::string& name) {
-  Node* node = button->CreateChild("spokenName");
+  Node* node = button->CreateChild(button->Name() + "SpokenName");
   node->SetFixed({0, 0}, {1, 1});
   Text* text = node->AddText();
   text->SetText(name);
@@ -259,7 +259,8 @@ Node* MakeStrip(Node* screen, const char* name) {
   Node* strip = screen->CreateChild(name);
   strip->SetFixed({0.5f, 0}, {1000, 200}, {0, 40});
   AddPicture(strip, kShape, kSurfaceRaised, true);
-  MakeLabel(strip, "rateUsText", {0.5f, 0.5f}, {940, 160}, {}, "", 48, kText);
+  MakeLabel(strip, (std::string(name) + "Text").c_str(), {0.5f, 0.5f}, {940, 160}, {}, "", 48,
+            kText);
   return strip;
 }
 

@@ -23,6 +23,11 @@ void SetShown(Node* node, bool shown) {
 }  // namespace
 
 void PopUpLevelCompleted::Start() {
+  PopUp::Start();
+  // Opened only over a running game; the records are never made from here.
+  if (GameData::InstanceIfCreated() == nullptr || FireStoreData::InstanceIfCreated() == nullptr) {
+    return;
+  }
   if (level_completed_title != nullptr) {
     GameplayStubs::Localize(*level_completed_title, "level_completed_title");
   }
@@ -86,10 +91,9 @@ void PopUpLevelCompleted::GetCoinsClaim(int amount) {
 }
 
 void PopUpLevelCompleted::ClosePopUp() {
-  if (closing_) return;
-  closing_ = true;
+  if (isClosing()) return;
   GameplayStubs::Record("CloseLevelCompleted");
-  Engine::Get().Destroy(node());
+  PopUp::ClosePopUp();
 }
 
 }  // namespace marbleth

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Behaviour.h"
 #include "platform/Routine.h"
+#include "progression/PopUp.h"
 
 namespace marbleth {
 
@@ -13,7 +13,7 @@ class Text;
 // by claimAmountMultipy for a rewarded video. Opened by the level map when
 // a level has just been completed and by the champion screen for the quiz's
 // prize. Main thread only.
-class PopUpLevelCompleted : public Behaviour {
+class PopUpLevelCompleted : public PopUp {
  public:
   static constexpr int kDefaultMultiplier = 3;
   static constexpr double kPresentSeconds = 3.0;  // before the reward shows
@@ -38,12 +38,11 @@ class PopUpLevelCompleted : public Behaviour {
   void ClaimClick(Node* button);
   void OnUserEarnReward();
   void GetCoinsClaim(int amount);
-  void ClosePopUp();
+  void ClosePopUp() override;
 
  private:
   RoutineHandle decline_;
   bool taken_ = false;
-  bool closing_ = false;
 };
 
 }  // namespace marbleth

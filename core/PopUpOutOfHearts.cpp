@@ -32,6 +32,7 @@ PopUpOutOfHearts::~PopUpOutOfHearts() {
 }
 
 void PopUpOutOfHearts::Awake() {
+  PopUp::Awake();
   Instance = this;
 }
 
@@ -40,6 +41,11 @@ void PopUpOutOfHearts::OnDestroy() {
 }
 
 void PopUpOutOfHearts::Start() {
+  PopUp::Start();
+  // Opened only over a running game; the records are never made from here.
+  if (GameData::InstanceIfCreated() == nullptr || FireStoreData::InstanceIfCreated() == nullptr) {
+    return;
+  }
   Localize(out_of_hearts_title, "out_of_hearts_title");
   Localize(out_of_hearts_time_to_next, "out_of_hearts_time_to_next");
   Localize(out_of_hearts_description, "out_of_hearts_description");
@@ -53,7 +59,7 @@ void PopUpOutOfHearts::Start() {
 }
 
 void PopUpOutOfHearts::Update(float dt) {
-  if (closing_ || GameplayStubs::InternetState() == GameplayStubs::kNoInternet) return;
+  if (isClosing() || GameplayStubs::InternetState() == GameplayStubs::kNoInternet) return;
   oneSec += dt;
   if (oneSec < 1.f) return;
   time -= 1;
@@ -116,11 +122,10 @@ void PopUpOutOfHearts::GrantOneHeart() {
 }
 
 void PopUpOutOfHearts::ClosePopUp() {
-  if (closing_) return;
-  closing_ = true;
-  GameplayStubs::isOutOfHeartsOpen = false;
+  if (isClosing()) return;
+  GameplayStubs::IsOutOfHeartsOpen() = false;
   GameplayStubs::Record("CloseOutOfHearts");
-  Engine::Get().Destroy(node());
+  PopUp::ClosePopUp();
 }
 
 void PopUpOutOfHearts::ShowHearts() {

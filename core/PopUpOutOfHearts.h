@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/Behaviour.h"
+#include "progression/PopUp.h"
 
 namespace marbleth {
 
@@ -14,7 +14,7 @@ class Text;
 // question screen when a press finds no hearts left; MainMenu's
 // isOutOfHeartsOpen keeps a second one from opening while it is up.
 // Main thread only.
-class PopUpOutOfHearts : public Behaviour {
+class PopUpOutOfHearts : public PopUp {
  public:
   static inline PopUpOutOfHearts* Instance = nullptr;
   static constexpr int kDefaultRefillCost = 100;
@@ -45,13 +45,12 @@ class PopUpOutOfHearts : public Behaviour {
   // One heart for a rewarded video, granted at the end of the frame the
   // reward arrives in; closes without a video.
   void Get1Heart();
-  void ClosePopUp();
+  void ClosePopUp() override;
   // The question's hearts in the count text.
   void ShowHearts();
 
  private:
   void GrantOneHeart();
-  bool closing_ = false;
 };
 
 }  // namespace marbleth

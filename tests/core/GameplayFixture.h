@@ -52,7 +52,7 @@ class GameplayFixture : public ::testing::Test {
     QuestionProgress q;
     q.answer = answer;
     q.keyboardLang = lang;
-    q.questionText = "1F600,1F602";
+    q.questionText = "\U0001F600,\U0001F602";
     q.category = "Test";
     q.letters = Utf8ToCharArray(keys);
     q.lettersColorState = std::vector<ColorLetterState>(q.letters->size(), ColorLetterState::white);

@@ -1,9 +1,12 @@
 #include <map>
 
+#include "presentation/Languagecontroller.h"
 #include "tests/core/GameplayFixture.h"
 
 namespace marbleth {
 namespace {
+
+using LC = Languagecontroller;
 
 class GameplaySetUpTest : public GameplayFixture {};
 
@@ -15,15 +18,16 @@ TEST_F(GameplaySetUpTest, EnteringShowsTheChosenQuestionWithItsHeadingAndProgres
 
   EXPECT_EQ(&Shown(), &Db().levelProgresses[0].levels[2]);
   EXPECT_FALSE(gameplay_->isChampionNow);
-  EXPECT_EQ(driver_.TextOf("levelNum"), "level_title 4");
+  EXPECT_EQ(driver_.TextOf("levelNum"), LC::Lookup(LC::level_title) + " 4");
   EXPECT_EQ(driver_.TextOf("levelProgresText"), "1/3");
   Node* fill = gameplay_->progressFill;
   EXPECT_FLOAT_EQ(fill->anchoredPosition().x, -(fill->Width() * (1 - 1.f / 3)));
-  EXPECT_EQ(driver_.TextOf("emojiText"), "1F600,1F602");
+  EXPECT_EQ(driver_.TextOf("emojiText"), "<sprite name=\"1F600\"><sprite name=\"1F602\">");
   EXPECT_EQ(driver_.TextOf("categoryText"), "Test");
   EXPECT_EQ(gameplay_->keyboardObjects.size(), 10u);
-  EXPECT_EQ(driver_.TextOf("next/nextText"), "next_button");
-  EXPECT_EQ(driver_.TextOf("claimButton/claimButtonText"), "level_completed_claim_button x5");
+  EXPECT_EQ(driver_.TextOf("next/nextText"), LC::Lookup(LC::next_button));
+  EXPECT_EQ(driver_.TextOf("claimButton/claimButtonText"),
+            LC::Lookup(LC::level_completed_claim_button) + " x5");
 
   // Indices that name no question show nothing new.
   Enter(3, 0);
@@ -36,7 +40,7 @@ TEST_F(GameplaySetUpTest, HeadingComesFromTheVipTitleTheLevelTitleOrTheNumber) {
     bool vip;
     std::map<std::string, std::string> titleLang;
     const char* title;
-    const char* heading;
+    std::string heading;
   };
   const Case cases[] = {
       {"vip in the interface language", true, {{"en", "Space"}, {"fr", "Espace"}}, " ", "Space"},
@@ -46,7 +50,7 @@ TEST_F(GameplaySetUpTest, HeadingComesFromTheVipTitleTheLevelTitleOrTheNumber) {
        " ",
        "Stars"},
       {"own title", false, {}, "Animals", "Animals"},
-      {"blank title shows the number", false, {}, "  ", "level_title 7"},
+      {"blank title shows the number", false, {}, "  ", LC::Lookup(LC::level_title) + " 7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,7 +77,7 @@ TEST_F(GameplaySetUpTest, ChampionQuizShowsItsFirstUnsolvedQuestion) {
 
   EXPECT_TRUE(gameplay_->isChampionNow);
   EXPECT_EQ(Shown().answer, "COW");
-  EXPECT_EQ(driver_.TextOf("levelNum"), "champions_quiz_title");
+  EXPECT_EQ(driver_.TextOf("levelNum"), LC::Lookup(LC::champions_quiz_title));
 }
 
 TEST_F(GameplaySetUpTest, ChampionPauseAndResumeKeepTheSharedHeartsInStep) {
@@ -252,14 +256,17 @@ TEST_F(GameplaySetUpTest, ShareUsesTheShareSheetOrTheClipboardWithANote) {
   gameplay_->shareLink->SetActive(true);
   ASSERT_TRUE(driver_.Tap(gameplay_->shareLink));
   ASSERT_EQ(driver_.platform().share.shared.size(), 1u);
-  EXPECT_EQ(driver_.platform().share.shared[0].second, "share_text https://example.test/get");
+  std::string expected = LC::Lookup(LC::share_text);
+  expected.replace(expected.find("{0}"), 3, "CAT");
+  expected += " https://example.test/get";
+  EXPECT_EQ(driver_.platform().share.shared[0].second, expected);
   EXPECT_FALSE(driver_.IsShown("shareToast"));
 
   PlatformServices services = Platform::Get();
   services.share = nullptr;
   Platform::Install(services);
   ASSERT_TRUE(driver_.Tap(gameplay_->shareLink));
-  EXPECT_EQ(driver_.platform().clipboard.text, "share_text https://example.test/get");
+  EXPECT_EQ(driver_.platform().clipboard.text, expected);
   EXPECT_TRUE(driver_.IsShown("shareToast"));
   driver_.Advance(2.1);
   EXPECT_FALSE(driver_.IsShown("shareToast"));

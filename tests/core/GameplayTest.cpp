@@ -158,7 +158,7 @@ class GameplayTest : public ::testing::Test {
   void ClosePopUp() {
     ASSERT_NE(PopUpOutOfHearts::Instance, nullptr);
     PopUpOutOfHearts::Instance->ClosePopUp();
-    driver_.Step();
+    driver_.Advance(0.3);
   }
 
   TestDriver driver_;

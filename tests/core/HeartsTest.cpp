@@ -1,5 +1,6 @@
 #include "core/LifeTimerController.h"
 #include "core/PopUpOutOfHearts.h"
+#include "presentation/Languagecontroller.h"
 #include "tests/core/GameplayFixture.h"
 
 namespace marbleth {
@@ -59,12 +60,13 @@ TEST_F(HeartsTest, AWrongTryStartsTheRefillOnTheClocksThatAreKnown) {
     const char* name;
     int state;
     bool networkMoment;
-    const char* countdown;
+    std::string countdown;
   };
   const Case cases[] = {
       {"network time", GameplayStubs::kYesApi, true, "59:59"},
       {"time service down", GameplayStubs::kNoApiYeaInternet, false, "59:59"},
-      {"offline", GameplayStubs::kNoInternet, false, "no_internet_title"},
+      {"offline", GameplayStubs::kNoInternet, false,
+       Languagecontroller::Lookup(Languagecontroller::no_internet_title)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,7 +159,7 @@ TEST_F(HeartsTest, NetworkTimeArrivingLaterResumesTheCountdown) {
   AddLevel({Question("CAT", "CATXYZQRSW")});
   Enter();
   WrongTry();  // offline: recorded on the device clock only
-  ASSERT_EQ(Countdown(), "no_internet_title");
+  ASSERT_EQ(Countdown(), Languagecontroller::Lookup(Languagecontroller::no_internet_title));
   ASSERT_EQ(Shown().timeNextLifeURL, 0);
   driver_.platform().clock.AdvanceSeconds(100);
   GameplayStubs::SetNetworkTime(kNetworkStart);
@@ -215,6 +217,11 @@ class OutOfHeartsTest : public HeartsTest {
     ASSERT_NE(popUp_, nullptr);
     driver_.Step();
   }
+  // The pop-up plays its closing clip, then goes.
+  bool PopUpGone() {
+    driver_.Advance(0.3);
+    return driver_.Find("out_of_hearts") == nullptr;
+  }
   PopUpOutOfHearts* popUp_ = nullptr;
 };
 
@@ -223,7 +230,8 @@ TEST_F(OutOfHeartsTest, OpensOnceWithTheCountdownAndClosesWhenItRunsOut) {
   EXPECT_EQ(driver_.TextOf("hearthAmountText"), "0");
   EXPECT_EQ(driver_.TextOf("hearthTimer"), "10:00");
   EXPECT_EQ(driver_.TextOf("refillCostText"), std::to_string(PopUpOutOfHearts::kDefaultRefillCost));
-  EXPECT_EQ(driver_.TextOf("out_of_hearts/panel/title"), "out_of_hearts_title");
+  EXPECT_EQ(driver_.TextOf("out_of_hearts/panel/titleBox/title"),
+            Languagecontroller::Lookup(Languagecontroller::out_of_hearts_title));
   // Taps behind it do not open a second one.
   EXPECT_EQ(Calls("OpenOutOfHearts"), 1);
   gameplay_->OnLetterClick(gameplay_->keyboardObjects[0]);
@@ -235,7 +243,7 @@ TEST_F(OutOfHeartsTest, OpensOnceWithTheCountdownAndClosesWhenItRunsOut) {
   driver_.platform().clock.AdvanceSeconds(600);
   popUp_->time = 1;
   driver_.Advance(1.1);
-  EXPECT_EQ(driver_.Find("out_of_hearts"), nullptr);
+  EXPECT_TRUE(PopUpGone());
   EXPECT_FALSE(GameplayStubs::isOutOfHeartsOpen);
 }
 
@@ -265,7 +273,7 @@ TEST_F(OutOfHeartsTest, RefillForCoinsOrTheStoreWhenShort) {
     EXPECT_EQ(Shown().lifeNum, c.hearts);
     EXPECT_EQ(Has("OpenStore"), c.store);
     EXPECT_EQ(Has("RemoveFromHeartNotification 11 4"), !c.store);
-    EXPECT_EQ(driver_.Find("out_of_hearts"), nullptr);
+    EXPECT_TRUE(PopUpGone());
     EXPECT_FALSE(GameplayStubs::isOutOfHeartsOpen);
     if (!c.store) {
       EXPECT_EQ(Shown().timeNextLifeLocal, 0);
@@ -287,7 +295,7 @@ TEST_F(OutOfHeartsTest, OneHeartForAVideoGrantedAtTheEndOfTheRewardFrame) {
   EXPECT_TRUE(Has("Play reward"));
   EXPECT_TRUE(Has("DecreaseFromHeartNotification 11 4 " + std::to_string(DeviceNow() + R() * 7)));
   driver_.Step();
-  EXPECT_EQ(driver_.Find("out_of_hearts"), nullptr);
+  EXPECT_TRUE(PopUpGone());
   // Play goes on.
   Press("C");
   EXPECT_EQ(Word(), "C..");
@@ -298,7 +306,7 @@ TEST_F(OutOfHeartsTest, NoVideoClosesThePopUp) {
   ASSERT_TRUE(driver_.Tap(popUp_->videoButton));
   GameplayStubs::pendingNoVideo();
   driver_.Step();
-  EXPECT_EQ(driver_.Find("out_of_hearts"), nullptr);
+  EXPECT_TRUE(PopUpGone());
   EXPECT_EQ(Shown().lifeNum, 0);
 }
 
