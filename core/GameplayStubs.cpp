@@ -121,6 +121,11 @@ void GameplayStubs::OpenRateUs(float seconds) {
   if (PopUpManager* popUps = PopUpManager::Instance) popUps->OpenRateUs(seconds);
 }
 
+void GameplayStubs::OpenWatchVideo() {
+  Record("OpenWatchVideo");
+  if (PopUpManager* popUps = PopUpManager::Instance) popUps->OpenWatchVideo();
+}
+
 void GameplayStubs::RateUsTextsLocalize() {
   Record("RateUsTextsLocalize");
 }

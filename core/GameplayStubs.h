@@ -63,6 +63,7 @@ class GameplayStubs {
   static void UpdateCoins();
   static void OpenOutOfHearts();
   static void OpenRateUs(float seconds);
+  static void OpenWatchVideo();
   // The rating strip's texts.
   static void RateUsTextsLocalize();
   // A one-shot back listener; RemoveBackClick(tag) disarms the latest one

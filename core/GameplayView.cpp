@@ -2,6 +2,7 @@
 
 #include "core/Gameplay.h"
 #include "core/GameplayPopUpsView.h"
+#include "core/GameplayStubs.h"
 #include "core/Letter.h"
 #include "core/LifeTimerController.h"
 #include "platform/Engine.h"
@@ -137,7 +138,7 @@ void BuildHeader(Node* screen, Gameplay& g) {
 
 void BuildHeartBar(Node* main, Gameplay& g) {
   Node* hearts = MakeFading(main, "vipLifeObject");
-  hearts->SetFixed({0.5f, 1}, {600, 150}, {0, -10});
+  hearts->SetFixed({0.5f, 1}, {600, 150}, {0, 0});
   AddPicture(hearts, kShape, kSurface, false);
   MakeIcon(hearts, "heartIcon", "2764-FE0F", {0, 1}, 80, {20, -8});
   Node* bar = MakeFillBar(hearts, "vipLifeBar", "vipLifeFillSlide", {0.5f, 1}, {320, 36}, {0, -30},
@@ -164,14 +165,14 @@ void BuildHeartBar(Node* main, Gameplay& g) {
 
 void BuildClue(Node* main, Gameplay& g) {
   Node* panel = main->CreateChild("imageParent");
-  panel->SetFixed({0.5f, 1}, {960, 380}, {0, -180});
+  panel->SetFixed({0.5f, 1}, {960, 300}, {0, -165});
   AddPicture(panel, kShape, kSurfaceRaised, true);
   panel->AddButton();
   Node* clue = panel->CreateChild("emojiText");
-  clue->SetStretch(24, 24, 16, 96);
+  clue->SetStretch(24, 24, 12, 84);
   g.emojiText = AddLabel(clue, "", 150, kText, false);
   g.categoryText =
-      MakeLabel(panel, "categoryText", {0.5f, 0}, {900, 80}, {0, 12}, "", 48, kTextSecondary);
+      MakeLabel(panel, "categoryText", {0.5f, 0}, {900, 72}, {0, 8}, "", 48, kTextSecondary);
   g.imageParent = panel;
 }
 
@@ -352,6 +353,11 @@ void Wire(Gameplay& g) {
   g.claimButton->button()->AddListener([gameplay, claim] { gameplay->ClaimClick(claim); });
   g.imageToSkip->button()->AddListener([gameplay] { gameplay->SkipAnimationButton(); });
   g.luckyWheelButton->button()->AddListener([gameplay] { gameplay->LuckyWheelClick(); });
+  g.back->button()->AddListener([] { GameplayStubs::BackClick(); });
+  g.videoButton->button()->AddListener([] {
+    GameplayStubs::Play("click");
+    GameplayStubs::OpenWatchVideo();
+  });
 }
 
 }  // namespace
@@ -454,7 +460,7 @@ Node* GameplayView::Build(Node* parent) {
   BuildClue(main, *gameplay);
 
   Node* tiles = main->CreateChild("tileMainParent");
-  tiles->SetFixed({0.5f, 0.5f}, {1040, 230}, {0, 10});
+  tiles->SetFixed({0.5f, 0.5f}, {1040, 230}, {0, 20});
   Node* upper = MakeTileRow(tiles, "tileRow0", 55);
   Node* lower = MakeTileRow(tiles, "tileRow1", Gameplay::kSecondRowY);
 
@@ -477,6 +483,8 @@ Node* GameplayView::Build(Node* parent) {
   block->SetStretch();
   AddPicture(block, "", Color::Clear(), true);
   block->SetActive(false);
+  // The skip area takes the taps the blocker holds back during a solve.
+  gameplay->imageToSkip->SetAsLastSibling();
 
   gameplay->tileMainParent = tiles;
   gameplay->tileParents = {upper, lower};
