@@ -256,8 +256,14 @@ void Gameplay::ShowLevelProgress(float done, int total) {
 
 void Gameplay::ShowClue() {
   const QuestionProgress& q = *questionProgress;
-  if (emojiText != nullptr)
+  if (emojiText != nullptr) {
     emojiText->SetText(GameplayStubs::FixEmojiText(q.questionText, *emojiText));
+    // The size table's margins belong to a taller clue box than this panel:
+    // its size is kept as the largest, and the pictures fit the panel.
+    emojiText->SetMargins({});
+    emojiText->SetFontSizeMax(emojiText->fontSize());
+    emojiText->SetAutoSize(true);
+  }
   if (categoryText == nullptr) return;
   const int language = GameData::Instance().currentLanguage;
   categoryText->SetRightToLeft(language == kHebrew);

@@ -71,7 +71,7 @@ void AddSpokenName(Node* button, const std::string& name) {
   Node* node = button->CreateChild(button->Name() + "SpokenName");
   node->SetFixed({0, 0}, {1, 1});
   Text* text = node->AddText();
-  text->SetText(name);
+  text->SetText(" " + name);
   text->SetFontSize(1);
   text->SetColor(kInvisible);
 }
@@ -130,7 +130,7 @@ void BuildHeader(Node* screen, Gameplay& g) {
   g.progressFill = bar->Find("progressFill");
   g.levelProgresText = MakeLabel(screen, "levelProgresText", {0.5f, 1}, {180, 60}, {360, -188}, "",
                                  40, kTextSecondary, true);
-  g.back = MakeButton(screen, "back", "<sprite name=\"2B05\">", {0, 1}, {132, 132}, {40, -44},
+  g.back = MakeButton(screen, "back", "<sprite name=\"2B05-FE0F\">", {0, 1}, {132, 132}, {40, -44},
                       kSurfaceRaised, kText);
   g.backText = CaptionOf(g.back);
   AddSpokenName(g.back, "back");
