@@ -13,7 +13,6 @@ namespace marbleth {
 namespace {
 
 constexpr Color kSurface = Color::Hex(0x3C3F7A);
-constexpr Color kSurfaceRaised = Color::Hex(0x4A4E96);
 constexpr Color kText = Color::Hex(0xFFFFFF);
 constexpr Color kTextSecondary = Color::Hex(0xC9CBEA);
 constexpr Color kAccent = Color::Hex(0xFFC93C);
@@ -39,6 +38,7 @@ Node* MakeButton(Node* parent, const char* name, Vec2 anchor, Vec2 size, Vec2 po
   node->SetFixed(anchor, size, position);
   Image* image = node->AddImage();
   image->SetSprite("tile");
+  image->SetSlice({24, 24, 24, 24});
   image->SetColor(colour);
   node->AddButton();
   Text* text = Label(node, (std::string(name) + "Text").c_str(), {0.5f, 0.5f},
@@ -115,6 +115,7 @@ Node* GameplayPopUpsView::BuildLevelCompleted(Node* parent) {
   strip->AddCanvasGroup();
   Image* stripBack = strip->AddImage();
   stripBack->SetSprite("tile");
+  stripBack->SetSlice({24, 24, 24, 24});
   stripBack->SetColor(kSurface);
   popUp->levelStrip = strip;
 

@@ -28,11 +28,21 @@ constexpr Color kInvisible = Color{1, 1, 1, 0};
 constexpr const char* kShape = "tile";
 constexpr const char* kBar = "bar";
 
+// The corner radius of a picture, in its pixels: the part nine-slicing keeps.
+float CornerOf(const std::string& sprite) {
+  if (sprite == kShape) return 24;
+  if (sprite == kBar) return 16;
+  if (sprite == "panel") return 48;
+  return 0;
+}
+
 Image* AddPicture(Node* node, const char* sprite, Color colour, bool takesTaps) {
   Image* image = node->AddImage();
   image->SetSprite(sprite);
   image->SetColor(colour);
   image->SetRaycastTarget(takesTaps);
+  const float corner = CornerOf(sprite);
+  if (corner > 0) image->SetSlice({corner, corner, corner, corner});
   return image;
 }
 
@@ -301,7 +311,7 @@ void BuildOverlays(Node* screen, Gameplay& g) {
 
   Node* panel = screen->CreateChild("claim");
   panel->SetFixed({0.5f, 0.5f}, {960, 520}, {0, -240});
-  AddPicture(panel, "panel", kSurfaceRaised, true);
+  AddPicture(panel, "panel", Color::White(), true);
   Node* buttons = panel->CreateChild("claimButtons");
   buttons->SetStretch();
   g.claimButton = MakeButton(buttons, "claimButton", "", {0.5f, 1}, {760, 150}, {0, -60});
