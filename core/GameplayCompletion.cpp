@@ -178,7 +178,11 @@ void Gameplay::ShowNextLevelLine(const LevelsDataBase& db) {
     // Right-to-left languages read the text before the star count.
     const int language = GameData::Instance().currentLanguage;
     const bool rtl = language == 8 || language == 9;
-    textAmountToOpen->node()->SetSiblingIndex(rtl ? 0 : -1);
+    if (rtl) {
+      textAmountToOpen->node()->SetAsFirstSibling();
+    } else {
+      textAmountToOpen->node()->SetAsLastSibling();
+    }
   }
   if (starAmountToOpen != nullptr) {
     starAmountToOpen->SetText(std::to_string(std::max(0, locked->starAmount - db.stars)));

@@ -145,6 +145,8 @@ TEST_F(CompletionTest, StarsReachingThePriceUnlockTheNextLevel) {
       EXPECT_EQ(driver_.TextOf("starAmountToOpen"), c.missing);
       EXPECT_EQ(driver_.TextOf("textAmountToOpen"),
                 Languagecontroller::Lookup(Languagecontroller::next_level_prompt) + " 2");
+      // Read after the star count.
+      EXPECT_EQ(gameplay_->textAmountToOpen->node()->SiblingIndex(), 2);
     }
     driver_.Advance(4);
     ASSERT_TRUE(driver_.Tap(gameplay_->next));
