@@ -149,7 +149,7 @@ void Gameplay::TextsLocalize() {
   if (backText != nullptr) GameplayStubs::Localize(*backText, "settings_statistics_back_button");
   if (ClaimText != nullptr) {
     GameplayStubs::Localize(*ClaimText, "level_completed_claim_button",
-                            " x" + std::to_string(FireStoreData::Instance().multiplePrize));
+                            GameplayStubs::Suffix(" x", FireStoreData::Instance().multiplePrize));
     ClaimText->SetText(GameplayStubs::FixRTLNumbers(ClaimText->text()));
   }
   if (noThanksText != nullptr) GameplayStubs::Localize(*noThanksText, "new_level_no");
@@ -209,7 +209,7 @@ void Gameplay::ShowHeading() {
     levelNum->SetText(level.title);
     return;
   }
-  GameplayStubs::Localize(*levelNum, "level_title", " " + std::to_string(level.levelNum));
+  GameplayStubs::Localize(*levelNum, "level_title", GameplayStubs::Suffix(" ", level.levelNum));
   levelNum->SetText(GameplayStubs::FixRTLNumbers(levelNum->text()));
 }
 
@@ -548,7 +548,7 @@ Routine Gameplay::WaitBeforeAnswer(std::vector<Letter*> lettersToKeyboardList) {
     (*q.word)[slot] = U'\0';
     (*q.wordColorState)[slot] = ColorLetterState::white;
   }
-  Announce("Wrong try, " + std::to_string(std::max(q.lifeNum, 0)) + " hearts left");
+  Announce(GameplayStubs::Suffix("Wrong try, ", std::max(q.lifeNum, 0)) + " hearts left");
   if (q.lifeNum < 1 && !isFailLevel) {
     isFailLevel = true;
     GameplayStubs::LogEventFailedIn5Tries(q.answer);

@@ -173,7 +173,7 @@ void Gameplay::ShowNextLevelLine(const LevelsDataBase& db) {
   SetShown(toUnlockObject, true);
   if (textAmountToOpen != nullptr) {
     GameplayStubs::Localize(*textAmountToOpen, "next_level_prompt",
-                            " " + std::to_string(locked->levelNum));
+                            GameplayStubs::Suffix(" ", locked->levelNum));
     textAmountToOpen->SetText(GameplayStubs::FixRTLNumbers(textAmountToOpen->text()));
     // Right-to-left languages read the text before the star count.
     const int language = GameData::Instance().currentLanguage;

@@ -264,6 +264,14 @@ std::string GameplayStubs::FixRTLNumbers(const std::string& text) {
   return Languagecontroller::FixRTLNumbers(text);
 }
 
+std::string GameplayStubs::Suffix(const char* text, int number) {
+  // Appending, not `"..." + std::to_string`: GCC 12 at -O3 warns falsely
+  // (restrict) on the latter.
+  std::string out = text;
+  out += std::to_string(number);
+  return out;
+}
+
 std::string GameplayStubs::ShapeArabic(const std::string& text) {
   return Languagecontroller::ShapeArabic(text);
 }

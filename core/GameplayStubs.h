@@ -111,6 +111,8 @@ class GameplayStubs {
   // Shows a text already in the interface language (titles, categories).
   static void ShowInLanguage(Text& element, const std::string& text);
   static std::string FixRTLNumbers(const std::string& text);
+  // `text` followed by the number (" x5"), built by appending.
+  static std::string Suffix(const char* text, int number);
   static std::string ShapeArabic(const std::string& text);
   // The clue as inline emoji pictures; sizes the element for them.
   static std::string FixEmojiText(const std::string& clue, Text& element);

@@ -44,7 +44,7 @@ void PopUpLevelCompleted::ClaimUI() {
     SetShown(claimButtons, true);
     if (claimAmountMultipyText != nullptr) {
       GameplayStubs::Localize(*claimAmountMultipyText, "level_completed_claim_button",
-                              " x" + std::to_string(claimAmountMultipy));
+                              GameplayStubs::Suffix(" x", claimAmountMultipy));
     }
     decline_ = Utilities::WaitFunction(*this, 1.0, [this] { SetShown(noThanksButton, true); });
   });
