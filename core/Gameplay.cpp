@@ -126,7 +126,17 @@ void Gameplay::OnApplicationPause(bool paused) {
   // The champion quiz's hearts are shared; a pause keeps them in step on
   // every question of the quiz.
   if (!isChampionNow || questionProgress == nullptr) return;
-  questionProgress->lifeNum += paused ? -1 : 1;
+  // Only a heart that was there is taken, and only a taken one comes back:
+  // a pause with no hearts must not leave -1, which would count as hearts.
+  if (paused && questionProgress->lifeNum > 0 && !pauseHeartTaken_) {
+    questionProgress->lifeNum -= 1;
+    pauseHeartTaken_ = true;
+  } else if (!paused && pauseHeartTaken_) {
+    questionProgress->lifeNum += 1;
+    pauseHeartTaken_ = false;
+  } else {
+    return;
+  }
   UpdateChampionHearts();
 }
 

@@ -310,7 +310,8 @@ class Gameplay : public Behaviour {
   RoutineHandle decline_;  // shows the decline button
   RoutineHandle toast_;
   bool presentDue_ = false;
-  bool claimTaken_ = false;  // the present's coins were booked
+  bool claimTaken_ = false;       // the present's coins were booked
+  bool pauseHeartTaken_ = false;  // a champion pause holds one heart
   int keyListener_ = 0;
 };
 

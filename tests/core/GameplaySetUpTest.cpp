@@ -101,6 +101,15 @@ TEST_F(GameplaySetUpTest, ChampionPauseAndResumeKeepTheSharedHeartsInStep) {
   EXPECT_EQ(levels[1].lifeNum, 7);
   EXPECT_EQ(levels[1].timeNextLifeLocal, levels[0].timeNextLifeLocal);
 
+  // With no hearts a pause takes none, and the resume gives none.
+  Db().championObject->levelProgress->levels[0].lifeNum = 0;
+  Db().championObject->levelProgress->levels[1].lifeNum = 0;
+  driver_.engine().ApplicationPause(true);
+  EXPECT_EQ(levels[0].lifeNum, 0);
+  driver_.engine().ApplicationPause(false);
+  EXPECT_EQ(levels[0].lifeNum, 0);
+  EXPECT_EQ(levels[1].lifeNum, 0);
+
   // Outside the quiz a pause leaves the hearts alone.
   GameplayStubs::isChampionEnter = false;
   Enter();
