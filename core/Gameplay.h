@@ -290,7 +290,6 @@ class Gameplay : public Behaviour {
   int DrawHintSlot() const;
 
   // solve sequence steps
-  void BookSolve();
   void BookRegularSolve(LevelsDataBase& db);
   void ShowNextLevelLine(const LevelsDataBase& db);
   Routine FinishChain();
