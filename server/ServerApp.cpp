@@ -15,6 +15,7 @@
 #include "server/Database.h"
 #include "server/DatabaseError.h"
 #include "server/HttpServer.h"
+#include "server/OperatorCommands.h"
 #include "server/ServerContext.h"
 #include "server/storage/StorageError.h"
 
@@ -150,6 +151,9 @@ int Serve(const ServerSettings& settings) {
 }  // namespace
 
 int RunServerApp(const std::vector<std::string>& args, const EnvLookup& env) {
+  if (!args.empty() && OperatorCommands::IsCommand(args[0])) {
+    return OperatorCommands::Run(args, env, std::cout, std::cerr);
+  }
   SettingsParseResult parsed = ParseServerSettings(args, env);
   switch (parsed.outcome) {
     case SettingsParseResult::Outcome::Help:

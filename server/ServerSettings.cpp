@@ -243,6 +243,7 @@ SettingsParseResult ParseServerSettings(const std::vector<std::string>& args,
 std::string ServerUsage() {
   return "Usage: marbleth-server serve [options]\n"
          "       marbleth-server --help\n"
+         "       marbleth-server push|event-counts|ratings --data DIR ... (operator commands)\n"
          "\n"
          "Options (each may also be set by the environment variable shown;\n"
          "an option on the command line wins):\n"
