@@ -105,6 +105,23 @@ TEST(ShortLinks, OneAddressMakesAtMostTwentyLinksAMinute) {
   EXPECT_EQ(refused->Header("Retry-After"), "60");
 }
 
+TEST(ShortLinks, BehindTheLocalProxyEachForwardedClientHasItsOwnLimit) {
+  TestServer server;
+  TestClient client = server.Client();
+  auto from = [&](const std::string& forwardedFor, int i) {
+    return client
+        .Request("POST", "/links", {{"X-Forwarded-For", forwardedFor}},
+                 "{\"udid\":\"d" + std::to_string(i) + "\"}")
+        ->status;
+  };
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(from("198.51.100.7", i), 200) << i;
+  EXPECT_EQ(from("198.51.100.7", 20), 429);
+  // A client cannot escape its limit by sending an address of its own:
+  // the proxy's entry is the last one.
+  EXPECT_EQ(from("203.0.113.9, 198.51.100.7", 21), 429);
+  EXPECT_EQ(from("198.51.100.8", 22), 200);
+}
+
 TEST(ClientRateLimiter, CountsPerAddressInWindows) {
   using Clock = ClientRateLimiter::Clock;
   ClientRateLimiter limiter(2, std::chrono::seconds(60));
