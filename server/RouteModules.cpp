@@ -2,6 +2,7 @@
 
 #include "server/CoreRoutes.h"
 #include "server/analytics/AnalyticsRoutes.h"
+#include "server/documents/DocumentRoutes.h"
 #include "server/invites/InviteRoutes.h"
 #include "server/links/ShortLinkRoutes.h"
 #include "server/push/PushRoutes.h"
@@ -11,6 +12,7 @@ namespace marbleth {
 
 void RegisterServerRoutes(Routes& routes, const ServerContext& context) {
   CoreRoutes::Register(routes, context);
+  DocumentRoutes::Register(routes, context);
   ShortLinkRoutes::Register(routes, context);
   InviteRoutes::Register(routes, context);
   PushRoutes::Register(routes, context);
