@@ -16,6 +16,7 @@
 #include "server/DatabaseError.h"
 #include "server/HttpServer.h"
 #include "server/ServerContext.h"
+#include "server/ads/AdCommand.h"
 #include "server/storage/StorageError.h"
 
 namespace marbleth {
@@ -150,6 +151,8 @@ int Serve(const ServerSettings& settings) {
 }  // namespace
 
 int RunServerApp(const std::vector<std::string>& args, const EnvLookup& env) {
+  if (!args.empty() && AdCommand::Handles(args[0]))
+    return AdCommand::Run(args, env, std::cout, std::cerr);
   SettingsParseResult parsed = ParseServerSettings(args, env);
   switch (parsed.outcome) {
     case SettingsParseResult::Outcome::Help:

@@ -129,6 +129,16 @@ std::string ApplyStorage(ServerSettings& s, const std::string& value) {
   return {};
 }
 
+std::string ApplyAdFillRate(ServerSettings& s, const std::string& value) {
+  char* end = nullptr;
+  const double rate = value.empty() ? -1.0 : std::strtod(value.c_str(), &end);
+  if (end != value.c_str() + value.size() || !(rate >= 0.0 && rate <= 1.0)) {
+    return "must be a number from 0 to 1, such as 0.5";
+  }
+  s.adFillRate = rate;
+  return {};
+}
+
 const std::vector<OptionSpec>& Options() {
   static const std::vector<OptionSpec> options{
       {"--port", "MARBLETH_PORT", ApplyPort},
@@ -153,6 +163,7 @@ const std::vector<OptionSpec>& Options() {
       {"--workers", "MARBLETH_WORKERS", ApplyCount<&ServerSettings::workerThreads, 1, 256>},
       {"--country", "MARBLETH_COUNTRY", ApplyCountry},
       {"--country-header", "MARBLETH_COUNTRY_HEADER", ApplyCountryHeader},
+      {"--ad-fill-rate", "MARBLETH_AD_FILL_RATE", ApplyAdFillRate},
   };
   return options;
 }
@@ -242,6 +253,8 @@ SettingsParseResult ParseServerSettings(const std::vector<std::string>& args,
 
 std::string ServerUsage() {
   return "Usage: marbleth-server serve [options]\n"
+         "       marbleth-server ad-stats [--data DIR]\n"
+         "       marbleth-server ad-paid ID MICROS [--data DIR]\n"
          "       marbleth-server --help\n"
          "\n"
          "Options (each may also be set by the environment variable shown;\n"
@@ -275,6 +288,8 @@ std::string ServerUsage() {
          "  --storage ADDR      MARBLETH_STORAGE      host:port of a Redis server for boards,\n"
          "                                            documents and device identities\n"
          "                                            (none: the SQLite file)\n"
+         "  --ad-fill-rate R    MARBLETH_AD_FILL_RATE  share of advert requests that get\n"
+         "                                            one, 0 to 1 (1)\n"
          "Durations T: 10s, 250ms, or plain seconds.\n";
 }
 

@@ -53,6 +53,9 @@ struct ServerSettings {
   // --storage / MARBLETH_STORAGE: where boards, documents and device
   // identities are kept; empty: the server's SQLite file, "host:port": Redis.
   std::string storageAddress;
+  // --ad-fill-rate / MARBLETH_AD_FILL_RATE: share of /ads/next requests
+  // that get an advert, 0 to 1 (0: never, for trying the no-video path).
+  double adFillRate = 1.0;
 
   std::string DatabasePath() const { return dataDir + "/marbleth.sqlite"; }
   // networkThreads with 0 resolved.
