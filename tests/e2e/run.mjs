@@ -19,6 +19,7 @@ import { parseArgs } from "node:util";
 
 import { chromium, devices } from "playwright-core";
 
+import { scenarios as adsScenarios } from "./ads.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
 import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
@@ -32,6 +33,7 @@ const allScenarios = [
   ...rendererScenarios,
   ...rendererPartsScenarios,
   ...loaderScenarios.filter((s) => s.slug !== "offline"),
+  ...adsScenarios,
   ...siteScenarios,
   ...soundScenarios,
   ...offline,
@@ -224,6 +226,7 @@ async function main() {
     context: () => browser.context,
     restartBrowser: async () => { await browser.close(); return browser.launch(); },
     site: siteCopy,
+    serverBinary: serverPath,
     stopServer: () => server.stop(),
     // The server stops answering (its connections hang) until resumed.
     stallServer: () => server.signal("SIGSTOP"),
