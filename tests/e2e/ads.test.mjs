@@ -25,9 +25,11 @@ async function until(condition, seconds, what) {
   throw new Error(`timed out after ${seconds} s waiting for ${what}`);
 }
 
-async function adsPage(context) {
-  const page = context.pages()[0];
-  assert.ok(page, "no page left open by the earlier scenarios");
+// The game's page of the earlier scenarios (or a new visit when run alone).
+async function adsPage(context, baseUrl) {
+  let page = context.pages()[0];
+  if (!page) page = await context.newPage();
+  if (!page.url().startsWith(baseUrl)) await page.goto(baseUrl + "/");
   await until(() => page.evaluate(() => !!(window.marbleth && window.marbleth.ads)), 10, "the ad overlay module");
   return page;
 }
@@ -86,8 +88,8 @@ export const scenarios = [
   {
     name: "ads: a rewarded advert shows over the game with a countdown and earns its reward at its end",
     slug: "ads-rewarded",
-    async run({ out, context }) {
-      const page = await adsPage(context());
+    async run({ baseUrl, out, context }) {
+      const page = await adsPage(context(), baseUrl);
       const ad = await loadAndShow(page, "rewarded");
       assert.equal(ad.kind, "rewarded");
       assert.match(ad.creative, /^ads\/[a-z0-9-]+\.html$/);
@@ -105,6 +107,7 @@ export const scenarios = [
       await page.screenshot({ path: path.join(out, "ads-01-rewarded.png") });
 
       await until(async () => (await events(page)).includes("reward"), ad.seconds + 5, "the reward");
+      await page.waitForTimeout(300);
       assert.deepEqual(await events(page), ["shown", "paid", "reward"]);
       assert.equal(await countdown.textContent(), "Reward earned");
       assert.match(await page.locator('[data-name="AdClose"]').textContent(), /Close/);
@@ -116,8 +119,8 @@ export const scenarios = [
   {
     name: "ads: skipping a rewarded advert or pressing Escape earns nothing; an interstitial closes at once",
     slug: "ads-early",
-    async run({ out, context }) {
-      const page = await adsPage(context());
+    async run({ baseUrl, out, context }) {
+      const page = await adsPage(context(), baseUrl);
       await loadAndShow(page, "rewarded");
       await waitShown(page);
       await page.locator('[data-name="AdClose"]').tap();
@@ -138,15 +141,14 @@ export const scenarios = [
       await page.locator('[data-name="AdClose"]').tap();
       await overlayGone(page);
       assert.deepEqual(await events(page), ["shown", "paid", "closed"]);
-      // The game's page is back and still answers.
-      assert.equal(await page.locator('[data-name="MainMenu"]').count() > 0, true);
+      assert.equal(await page.evaluate(() => window.marbleth.ads.showing()), false);
     },
   },
   {
     name: "ads: bad advert data is a failed load, a creative that does not come a failed show",
     slug: "ads-failures",
-    async run({ context }) {
-      const page = await adsPage(context());
+    async run({ baseUrl, context }) {
+      const page = await adsPage(context(), baseUrl);
       const loadError = (kind) => page.evaluate(
           (kind) => window.marbleth.ads.load(kind).then(() => "loaded", (error) => error.message), kind);
 

@@ -157,7 +157,7 @@ mergeInto(LibraryManager.library, {
       bar.append(countdown, close);
       overlay.append(frame, bar);
 
-      const state = { ad, started: false, finished: false, ended: false, elapsed: 0, last: 0, timer: 0 };
+      const state = { ad, sourceSet: false, started: false, finished: false, ended: false, elapsed: 0, last: 0, timer: 0 };
       const previousFocus = document.activeElement;
 
       const render = () => {
@@ -221,8 +221,9 @@ mergeInto(LibraryManager.library, {
         if (!(history.state && history.state.marblethAd)) end("closed");
       };
 
+      // The empty frame's own load (on insertion) is not the creative's.
       frame.addEventListener("load", () => {
-        if (state.started || state.ended) return;
+        if (!state.sourceSet || state.started || state.ended) return;
         clearTimeout(state.creativeTimer);
         state.started = true;
         state.last = performance.now();
@@ -249,7 +250,9 @@ mergeInto(LibraryManager.library, {
       fetchWithin(ad.creative, {}, limits.creativeMs)
           .then((response) => {
             if (!response.ok) throw new Error("creative missing");
-            if (!state.ended) frame.src = ad.creative;
+            if (state.ended) return;
+            state.sourceSet = true;
+            frame.src = ad.creative;
           })
           .catch((error) => end("show_failed", error.message || "creative missing"));
 
