@@ -133,6 +133,26 @@ export const scenarios = [
       await overlayGone(page);
       assert.deepEqual(await events(page), ["shown", "paid", "closed"]);
 
+      // The browser's back closes it too, and a next advert shown at once
+      // stays up (the back step of the first is not the second's).
+      await page.evaluate(async () => {
+        window.adNext = await window.marbleth.ads.load("rewarded");
+      });
+      await loadAndShow(page, "rewarded");
+      await waitShown(page);
+      await page.goBack();
+      await overlayGone(page);
+      assert.deepEqual(await events(page), ["shown", "paid", "closed"]);
+      await page.evaluate(() => {
+        window.adEvents = [];
+        window.marbleth.ads.show(window.adNext, (event, value) => window.adEvents.push([event, value]));
+      });
+      await waitShown(page);
+      await page.waitForTimeout(500);
+      assert.deepEqual(await events(page), ["shown", "paid"], "the second advert closed by itself");
+      await page.locator('[data-name="AdClose"]').tap();
+      await overlayGone(page);
+
       const ad = await loadAndShow(page, "interstitial");
       assert.equal(ad.kind, "interstitial");
       await waitShown(page);

@@ -37,6 +37,7 @@ function library(answers) {
     },
   };
   context.globalThis = context;
+  context.window = { addEventListener() {} };
   context.mergeInto = (target, functions) => Object.assign(target, functions);
   vm.runInNewContext(source, context);
   context.LibraryManager.library.$MarblethAdsInstall();

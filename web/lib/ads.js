@@ -115,6 +115,18 @@ mergeInto(LibraryManager.library, {
     }
 
     let current = null;
+    // The back step that removes a closed advert's history entry arrives
+    // later; a new advert adds its own entry only after it, or that step
+    // would close the new one.
+    let backPending = false;
+    let pendingArm = null;
+    window.addEventListener("popstate", () => {
+      if (!backPending) return;
+      backPending = false;
+      const arm = pendingArm;
+      pendingArm = null;
+      if (arm) arm();
+    });
 
     function show(ad, report) {
       const say = (event, value) => {
@@ -197,7 +209,11 @@ mergeInto(LibraryManager.library, {
         window.removeEventListener("popstate", onBack);
         overlay.remove();
         current = null;
-        if (history.state && history.state.marblethAd) history.back();
+        if (pendingArm === arm) pendingArm = null;
+        if (state.armed && history.state && history.state.marblethAd) {
+          backPending = true;
+          history.back();
+        }
         if (previousFocus && previousFocus.focus) previousFocus.focus();
       };
 
@@ -236,8 +252,17 @@ mergeInto(LibraryManager.library, {
       close.addEventListener("click", () => end("closed"));
       window.addEventListener("keydown", onKey, true);
       window.addEventListener("keyup", onKey, true);
-      window.addEventListener("popstate", onBack);
-      history.pushState({ marblethAd: true }, "");
+      const arm = () => {
+        if (state.ended) return;
+        state.armed = true;
+        history.pushState({ marblethAd: true }, "");
+        window.addEventListener("popstate", onBack);
+      };
+      if (backPending) {
+        pendingArm = arm;
+      } else {
+        arm();
+      }
 
       current = state;
       render();
