@@ -139,6 +139,11 @@ std::string ApplyAdFillRate(ServerSettings& s, const std::string& value) {
   return {};
 }
 
+std::string ApplyContent(ServerSettings& s, const std::string& value) {
+  s.contentPath = value;
+  return {};
+}
+
 const std::vector<OptionSpec>& Options() {
   static const std::vector<OptionSpec> options{
       {"--port", "MARBLETH_PORT", ApplyPort},
@@ -148,6 +153,7 @@ const std::vector<OptionSpec>& Options() {
       {"--max-body", "MARBLETH_MAX_BODY", ApplyMaxBody},
       {"--admin-token", "MARBLETH_ADMIN_TOKEN", ApplyAdminToken},
       {"--storage", "MARBLETH_STORAGE", ApplyStorage},
+      {"--content", "MARBLETH_CONTENT", ApplyContent},
       {"--max-header", "MARBLETH_MAX_HEADER", ApplyMaxHeader},
       {"--header-timeout", "MARBLETH_HEADER_TIMEOUT",
        ApplyDuration<&ServerSettings::headerTimeout>},
@@ -255,6 +261,7 @@ std::string ServerUsage() {
   return "Usage: marbleth-server serve [options]\n"
          "       marbleth-server ad-stats [--data DIR]\n"
          "       marbleth-server ad-paid ID MICROS [--data DIR]\n"
+         "       marbleth-server publish [options] DATABASE FILE  (publish --help)\n"
          "       marbleth-server --help\n"
          "\n"
          "Options (each may also be set by the environment variable shown;\n"
@@ -290,6 +297,10 @@ std::string ServerUsage() {
          "                                            (none: the SQLite file)\n"
          "  --ad-fill-rate R    MARBLETH_AD_FILL_RATE  share of advert requests that get\n"
          "                                            one, 0 to 1 (1)\n"
+         "  --content PATH      MARBLETH_CONTENT      built-in content loaded into the\n"
+         "                                            document store where absent\n"
+         "                                            (WEB/resources/db.json, else\n"
+         "                                            assets/resources/db.json)\n"
          "Durations T: 10s, 250ms, or plain seconds.\n";
 }
 
