@@ -88,8 +88,15 @@ export const scenarios = [
   {
     name: "ads: a rewarded advert shows over the game with a countdown and earns its reward at its end",
     slug: "ads-rewarded",
-    async run({ baseUrl, out, context }) {
+    async run({ baseUrl, out, context, log }) {
       const page = await adsPage(context(), baseUrl);
+      if (await page.locator('[data-name="MainMenu"]').count()) {
+        // The game has started its ad network: its own loads of both kinds
+        // (WebAds through the overlay module) hold an advert each.
+        await until(() => page.evaluate(() => window.marbleth.ads.loadedCount() === 2), 10,
+          "the game's rewarded and full-screen adverts to load");
+        log("the game's own ad network holds a rewarded and a full-screen advert");
+      }
       const ad = await loadAndShow(page, "rewarded");
       assert.equal(ad.kind, "rewarded");
       assert.match(ad.creative, /^ads\/[a-z0-9-]+\.html$/);
