@@ -263,6 +263,7 @@ std::string ServerUsage() {
          "       marbleth-server ad-paid ID MICROS [--data DIR]\n"
          "       marbleth-server publish [options] DATABASE FILE  (publish --help)\n"
          "       marbleth-server --help\n"
+         "       marbleth-server push|event-counts|ratings --data DIR ... (operator commands)\n"
          "\n"
          "Options (each may also be set by the environment variable shown;\n"
          "an option on the command line wins):\n"
