@@ -8,6 +8,8 @@
 #include "online/GameHelper.h"
 #include "platform/Engine.h"
 #include "progression/MainMenuView.h"
+#include "progression/PopUpLanguages.h"
+#include "progression/PopUpSettingsView.h"
 
 namespace marbleth {
 
@@ -15,6 +17,9 @@ void GameSetup::RegisterScenes() {
   Engine& engine = Engine::Get();
   engine.RegisterTemplate(LoaderView::kTemplate, &LoaderView::Build);
   GameplayView::RegisterTemplates();
+  // The languages pop-up also serves the first start's choice on the loader.
+  PopUpSettingsView::RegisterTemplates();
+  PopUpLanguages::InstallLoaderHook();
 
   engine.RegisterScene(0, [](Node* scene) {
     // The long-lived services: they move under the persistent root.

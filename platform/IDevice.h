@@ -19,6 +19,9 @@ class IDevice {
   virtual ScreenRect SafeArea() const = 0;
   // Base address of the game's own service ("http://localhost:8080").
   virtual std::string ServiceBaseUrl() const = 0;
+  // The system asks for reduced motion (slides and shakes become fades, no
+  // animation longer than 0.3 s). False where the platform cannot tell.
+  virtual bool PrefersReducedMotion() const { return false; }
 };
 
 }  // namespace marbleth

@@ -9,6 +9,7 @@
 #include "presentation/SoundController.h"
 #include "presentation/Utilities.h"
 #include "progression/PopUp.h"
+#include "progression/PopUpChangeLanguage.h"
 #include "progression/PopUpManager.h"
 #include "rewards/CoinController.h"
 
@@ -51,6 +52,7 @@ void MainMenuController::Start() {
       gameScreens[static_cast<size_t>(i)]->SetActive(i == currentScreen);
   }
   ShowTopBarFor(Screens::levels);
+  PopUpChangeLanguage::ReopenAfterLanguageChange();
   for (auto& step : onMenuStart) {
     if (step) step();
   }
