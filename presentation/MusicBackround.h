@@ -29,7 +29,9 @@ class MusicBackround : public Behaviour {
   static inline std::function<bool()> isAdvertShowing;
 
   IAudio* audioSource = nullptr;
-  int32_t fadeTime = 2;    // seconds from silence to maxVolume
+  // Seconds a fade between silence and full volume would take: the volume
+  // moves by frame time / fadeTime each frame.
+  int32_t fadeTime = 2;
   float maxVolume = 0.5f;  // 0..1
   std::string musicClip = kMusicClip;
 
@@ -44,10 +46,10 @@ class MusicBackround : public Behaviour {
   void OnDestroy() override;
 
   // Stops a fade-out, starts the track at volume 0 and raises it to
-  // maxVolume over fadeTime seconds.
+  // maxVolume.
   void PlayMusic();
-  // Stops a fade-in, lowers the volume from maxVolume to 0 over fadeTime
-  // seconds, then stops the track.
+  // Stops a fade-in, lowers the volume from maxVolume to 0, then stops the
+  // track. Nothing to do when no music plays.
   void StopMusic();
 
   float volume() const { return volume_; }
