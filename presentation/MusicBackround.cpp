@@ -63,7 +63,7 @@ void MusicBackround::PlayMusic() {
   if (audioSource && !playing_) audioSource->PlayMusic(musicClip, true);
   playing_ = true;
   fadingIn_ = true;
-  // Asked for while held: it plays once the hold ends.
+  // Asked for while held: it sounds once the hold ends.
   if (isHeld() && audioSource) audioSource->PauseMusic();
 }
 
@@ -100,7 +100,9 @@ void MusicBackround::StepFadeOut(float dt) {
 
 void MusicBackround::SetVolume(float volume) {
   volume_ = std::clamp(volume, 0.f, 1.f);
-  if (audioSource) audioSource->SetMusicVolume(volume_);
+  // While held the fades go on in time, but the player hears of it only
+  // when the hold ends.
+  if (audioSource && !isHeld()) audioSource->SetMusicVolume(volume_);
 }
 
 // ---------------------------------------------------------------- holds
@@ -145,7 +147,7 @@ void MusicBackround::Hold() {
 
 void MusicBackround::LetGo() {
   if (isHeld() || !playing_ || !audioSource) return;
-  audioSource->ResumeMusic(musicClip, true);
+  audioSource->ResumeMusic();
   audioSource->SetMusicVolume(volume_);
 }
 

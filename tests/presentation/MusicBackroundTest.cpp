@@ -97,22 +97,24 @@ TEST_F(MusicBackroundTest, OnePlayerForTheRun) {
   EXPECT_TRUE(audio().musicPlaying) << "the copy that went away did not stop the music";
 }
 
+// The headless player has no hold of its own: a held track is silenced and
+// goes on in time.
 TEST_F(MusicBackroundTest, TheBackgroundHoldsTheMusicOnlyOnceTheMainMenuHasStarted) {
   Make();
   driver.Advance(2.5);
   driver.engine().ApplicationPause(true);
-  EXPECT_TRUE(audio().musicPlaying) << "before the main menu the pause rule is off";
+  EXPECT_FLOAT_EQ(audio().musicVolume, 0.5f) << "before the main menu the pause rule is off";
   driver.engine().ApplicationPause(false);
   driver.Step();
 
   helper->isStartSessionMainMenu = true;
   driver.engine().ApplicationPause(true);
-  EXPECT_FALSE(audio().musicPlaying);
+  EXPECT_FLOAT_EQ(audio().musicVolume, 0.f);
+  EXPECT_TRUE(audio().musicPlaying) << "held, not stopped";
   EXPECT_TRUE(music->isHeld());
   driver.engine().ApplicationPause(false);
-  EXPECT_FALSE(audio().musicPlaying) << "it goes on at the end of the frame";
+  EXPECT_FLOAT_EQ(audio().musicVolume, 0.f) << "it goes on at the end of the frame";
   driver.Step();
-  EXPECT_TRUE(audio().musicPlaying);
   EXPECT_FLOAT_EQ(audio().musicVolume, 0.5f);
   EXPECT_FALSE(music->isHeld());
 
@@ -120,11 +122,25 @@ TEST_F(MusicBackroundTest, TheBackgroundHoldsTheMusicOnlyOnceTheMainMenuHasStart
   GameData::Instance().isMusicOn = false;
   music->StopMusic();
   driver.Advance(2.5);
+  ASSERT_FALSE(audio().musicPlaying);
   driver.engine().ApplicationPause(true);
+  EXPECT_FALSE(music->isHeld());
   driver.engine().ApplicationPause(false);
   driver.Step();
   EXPECT_FALSE(audio().musicPlaying);
-  EXPECT_FALSE(music->isHeld());
+}
+
+TEST_F(MusicBackroundTest, AFadeDuringAHoldStaysSilentUntilTheHoldEnds) {
+  Make();
+  driver.Step();
+  helper->isStartSessionMainMenu = true;
+  driver.engine().ApplicationPause(true);
+  driver.Advance(0.5);
+  EXPECT_FLOAT_EQ(audio().musicVolume, 0.f);
+  EXPECT_NEAR(music->volume(), 0.25f, 0.02f) << "the fade goes on in time";
+  driver.engine().ApplicationPause(false);
+  driver.Step();
+  EXPECT_NEAR(audio().musicVolume, 0.26f, 0.02f);
 }
 
 TEST_F(MusicBackroundTest, AnAdvertHoldsTheMusicUntilItCloses) {
@@ -134,7 +150,7 @@ TEST_F(MusicBackroundTest, AnAdvertHoldsTheMusicUntilItCloses) {
   helper->isStartSessionMainMenu = true;
   helper->pauseFromAds = true;
   driver.Step();
-  EXPECT_FALSE(audio().musicPlaying) << "without the ad side's hook the flag alone holds it";
+  EXPECT_FLOAT_EQ(audio().musicVolume, 0.f) << "without the ad side's hook the flag alone holds it";
 
   // The app comes back from the video: the flag clears and the music goes on.
   driver.engine().ApplicationPause(true);
@@ -142,18 +158,19 @@ TEST_F(MusicBackroundTest, AnAdvertHoldsTheMusicUntilItCloses) {
   driver.Step();
   driver.Step();
   EXPECT_FALSE(helper->pauseFromAds);
-  EXPECT_TRUE(audio().musicPlaying);
+  EXPECT_FLOAT_EQ(audio().musicVolume, 0.5f);
 
   // With the hook, the close of the advert ends the hold even though the
   // flag stays until the next resume.
   MusicBackround::isAdvertShowing = [&] { return advertOnScreen; };
   helper->pauseFromAds = true;
   driver.Step();
-  EXPECT_FALSE(audio().musicPlaying);
+  EXPECT_FLOAT_EQ(audio().musicVolume, 0.f);
   advertOnScreen = false;
   driver.Step();
-  EXPECT_TRUE(audio().musicPlaying);
+  EXPECT_FLOAT_EQ(audio().musicVolume, 0.5f);
   EXPECT_TRUE(helper->pauseFromAds);
+  EXPECT_TRUE(audio().musicPlaying);
 }
 
 }  // namespace
