@@ -38,8 +38,9 @@ void PopUpSettings::Start() {
   PopUp::Start();
   LocalizeTexts();
   if (version && version->text()) {
-    const IDevice* device = Platform::Get().device;
-    version->text()->SetText("V" + (device ? device->AppVersion() : std::string()));
+    std::string label = "V";
+    if (const IDevice* device = Platform::Get().device) label += device->AppVersion();
+    version->text()->SetText(label);
   }
   ShowSwitches();
   Wire(soundButton, &PopUpSettings::SoundSwitch);

@@ -22,6 +22,7 @@ import { chromium, devices } from "playwright-core";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
 import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
+import { scenarios as settingsScenarios } from "./settings.test.mjs";
 import { scenarios as soundScenarios } from "./sounds.test.mjs";
 import { scenarios as siteScenarios } from "./site.test.mjs";
 
@@ -34,6 +35,7 @@ const allScenarios = [
   ...loaderScenarios.filter((s) => s.slug !== "offline"),
   ...siteScenarios,
   ...soundScenarios,
+  ...settingsScenarios,
   ...offline,
 ];
 
