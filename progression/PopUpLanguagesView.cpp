@@ -74,6 +74,7 @@ Node* PopUpLanguagesView::Build(Node* parent) {
   PopUpView::Bind(*popUp, frame);
   popUp->canClosePopUp = false;
   popUp->title = frame.title;
+  frame.title->text()->SetWrap(false);  // shrinks to one line beside the exit button
   popUp->exitButton = frame.closeButton;
   popUp->buttonGray = MenuLook::kSurfaceRaised;
   popUp->buttonGreen = Color::Hex(0x1E7D4A);

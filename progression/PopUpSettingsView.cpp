@@ -157,6 +157,7 @@ Node* PopUpSettingsView::Build(Node* parent) {
     Node* label =
         MenuLook::Label(button, name + "Text", "", MenuLook::kSmallSize, MenuLook::kTextSecondary);
     label->text()->SetAutoSize(true);
+    label->text()->SetWrap(false);  // long words shrink rather than break
     label->text()->SetFontSizeMax(MenuLook::kSmallSize);
     label->text()->SetFontSizeMin(32);
     (i == 0 ? popUp->termsButton : popUp->privacyButton) = button;

@@ -33,9 +33,9 @@ const allScenarios = [
   ...rendererScenarios,
   ...rendererPartsScenarios,
   ...loaderScenarios.filter((s) => s.slug !== "offline"),
+  ...settingsScenarios,
   ...siteScenarios,
   ...soundScenarios,
-  ...settingsScenarios,
   ...offline,
 ];
 

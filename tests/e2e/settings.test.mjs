@@ -45,8 +45,9 @@ export const scenarios = [
       await until(() => shown(page, MAIN_MENU), 30, "the main menu");
       await page.locator('[data-name="settingsButton"]').tap();
       await until(() => shown(page, SETTINGS), 5, "the settings pop-up");
-      await page.getByRole("button", { name: "STATISTICS" }).waitFor();
-      await page.getByRole("button", { name: "HIGH CONTRAST" }).waitFor();
+      // The first visit chose German content, and with it a German interface.
+      const title = await page.locator(`${SETTINGS} [data-name="title"]`).textContent();
+      assert.equal(title.trim(), "EINSTELLUNGEN");
       await new Promise((resolve) => setTimeout(resolve, 400));
       assert.ok(await inView(page, `${SETTINGS} [data-name="panel"]`), "the settings panel leaves the window");
       await page.screenshot({ path: path.join(out, "settings-01.png") });
@@ -55,13 +56,13 @@ export const scenarios = [
       await page.locator('[data-name="soundButton"]').tap();
       await page.locator('[data-name="soundButton"]').tap();
 
-      await page.getByRole("button", { name: "STATISTICS" }).tap();
+      await page.locator('[data-name="statisticsButton"]').tap();
       await until(() => shown(page, STATISTICS), 5, "the statistics pop-up");
       await until(async () => !(await shown(page, SETTINGS)), 5, "settings to close");
       const total = await page.locator('[data-name="totalQuestionsAmount"]').textContent();
       assert.match(total.trim(), /^\d+$/, `total questions "${total}"`);
       await page.screenshot({ path: path.join(out, "settings-02-statistics.png") });
-      await page.getByRole("button", { name: "BACK", exact: true }).tap();
+      await page.locator('[data-name="statisticsBackButton"]').tap();
       await until(async () => !(await shown(page, STATISTICS)), 5, "statistics to close");
       assert.deepEqual(errors, [], "the page reported errors");
     },
