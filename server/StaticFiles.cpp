@@ -163,6 +163,14 @@ std::string StaticFiles::EntityTagFor(const std::filesystem::path& file, std::si
   return tag;
 }
 
+bool StaticFiles::IsFresh(const std::filesystem::path& copy, const std::filesystem::path& file) {
+  std::error_code copyError;
+  std::error_code fileError;
+  const auto copyTime = std::filesystem::last_write_time(copy, copyError);
+  const auto fileTime = std::filesystem::last_write_time(file, fileError);
+  return !copyError && !fileError && copyTime >= fileTime;
+}
+
 std::string StaticFiles::ChooseEncoding(const std::string& acceptEncoding, bool haveBrotli,
                                         bool haveGzip) {
   if (haveBrotli && QualityOf(acceptEncoding, "br") > 0) return "br";
@@ -178,8 +186,10 @@ void StaticFiles::Serve(const HttpRequest& req, HttpResponse& res) const {
 
   std::filesystem::path brotli = file->string() + ".br";
   std::filesystem::path gzip = file->string() + ".gz";
-  const bool haveBrotli = IsPlainFile(brotli.lexically_relative(root_));
-  const bool haveGzip = IsPlainFile(gzip.lexically_relative(root_));
+  // A compressed copy older than the file it was made from is stale (the
+  // file was changed by hand or by a later build step) and is not used.
+  const bool haveBrotli = IsPlainFile(brotli.lexically_relative(root_)) && IsFresh(brotli, *file);
+  const bool haveGzip = IsPlainFile(gzip.lexically_relative(root_)) && IsFresh(gzip, *file);
   const std::string encoding = ChooseEncoding(req.Header("Accept-Encoding"), haveBrotli, haveGzip);
   const std::filesystem::path sent = encoding == "br" ? brotli : encoding == "gzip" ? gzip : *file;
 

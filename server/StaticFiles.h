@@ -43,6 +43,8 @@ class StaticFiles {
   // value and the encodings on offer (br preferred).
   static std::string ChooseEncoding(const std::string& acceptEncoding, bool haveBrotli,
                                     bool haveGzip);
+  // Whether a compressed copy is at least as new as the file it stands for.
+  static bool IsFresh(const std::filesystem::path& copy, const std::filesystem::path& file);
 
   // GET/HEAD handler. On a miss it sets status 404 and leaves the body empty
   // for the server's error body.

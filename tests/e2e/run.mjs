@@ -19,6 +19,7 @@ import { parseArgs } from "node:util";
 
 import { chromium, devices } from "playwright-core";
 
+import { scenarios as contentScenarios } from "./content.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
 import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
@@ -36,6 +37,7 @@ const allScenarios = [
   ...settingsScenarios,
   ...siteScenarios,
   ...soundScenarios,
+  ...contentScenarios,
   ...offline,
 ];
 
@@ -226,6 +228,8 @@ async function main() {
     context: () => browser.context,
     restartBrowser: async () => { await browser.close(); return browser.launch(); },
     site: siteCopy,
+    serverBinary: serverPath,
+    chromiumPath: executablePath,
     stopServer: () => server.stop(),
     // The server stops answering (its connections hang) until resumed.
     stallServer: () => server.signal("SIGSTOP"),

@@ -202,6 +202,11 @@ export const scenarios = [
       const session = await ctx.newPage(); // a game session that keeps running
       await session.goto(baseUrl + "/");
       await until(() => booted(session), 20, "the game to boot");
+      // The first build is installed whole before the server gets a new one.
+      await until(() => session.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return !!(registration && registration.active && !registration.installing);
+      }), 60, "the first build to install");
       const oldBuild = await buildOf(session);
       assert.match(oldBuild, /^marbleth-[0-9a-f]{12}$/);
 

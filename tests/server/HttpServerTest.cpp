@@ -220,6 +220,19 @@ TEST(HttpServerStaticFiles, PreCompressedCopiesFollowAcceptEncoding) {
   EXPECT_FALSE(lone->HasHeader("Vary"));
 }
 
+TEST(HttpServerStaticFiles, ACompressedCopyOlderThanItsFileIsNotSent) {
+  TestServer server;
+  server.Root().Write("web/sw.js", "old worker");
+  server.Root().Write("web/sw.js.br", "old brotli");
+  std::filesystem::path plain = server.Root().Write("web/sw.js", "new worker");
+  std::filesystem::last_write_time(
+      plain, std::filesystem::last_write_time(plain) + std::chrono::seconds(5));
+  auto res = server.Client().Get("/sw.js", {{"Accept-Encoding", "br"}});
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "new worker");
+  EXPECT_EQ(res->Header("Content-Encoding"), "");
+}
+
 TEST(HttpServerStaticFiles, HeadAnswersTheLengthWithoutTheBody) {
   TestServer server;
   server.Root().Write("web/game.wasm", std::string(5000, 'w'));
