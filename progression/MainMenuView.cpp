@@ -208,10 +208,14 @@ void MainMenuView::BuildScene(Node* sceneRoot) {
 
   Node* popUpParent = canvas->CreateChild("popUpParent");
   popUpParent->SetStretch();
+  // Above whatever a screen lifts by a sorting order of its own (the level
+  // map's tutorial dimmer), so that an open pop-up always takes the taps.
+  popUpParent->SetSortingOrder(kPopUpSortingOrder);
   popUps->popUpParent = popUpParent;
   for (const std::string& id : PopUpManager::PopUpIds()) popUps->popupInfos.push_back({id, id});
 
   menu->fadeScreen = BuildFade(canvas);
+  menu->fadeScreen->SetSortingOrder(kPopUpSortingOrder + 1);
   menu->fadeScreenAnimator = menu->fadeScreen->animator();
 }
 

@@ -20,6 +20,7 @@ import { parseArgs } from "node:util";
 import { chromium, devices } from "playwright-core";
 
 import { scenarios as contentScenarios } from "./content.test.mjs";
+import { scenarios as levelmapScenarios } from "./levelmap.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
 import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
@@ -33,6 +34,7 @@ const offline = loaderScenarios.filter((s) => s.slug === "offline");
 const allScenarios = [
   ...rendererScenarios,
   ...rendererPartsScenarios,
+  ...levelmapScenarios,
   ...loaderScenarios.filter((s) => s.slug !== "offline"),
   ...settingsScenarios,
   ...siteScenarios,
