@@ -2,6 +2,7 @@
 
 #include "server/CoreRoutes.h"
 #include "server/LeaderboardRoutes.h"
+#include "server/ads/AdRoutes.h"
 #include "server/analytics/AnalyticsRoutes.h"
 #include "server/documents/DocumentRoutes.h"
 #include "server/invites/InviteRoutes.h"
@@ -14,6 +15,7 @@ namespace marbleth {
 void RegisterServerRoutes(Routes& routes, const ServerContext& context) {
   CoreRoutes::Register(routes, context);
   LeaderboardRoutes::Register(routes, context);
+  AdRoutes::Register(routes, context);
   DocumentRoutes::Register(routes, context);
   ShortLinkRoutes::Register(routes, context);
   InviteRoutes::Register(routes, context);
