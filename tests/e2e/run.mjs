@@ -20,6 +20,7 @@ import { parseArgs } from "node:util";
 import { chromium, devices } from "playwright-core";
 
 import { scenarios as contentScenarios } from "./content.test.mjs";
+import { scenarios as gameplayScenarios } from "./gameplay.test.mjs";
 import { scenarios as levelmapScenarios } from "./levelmap.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
 import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
@@ -38,6 +39,7 @@ const allScenarios = [
   ...siteScenarios,
   ...soundScenarios,
   ...contentScenarios,
+  ...gameplayScenarios,
   ...offline,
 ];
 
