@@ -26,6 +26,7 @@ import { scenarios as levelmapScenarios } from "./levelmap.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
 import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
+import { scenarios as rtlScenarios } from "./rtl.test.mjs";
 import { scenarios as settingsScenarios } from "./settings.test.mjs";
 import { scenarios as soundScenarios } from "./sounds.test.mjs";
 import { scenarios as siteScenarios } from "./site.test.mjs";
@@ -44,6 +45,7 @@ const allScenarios = [
   ...soundScenarios,
   ...contentScenarios,
   ...gameplayScenarios,
+  ...rtlScenarios,
   ...offline,
 ];
 
