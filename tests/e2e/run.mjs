@@ -22,10 +22,12 @@ import { chromium, devices } from "playwright-core";
 import { scenarios as adsScenarios } from "./ads.test.mjs";
 import { scenarios as contentScenarios } from "./content.test.mjs";
 import { scenarios as leaderboardScenarios } from "./leaderboard.test.mjs";
+import { scenarios as gameplayScenarios } from "./gameplay.test.mjs";
 import { scenarios as levelmapScenarios } from "./levelmap.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
 import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
+import { scenarios as rtlScenarios } from "./rtl.test.mjs";
 import { scenarios as settingsScenarios } from "./settings.test.mjs";
 import { scenarios as soundScenarios } from "./sounds.test.mjs";
 import { scenarios as siteScenarios } from "./site.test.mjs";
@@ -44,6 +46,8 @@ const allScenarios = [
   ...soundScenarios,
   ...contentScenarios,
   ...leaderboardScenarios,
+  ...gameplayScenarios,
+  ...rtlScenarios,
   ...offline,
 ];
 
