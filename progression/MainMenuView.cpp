@@ -12,7 +12,9 @@
 #include "progression/PopUpView.h"
 #include "rewards/AdNetworkController.h"
 #include "rewards/CoinController.h"
+#include "rewards/LuckyWheelView.h"
 #include "rewards/StarController.h"
+#include "rewards/WatchVideoView.h"
 
 namespace marbleth {
 
@@ -140,6 +142,8 @@ std::string MainMenuView::ScreenSlotName(int screen) {
 void MainMenuView::RegisterTemplates() {
   Engine& engine = Engine::Get();
   engine.RegisterTemplate(PopUpView::kNoInternetTemplate, &PopUpView::BuildNoInternet);
+  LuckyWheelView::RegisterTemplates();
+  WatchVideoView::RegisterTemplates();
   engine.RegisterTemplate(kFlyingCoinTemplate, [](Node* parent) {
     return BuildFlyingPicture(parent, "flyingCoin", "1FA99");
   });
@@ -185,6 +189,10 @@ void MainMenuView::BuildScene(Node* sceneRoot) {
     menu->SoundClick();
     if (PopUpManager::Instance) PopUpManager::Instance->OpenSettingsPopup();
   });
+  // The level map's bar also holds the way to the lucky wheel.
+  Node* wheelButton = LuckyWheelView::BuildEntryButton(menu->topBarSettings);
+  wheelButton->SetFixed({0, 0.5f}, wheelButton->sizeDelta(),
+                        {2 * MenuLook::kGap + MenuLook::kTouchTarget, 0});
   menu->topBarBack = BuildTopBarButton(header, "topBarBack", "backButton", "2B05-FE0F");
   menu->topBarBack->Find("backButton")->button()->AddListener([menu] {
     menu->SoundClick();
