@@ -8,6 +8,7 @@
 #include "online/GameHelper.h"
 #include "platform/Engine.h"
 #include "progression/MainMenuView.h"
+#include "rewards/AdNetworkController.h"
 
 namespace marbleth {
 
@@ -20,6 +21,7 @@ void GameSetup::RegisterScenes() {
     // The long-lived services: they move under the persistent root.
     SceneController::Build(scene);
     scene->CreateChild("GameHelper")->AddBehaviour<GameHelper>();
+    scene->CreateChild("AdNetworkController")->AddBehaviour<AdNetworkController>();
     Node* preload = scene->CreateChild("PreLoad");
     preload->SetStretch();
     preload->AddBehaviour<PreLoadController>();

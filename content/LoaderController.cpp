@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 #include "platform/Text.h"
 #include "presentation/Utilities.h"
+#include "rewards/AdNetworkController.h"
 
 namespace marbleth {
 
@@ -309,7 +310,11 @@ void LoaderController::RunOneTimeInitialisation() {
 void LoaderController::InitGameHelper() {}
 
 void LoaderController::InitAds() {
-  if (IAds* ads = Platform::Get().ads) ads->Initialize([] { Log::Info("Ad network ready"); });
+  if (AdNetworkController* network = AdNetworkController::instance) {
+    network->Initialize();
+  } else if (IAds* ads = Platform::Get().ads) {
+    ads->Initialize([] { Log::Info("Ad network ready"); });
+  }
 }
 
 // The first network-time fetch starts here once GameHelper holds the clock.

@@ -51,6 +51,18 @@ void AdNetworkController::AtEndOfFrame(Guard guard, void (AdNetworkController::*
   });
 }
 
+void AdNetworkController::PauseForAd() {
+  if (pausedForAd_) return;
+  pausedForAd_ = true;
+  Engine::Get().ApplicationPause(true);
+}
+
+void AdNetworkController::ResumeAfterAd() {
+  if (!pausedForAd_) return;
+  pausedForAd_ = false;
+  Engine::Get().ApplicationPause(false);
+}
+
 void AdNetworkController::BookRevenue(double micros) {
   GameData& data = GameData::Instance();
   const float units = static_cast<float>(micros / kMicrosPerUnit);
@@ -84,9 +96,10 @@ void AdNetworkController::RequestRewarded() {
   callbacks.onFailed = [guard](const std::string&) {
     AdNetworkController* self = Alive(guard);
     if (!self) return;
-    if (self->showingRewarded_) {
+    if (self->showingRewarded_) {  // the show failed
       self->showingRewarded_ = false;
       self->onRewarded_ = nullptr;
+      self->ResumeAfterAd();
       AtEndOfFrame(guard, &AdNetworkController::RequestRewarded);
       return;
     }
@@ -106,6 +119,7 @@ void AdNetworkController::RequestRewarded() {
     if (!self || !self->showingRewarded_) return;
     self->showingRewarded_ = false;
     self->onRewarded_ = nullptr;  // closed without earning: nothing
+    self->ResumeAfterAd();
     AtEndOfFrame(guard, &AdNetworkController::VideoClosed);
   };
   callbacks.onPaid = [](double micros) { BookRevenue(micros); };
@@ -132,6 +146,7 @@ bool AdNetworkController::ShowRewardedAd(std::function<void()> onReward) {
   onRewarded_ = std::move(onReward);
   rewardedLoaded_ = false;
   showingRewarded_ = true;
+  PauseForAd();
   ads->Show(AdKind::Rewarded);
   return true;
 }
@@ -150,9 +165,10 @@ void AdNetworkController::RequestInterstitial() {
   callbacks.onFailed = [guard](const std::string&) {
     AdNetworkController* self = Alive(guard);
     if (!self) return;
-    if (self->showingInterstitial_) {
+    if (self->showingInterstitial_) {  // the show failed
       self->showingInterstitial_ = false;
       self->onInterstitialClosed_ = nullptr;
+      self->ResumeAfterAd();
       AtEndOfFrame(guard, &AdNetworkController::RequestInterstitial);
       return;
     }
@@ -166,6 +182,7 @@ void AdNetworkController::RequestInterstitial() {
     auto reward = std::move(self->onInterstitialClosed_);
     self->onInterstitialClosed_ = nullptr;
     if (reward) reward();
+    self->ResumeAfterAd();
     AtEndOfFrame(guard, &AdNetworkController::InterstitialClosed);
   };
   callbacks.onPaid = [](double micros) { BookRevenue(micros); };
@@ -193,6 +210,7 @@ bool AdNetworkController::ShowInterstitialAd(std::function<void()> onReward) {
   onInterstitialClosed_ = std::move(onReward);
   interstitialLoaded_ = false;
   showingInterstitial_ = true;
+  PauseForAd();
   ads->Show(AdKind::Interstitial);
   return true;
 }
