@@ -10,6 +10,7 @@ float WheelSpin::FinalAngle(const SectorAngles& sectors, int piece, int turns) {
 }
 
 float WheelSpin::Ease(float t, int randomChange) {
+  t = std::clamp(t, 0.f, 1.f);
   float e = 0;
   if (randomChange == 0) {
     e = 1 - (1 - t) * (1 - t);

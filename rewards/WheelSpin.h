@@ -21,7 +21,7 @@ class WheelSpin {
   static float FinalAngle(const SectorAngles& sectors, int piece, int turns);
   // The eased share (0..1) of the turn at time share t: ease-out quadratic
   // when `randomChange` is 0, the smoother step 6t^5 - 15t^4 + 10t^3
-  // otherwise; clamped to 0..1.
+  // otherwise; t and the result clamped to 0..1.
   static float Ease(float t, int randomChange);
   // Where the next turn starts: the remainder of the final angle by 360,
   // with the sign of the final angle (so in (-360, 0] for a turn back).
