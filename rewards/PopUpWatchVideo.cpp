@@ -29,7 +29,11 @@ void FlyCoins(Node* from, int amount) {
 }  // namespace
 
 bool PopUpWatchVideo::DailyReset() {
-  const DateTimeOffset today{WatchVideoTimer::NowUnixSeconds(), 0};
+  return DailyReset(WatchVideoTimer::NowUnixSeconds());
+}
+
+bool PopUpWatchVideo::DailyReset(int64_t unixSeconds) {
+  const DateTimeOffset today{unixSeconds, 0};
   GameData& data = GameData::Instance();
   if (data.watchVideoLastConnectDay == today.DayOfYear()) return false;
   data.watchVideoAmount = 0;

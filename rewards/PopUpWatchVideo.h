@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/Routine.h"
 #include "progression/PopUp.h"
 #include "rewards/WatchVideoSteps.h"
@@ -54,6 +56,8 @@ class PopUpWatchVideo : public PopUp {
   // A new day of the video count (the UTC day of the network clock, or of
   // the device clock offline): the count goes back to 0. True when it did.
   static bool DailyReset();
+  // The same for the moment `unixSeconds`.
+  static bool DailyReset(int64_t unixSeconds);
   // "done/needed" on the text, the fill slid to its share of the bar.
   static void ShowProgress(Node* text, Node* fill, float amount, int prize);
 

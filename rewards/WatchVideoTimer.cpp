@@ -56,9 +56,16 @@ void WatchVideoTimer::Tick() {
     Show();
     return;
   }
-  // A new day: the count starts again.
-  if (PopUpWatchVideo::DailyReset()) WatchVideoBar::RefreshAll();
+  // A new day: the count starts again. The clock read in whole seconds may
+  // lag the count by a fraction, so the new day starts from the count.
+  const int64_t midnight = endDay;
+  if (PopUpWatchVideo::DailyReset(midnight)) WatchVideoBar::RefreshAll();
   Restart();
+  if (currentTime < midnight) {
+    currentTime = midnight;
+    endDay = WatchVideoSteps::NextUtcMidnight(currentTime);
+    Show();
+  }
 }
 
 void WatchVideoTimer::Show() {
