@@ -7,6 +7,7 @@
 #include "online/GameHelper.h"
 #include "rewards/AdNetworkController.h"
 #include "rewards/AdsManager.h"
+#include "tests/platform/ProbeBehaviour.h"
 #include "tests/progression/MainMenuFixture.h"
 
 namespace marbleth {
@@ -141,6 +142,66 @@ TEST_F(AdsManagerTest, FailedLoadsAreReportedFromGeneral) {
   EXPECT_EQ(events[0].name, "admob_rewarded_failed");
   EXPECT_EQ(events[0].parameters,
             (EventParameters{{"from", "general"}, {"language", "en"}, {"database", "data_en"}}));
+}
+
+TEST_F(AdsManagerTest, TheGameIsPausedWhileAnAdvertShowsAndResumesWithoutATimeFetch) {
+  StartNetwork(true);
+  std::vector<std::string> log;
+  Node* probe = driver.engine().sceneRoot()->CreateChild("probe");
+  probe->AddBehaviour<ProbeBehaviour>(&log, "p");
+  int told = 0;
+  GameHelper::Instance()->takeInternetTime.Add([&] { ++told; });
+  ads().SetHoldOpen(true);
+  log.clear();
+
+  AdsManager::ShowRewardedAd([this] { ++rewards; });
+  EXPECT_EQ(log, std::vector<std::string>{"p.pause"});
+  EXPECT_TRUE(network->isShowingAd());
+  driver.StepFrames(5);
+  EXPECT_TRUE(ads().showing());
+  EXPECT_EQ(rewards, 0);
+
+  const size_t requests = driver.platform().http.requests().size();
+  ads().FinishShow();
+  driver.StepFrames(2);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_FALSE(network->isShowingAd());
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p.resume"), 1);
+  EXPECT_FALSE(GameHelper::Instance()->pauseFromAds);
+  EXPECT_EQ(told, 1) << "the old time is told again";
+  EXPECT_EQ(driver.platform().http.requests().size(), requests) << "and no new one is fetched";
+}
+
+TEST_F(AdsManagerTest, AFailedShowGrantsNothingResumesAndLoadsTheNextOne) {
+  StartNetwork(true);
+  ads().SetShowFails(true);
+  const int loads = ads().loadCount();
+  Request();
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(noVideo, 0) << "the video was there; its show failed";
+  EXPECT_FALSE(network->isShowingAd());
+  EXPECT_EQ(ads().loadCount(), loads + 1);
+  EXPECT_EQ(GameData::Instance().rewardedCounter, 0) << "a failed show is not a closed video";
+  ads().SetShowFails(false);
+  Request();
+  EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(AdsManagerTest, TheFullScreenStandInPaysAgainAfterTwoMoreMisses) {
+  StartNetwork(false);
+  for (int round = 0; round < 2; ++round) {
+    // Only a full-screen advert fills.
+    ads().SetFill(true);
+    network->RequestInterstitial();
+    driver.StepFrames(2);
+    ads().SetFill(false);
+    Request();
+    Request();
+    EXPECT_EQ(noVideo, 2 * (round + 1));
+    Request();  // the third miss
+    EXPECT_EQ(rewards, round + 1) << round;
+    EXPECT_EQ(AdsManager::rewardedNotWorkCount, 0);
+  }
 }
 
 }  // namespace
