@@ -257,6 +257,10 @@ void ChangeListBuilder::Emit(Node* n, uint32_t bits, bool checkRect) {
       out_ += ",\"f\":";
       String(t.font());
     }
+    if (t.material() != TextMaterials::kPlain) {
+      out_ += ",\"mt\":";
+      String(t.material());
+    }
     out_ += '}';
   }
   if ((bits & kDirtyImage) && n->image_) {
@@ -273,8 +277,21 @@ void ChangeListBuilder::Emit(Node* n, uint32_t bits, bool checkRect) {
     out_ += std::to_string(im.fillOrigin());
     out_ += im.raycastTarget() ? ",\"rc\":1" : ",\"rc\":0";
     out_ += im.preserveAspect() ? ",\"pa\":1" : ",\"pa\":0";
+    const SliceBorder& sl = im.slice();
+    if (sl.left > 0 || sl.top > 0 || sl.right > 0 || sl.bottom > 0) {
+      out_ += ",\"sl\":[";
+      Number(sl.left);
+      out_ += ',';
+      Number(sl.top);
+      out_ += ',';
+      Number(sl.right);
+      out_ += ',';
+      Number(sl.bottom);
+      out_ += ']';
+    }
     out_ += '}';
   }
+  if ((bits & kDirtyTextInput) && n->textInput_) TextInputProps(*n->textInput_);
   if ((bits & kDirtyButton) && n->button_) {
     out_ += n->button_->interactable() ? ",\"bt\":{\"in\":1}" : ",\"bt\":{\"in\":0}";
   }
@@ -286,6 +303,37 @@ void ChangeListBuilder::Emit(Node* n, uint32_t bits, bool checkRect) {
     out_ += g.blocksRaycasts() ? ",\"bl\":1" : ",\"bl\":0";
     out_ += '}';
   }
+  out_ += '}';
+}
+
+void ChangeListBuilder::TextInputProps(const TextInput& ti) {
+  out_ += ",\"ti\":{\"s\":";
+  String(ti.text());
+  out_ += ",\"ml\":";
+  out_ += std::to_string(ti.characterLimit());
+  out_ += ",\"ph\":";
+  String(ti.placeholder());
+  out_ += ",\"kb\":";
+  String(ti.keyboard() == TextInputKeyboard::Numeric ? "numeric" : "text");
+  out_ += ",\"fs\":";
+  Number(ti.fontSize());
+  out_ += ",\"c\":";
+  ColorArray(ti.color());
+  switch (ti.alignment()) {
+    case TextAlignment::TopLeft:
+    case TextAlignment::Left:
+    case TextAlignment::BottomLeft:
+      out_ += ",\"al\":\"L\"";
+      break;
+    case TextAlignment::TopRight:
+    case TextAlignment::Right:
+    case TextAlignment::BottomRight:
+      out_ += ",\"al\":\"R\"";
+      break;
+    default:
+      out_ += ",\"al\":\"C\"";
+  }
+  out_ += ti.rightToLeft() ? ",\"rtl\":1" : ",\"rtl\":0";
   out_ += '}';
 }
 

@@ -8,6 +8,7 @@
 namespace marbleth {
 
 class Node;
+class TextInput;
 
 // Writes the JSON change list the renderer applies (format in
 // docs/renderer-protocol.md): only what changed since the last list.
@@ -31,6 +32,7 @@ class ChangeListBuilder {
   void Number(float v);
   void String(const std::string& s);
   void ColorArray(const Color& c);
+  void TextInputProps(const TextInput& input);
 
   std::string& out_;
   bool any_ = false;

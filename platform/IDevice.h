@@ -19,6 +19,10 @@ class IDevice {
   virtual ScreenRect SafeArea() const = 0;
   // Base address of the game's own service ("http://localhost:8080").
   virtual std::string ServiceBaseUrl() const = 0;
+  // Keeps the screen from dimming and locking while `awake` is true (where
+  // the device can; elsewhere nothing happens); the platform asks again
+  // after the app comes back from the background.
+  virtual void KeepScreenAwake(bool awake) { (void)awake; }
 };
 
 }  // namespace marbleth

@@ -28,6 +28,12 @@ class IFileSystem {
   virtual bool DeleteDirectoryRecursive(const std::string& path) = 0;
   // Asks the platform to persist pending writes (browser: sync IndexedDB).
   virtual void Flush() {}
+  // False when the stored copy of the persistent folders could not be read
+  // at start: the game then runs on what it has, and the platform keeps the
+  // stored copy instead of writing over it.
+  virtual bool StoredCopyLoaded() const { return true; }
+  // Whether every write so far has reached lasting storage.
+  virtual bool WritesStored() const { return true; }
 };
 
 }  // namespace marbleth

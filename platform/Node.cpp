@@ -255,6 +255,14 @@ Text* Node::AddText() {
   return text_.get();
 }
 
+TextInput* Node::AddTextInput() {
+  if (!textInput_) {
+    textInput_ = std::make_unique<TextInput>(this);
+    MarkDirty(kDirtyTextInput);
+  }
+  return textInput_.get();
+}
+
 Image* Node::AddImage() {
   if (!image_) {
     image_ = std::make_unique<Image>(this);

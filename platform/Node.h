@@ -14,6 +14,7 @@
 #include "platform/Math.h"
 #include "platform/NodeComponent.h"
 #include "platform/Text.h"
+#include "platform/TextInput.h"
 
 namespace marbleth {
 
@@ -137,12 +138,14 @@ class Node {
   CanvasGroup* canvasGroup() const { return canvasGroup_.get(); }
   LayoutGroup* layoutGroup() const { return layoutGroup_.get(); }
   Animator* animator() const { return animator_.get(); }
+  TextInput* textInput() const { return textInput_.get(); }
   Text* AddText();
   Image* AddImage();
   Button* AddButton();
   CanvasGroup* AddCanvasGroup();
   LayoutGroup* AddLayoutGroup(LayoutKind kind);
   Animator* AddAnimator();
+  TextInput* AddTextInput();
 
   // --- behaviours ---
   template <class T, class... Args>
@@ -224,6 +227,7 @@ class Node {
   std::unique_ptr<CanvasGroup> canvasGroup_;
   std::unique_ptr<LayoutGroup> layoutGroup_;
   std::unique_ptr<Animator> animator_;
+  std::unique_ptr<TextInput> textInput_;
 
   // Layout results and what the renderer was last told.
   Rect local_{};

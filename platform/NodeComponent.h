@@ -19,6 +19,7 @@ enum DirtyBits : uint32_t {
   kDirtyTransform = 1u << 9,
   kDirtySort = 1u << 10,
   kDirtyMask = 1u << 11,
+  kDirtyTextInput = 1u << 20,
 };
 
 // Base of the optional parts of a node (text, image, button, ...). A part

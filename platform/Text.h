@@ -23,6 +23,14 @@ struct Margins {
   bool operator==(const Margins&) const = default;
 };
 
+// Named looks of a text (the renderer's style sheet draws them).
+namespace TextMaterials {
+inline constexpr const char* kPlain = "plain";
+inline constexpr const char* kOutline = "outline";
+inline constexpr const char* kGlow = "glow";
+inline constexpr const char* kShadow = "shadow";
+}  // namespace TextMaterials
+
 // Text of a node. Characters are drawn in string order with no bidirectional
 // reordering; with rightToLeft they are laid out from right to left.
 // `<sprite name="1F600">` tags are drawn as emoji pictures.
@@ -42,6 +50,8 @@ class Text : public NodeComponent {
   MB_PROPERTY(bool, bold, Bold, kDirtyText, false)
   MB_PROPERTY(bool, wrap, Wrap, kDirtyText, true)
   MB_PROPERTY(std::string, font, Font, kDirtyText, {})
+  // One of TextMaterials; a text may switch look at any time.
+  MB_PROPERTY(std::string, material, Material, kDirtyText, TextMaterials::kPlain)
 };
 
 }  // namespace marbleth

@@ -15,14 +15,14 @@ namespace marbleth {
 
 namespace {
 
-void SetText(httplib::Response& res, const std::string& text) {
+void SetText(HttpResponse& res, const std::string& text) {
   SetNoStore(res);
-  res.set_content(text, "text/plain; charset=utf-8");
+  res.SetContent(text, "text/plain; charset=utf-8");
 }
 
-void SetPage(httplib::Response& res, const std::string& html) {
-  res.set_header("Cache-Control", "public, max-age=3600");
-  res.set_content(html, "text/html; charset=utf-8");
+void SetPage(HttpResponse& res, const std::string& html) {
+  res.SetHeader("Cache-Control", "public, max-age=3600");
+  res.SetContent(html, "text/html; charset=utf-8");
 }
 
 nlohmann::ordered_json Health(const ServerContext& context, bool storageOk) {
@@ -40,31 +40,38 @@ nlohmann::ordered_json Health(const ServerContext& context, bool storageOk) {
 
 void CoreRoutes::Register(Routes& routes, const ServerContext& context) {
   const ServerContext* ctx = &context;
+  // Answered from memory: no need to leave the network thread.
+  const RouteOptions inMemory{0, RunOn::NetworkThread};
 
-  routes.Add("GET", "/get_time", [ctx](const httplib::Request&, httplib::Response& res) {
-    SetText(res, std::to_string(ctx->unixNow()));
-  });
+  routes.Add(
+      "GET", "/get_time",
+      [ctx](const HttpRequest&, HttpResponse& res) {
+        SetText(res, std::to_string(ctx->unixNow()));
+      },
+      inMemory);
 
-  routes.Add("GET", "/probe",
-             [](const httplib::Request&, httplib::Response& res) { SetText(res, "ok"); });
+  routes.Add(
+      "GET", "/probe", [](const HttpRequest&, HttpResponse& res) { SetText(res, "ok"); }, inMemory);
 
-  routes.Add("GET", "/country", [ctx](const httplib::Request& req, httplib::Response& res) {
-    SetText(res, ctx->country.Resolve(req));
-  });
+  routes.Add(
+      "GET", "/country",
+      [ctx](const HttpRequest& req, HttpResponse& res) { SetText(res, ctx->country.Resolve(req)); },
+      inMemory);
 
-  routes.Add("GET", "/health", [ctx](const httplib::Request&, httplib::Response& res) {
+  // Pings the database: on the worker pool.
+  routes.Add("GET", "/health", [ctx](const HttpRequest&, HttpResponse& res) {
     bool storageOk = ctx->database != nullptr && ctx->database->Ping();
     SetNoStore(res);
     SetJsonReply(res, storageOk ? 200 : 503, Health(*ctx, storageOk));
   });
 
-  routes.Add("GET", "/terms", [](const httplib::Request&, httplib::Response& res) {
-    SetPage(res, LegalPages::Terms());
-  });
+  routes.Add(
+      "GET", "/terms",
+      [](const HttpRequest&, HttpResponse& res) { SetPage(res, LegalPages::Terms()); }, inMemory);
 
-  routes.Add("GET", "/privacy", [](const httplib::Request&, httplib::Response& res) {
-    SetPage(res, LegalPages::Privacy());
-  });
+  routes.Add(
+      "GET", "/privacy",
+      [](const HttpRequest&, HttpResponse& res) { SetPage(res, LegalPages::Privacy()); }, inMemory);
 }
 
 }  // namespace marbleth

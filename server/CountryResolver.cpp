@@ -1,18 +1,25 @@
 #include "server/CountryResolver.h"
 
-#include <httplib.h>
-
 namespace marbleth {
 
-CountryResolver::CountryResolver(AddressLookup lookup) : lookup_(std::move(lookup)) {}
+CountryResolver::CountryResolver(AddressLookup lookup, std::string fixedCode,
+                                 std::string headerName)
+    : lookup_(std::move(lookup)), fixedCode_(std::move(fixedCode)) {
+  if (headerName.empty()) {
+    headers_ = {"CF-IPCountry", "X-Country-Code"};
+  } else {
+    headers_ = {std::move(headerName)};
+  }
+}
 
-std::string CountryResolver::Resolve(const httplib::Request& req) const {
-  for (const char* header : {"CF-IPCountry", "X-Country-Code"}) {
-    std::string code = req.get_header_value(header);
+std::string CountryResolver::Resolve(const HttpRequest& req) const {
+  if (IsCountryCode(fixedCode_)) return fixedCode_;
+  for (const auto& header : headers_) {
+    std::string code = req.Header(header);
     if (IsCountryCode(code)) return code;
   }
   if (lookup_) {
-    auto code = lookup_(req.remote_addr);
+    auto code = lookup_(req.clientAddress);
     if (code && IsCountryCode(*code)) return *code;
   }
   return kUnknown;

@@ -1,192 +1,270 @@
 #include "server/HttpServer.h"
 
-#include <algorithm>
-#include <chrono>
-#include <exception>
-#include <optional>
-#include <thread>
+#include <malloc.h>
 
-#include "server/JsonReply.h"
-#include "server/RequestLog.h"
+#include <thread>
+#include <vector>
+
 #include "server/RouteModules.h"
+#include "server/Routes.h"
 #include "server/ServerContext.h"
+#include "server/http/Beast.h"
+#include "server/http/Connection.h"
+#include "server/http/ConnectionEnv.h"
+#include "server/http/Responder.h"
+#include "server/http/StreamConnection.h"
 
 namespace marbleth {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The kernel caps this at net.core.somaxconn.
+constexpr int kListenBacklog = 4096;
+constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
+constexpr auto kTrimInterval = std::chrono::seconds(5);
+// Connections closed since the last look that make giving memory back to
+// the system worth it.
+constexpr int kTrimAfterClosed = 256;
 
-// httplib handles a request from routing to logging on one worker thread,
-// so the start time can travel in a thread-local.
-thread_local std::optional<Clock::time_point> tRequestStart;
+const std::string kBusyReply =
+    "HTTP/1.1 503 Service Unavailable\r\n"
+    "Content-Type: application/json\r\n"
+    "Content-Length: 31\r\n"
+    "Retry-After: 1\r\n"
+    "Connection: close\r\n"
+    "\r\n"
+    "{\"error\":\"service unavailable\"}";
 
-long long TakeElapsedMs() {
-  if (!tRequestStart) return 0;
-  auto elapsed =
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *tRequestStart);
-  tRequestStart.reset();
-  return static_cast<long long>(elapsed.count());
-}
-
-bool CanCarryBody(const std::string& method) {
-  return method == "POST" || method == "PUT" || method == "PATCH";
-}
-
-nlohmann::ordered_json ErrorBody(int status, const httplib::Request& req, std::size_t maxBody) {
-  switch (status) {
-    case 400:
-      return {{"error", "bad request"}};
-    case 404:
-      return {{"error", "not found"}, {"path", req.path}};
-    case 405:
-      return {{"error", "method not allowed"}, {"method", req.method}, {"path", req.path}};
-    case 413:
-      return {{"error", "request body too large"}, {"maxBytes", maxBody}};
-    case 414:
-      return {{"error", "request address too long"}};
-    case 500:
-      return {{"error", "internal error"}};
-    default:
-      return {{"error", "request failed"}, {"status", status}};
-  }
+Routes BuildRoutes(const ServerContext& context, const HttpServer::RouteSetup& extraRoutes) {
+  Routes routes;
+  RegisterServerRoutes(routes, context);
+  if (extraRoutes) extraRoutes(routes);
+  return routes;
 }
 
 }  // namespace
 
-HttpServer::HttpServer(const ServerContext& context, LogSink log)
-    : context_(context), log_(std::move(log)), staticFiles_(context.settings.webDir) {
-  RegisterServerRoutes(routes_, context_);
-  InstallHandlers();
-}
-
-void HttpServer::InstallHandlers() {
-  server_.set_payload_max_length(context_.settings.maxBodyBytes);
-  server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    return BeforeRouting(req, res);
-  });
-
-  routes_.InstallInto(server_);
-  // Last, so API routes win over files of the same name.
-  server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-    staticFiles_.Serve(req, res);
-  });
-
-  server_.set_error_handler(httplib::Server::HandlerWithResponse(
-      [this](const httplib::Request& req, httplib::Response& res) {
-        FillErrorBody(req, res);
-        return httplib::Server::HandlerResponse::Handled;
-      }));
-  server_.set_exception_handler(
-      [this](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
-        std::string what = "unknown exception";
-        try {
-          std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-          what = e.what();
-        } catch (...) {
-        }
-        WriteLog(FormatHandlerFailureLogLine(req.method, req.path, what));
-        SetJsonReply(res, 500, ErrorBody(500, req, 0));
-      });
-  server_.set_logger(
-      [this](const httplib::Request& req, const httplib::Response& res) { LogRequest(req, res); });
-}
-
-httplib::Server::HandlerResponse HttpServer::BeforeRouting(const httplib::Request& req,
-                                                           httplib::Response& res) {
-  tRequestStart = Clock::now();
-  // httplib caps bodies sent with Content-Length or chunked, but would read a
-  // body of unstated length until the peer stops sending: refuse those
-  // before any of it is read, and ask the client to close the connection,
-  // whose remaining bytes cannot be framed. (httplib has no way to drop it
-  // from here: it stays open until the client closes it or the keep-alive
-  // time-out passes.)
-  if (CanCarryBody(req.method) && !req.has_header("Content-Length") &&
-      !req.has_header("Transfer-Encoding")) {
-    res.set_header("Connection", "close");
-    SetJsonReply(res, 411, {{"error", "Content-Length required"}});
-    return httplib::Server::HandlerResponse::Handled;
+struct HttpServer::Impl {
+  Impl(const ServerContext& context, LogSink log, const RouteSetup& extraRoutes)
+      : settings(context.settings),
+        responder(BuildRoutes(context, extraRoutes), StaticFiles(settings.webDir),
+                  settings.maxBodyBytes, std::move(log)),
+        workers(static_cast<std::size_t>(settings.workerThreads)),
+        env{settings, responder, workers, open, {}, {}},
+        contexts(MakeContexts(settings.NetworkThreadCount())),
+        acceptor(acceptContext),
+        acceptRetry(acceptContext),
+        trimTimer(acceptContext) {
+    for (auto& context : contexts) keepRunning.emplace_back(context->get_executor());
   }
-  return httplib::Server::HandlerResponse::Unhandled;
+
+  ~Impl() {
+    Stop();
+    // Handlers still running post their replies to the stopped loop; wait
+    // for them before the loop and its sockets go.
+    workers.join();
+    DetachStreams();
+  }
+
+  int Bind();
+  bool Listen();
+  void Stop();
+  void Accept();
+  void OnAccepted(tcp::socket socket, net::io_context& loop);
+  void ScheduleTrim();
+  void DetachStreams();
+
+  // One loop per network thread, each running its connections alone: no
+  // hand-offs or wake-ups between threads for a request.
+  static std::vector<std::unique_ptr<net::io_context>> MakeContexts(int count) {
+    std::vector<std::unique_ptr<net::io_context>> made;
+    for (int i = 0; i < count; ++i) made.push_back(std::make_unique<net::io_context>(1));
+    return made;
+  }
+
+  const ServerSettings settings;
+  Responder responder;
+  std::atomic<int> open{0};
+  net::thread_pool workers;
+  ConnectionEnv env;
+  std::vector<std::unique_ptr<net::io_context>> contexts;
+  std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
+  // The accept loop and the server's own timers, on the thread that calls
+  // Listen.
+  net::io_context acceptContext{1};
+  std::size_t nextContext = 0;
+  tcp::acceptor acceptor;
+  net::steady_timer acceptRetry;
+  net::steady_timer trimTimer;
+  // Most connections open at once since the last trim.
+  std::atomic<int> peakOpen{0};
+
+  std::mutex stateMutex;
+  bool stopRequested = false;
+  int port = -1;
+  std::string bindError;
+};
+
+int HttpServer::Impl::Bind() {
+  beast::error_code ec;
+  tcp::resolver resolver(acceptContext);
+  auto endpoints = resolver.resolve(settings.host, std::to_string(settings.port),
+                                    tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+  if (ec || endpoints.empty()) {
+    bindError = "cannot resolve \"" + settings.host + "\"";
+    return port = -1;
+  }
+  tcp::endpoint endpoint = endpoints.begin()->endpoint();
+  acceptor.open(endpoint.protocol(), ec);
+  // Address reuse only lets a restart bind while old connections linger in
+  // TIME_WAIT; on Linux it never lets two servers listen on one port (that
+  // would take SO_REUSEPORT, which is not set).
+  if (!ec) acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+  if (!ec) acceptor.bind(endpoint, ec);
+  if (!ec) acceptor.listen(kListenBacklog, ec);
+  if (ec) {
+    bindError = ec == net::error::address_in_use
+                    ? "the port is already in use (is another server running?)"
+                    : ec.message();
+    beast::error_code ignored;
+    acceptor.close(ignored);
+    return port = -1;
+  }
+  port = acceptor.local_endpoint().port();
+  return port;
 }
 
-void HttpServer::FillErrorBody(const httplib::Request& req, httplib::Response& res) const {
-  // A handler that wrote its own error body keeps it.
-  if (!res.body.empty()) return;
-  if (res.status == 404) {
-    std::string allowed = AllowedMethods(req.path);
-    if (!allowed.empty()) {
-      res.status = 405;
-      res.set_header("Allow", allowed);
+bool HttpServer::Impl::Listen() {
+  {
+    std::lock_guard<std::mutex> lock(stateMutex);
+    if (stopRequested) return true;
+  }
+  if (!acceptor.is_open()) return false;
+  Accept();
+  ScheduleTrim();
+  auto run = [](net::io_context& context) {
+    for (;;) {
+      try {
+        context.run();
+        return;
+      } catch (const std::exception&) {
+        // A failed step ends its connection only; the loop goes on.
+      }
     }
+  };
+  std::vector<std::thread> threads;
+  for (auto& context : contexts) {
+    threads.emplace_back([&run, &context] { run(*context); });
   }
-  SetJsonReply(res, res.status, ErrorBody(res.status, req, context_.settings.maxBodyBytes));
+  run(acceptContext);
+  for (auto& thread : threads) thread.join();
+  return true;
 }
 
-std::string HttpServer::AllowedMethods(const std::string& path) const {
-  std::vector<std::string> methods = routes_.MethodsFor(path);
-  if (std::find(methods.begin(), methods.end(), "GET") == methods.end() &&
-      staticFiles_.Resolve(path)) {
-    methods.push_back("GET");
+void HttpServer::Impl::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(stateMutex);
+    stopRequested = true;
   }
-  std::string allowed;
-  for (const auto& method : methods) {
-    if (!allowed.empty()) allowed += ", ";
-    allowed += method == "GET" ? "GET, HEAD" : method;
-  }
-  return allowed;
+  acceptContext.stop();
+  for (auto& context : contexts) context->stop();
 }
 
-void HttpServer::LogRequest(const httplib::Request& req, const httplib::Response& res) {
-  WriteLog(FormatRequestLogLine(req.method, req.path, res.status, TakeElapsedMs()));
+void HttpServer::Impl::Accept() {
+  // Connections are dealt to the loops in turn.
+  net::io_context& next = *contexts[nextContext++ % contexts.size()];
+  acceptor.async_accept(next, [this, &next](const beast::error_code& ec, tcp::socket socket) {
+    if (ec == net::error::operation_aborted) return;
+    if (ec) {
+      // Out of file descriptors, say: pause instead of
+      // spinning on the same error.
+      acceptRetry.expires_after(kAcceptRetry);
+      acceptRetry.async_wait([this](const beast::error_code& waitError) {
+        if (!waitError) Accept();
+      });
+      return;
+    }
+    OnAccepted(std::move(socket), next);
+    Accept();
+  });
 }
 
-void HttpServer::WriteLog(const std::string& line) {
-  if (!log_) return;
-  std::lock_guard<std::mutex> lock(logMutex_);
-  log_(line);
+void HttpServer::Impl::OnAccepted(tcp::socket socket, net::io_context& loop) {
+  beast::error_code ignored;
+  // Replies are small single writes: without this each one on a reused
+  // connection waits for the peer's delayed ACK.
+  socket.set_option(tcp::no_delay(true), ignored);
+  const int opened = open.fetch_add(1) + 1;
+  if (opened > peakOpen.load()) peakOpen.store(opened);
+  if (opened > settings.maxConnections) {
+    open.fetch_sub(1);
+    // Refused at once, without a connection object: one write into the
+    // empty send buffer, then close.
+    socket.non_blocking(true, ignored);
+    socket.write_some(net::buffer(kBusyReply), ignored);
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
+    return;
+  }
+  // Built on its own loop's thread, so the connection's memory comes from
+  // that thread's heap and not between the long-lived socket records the
+  // accept thread leaves, which would keep the freed pages from going back
+  // to the system.
+  net::post(loop, [this, socket = std::move(socket), slot = ConnectionSlot(&open)]() mutable {
+    std::make_shared<Connection>(std::move(socket), env, std::move(slot))->Start();
+  });
 }
+
+void HttpServer::Impl::ScheduleTrim() {
+  trimTimer.expires_after(kTrimInterval);
+  trimTimer.async_wait([this](const beast::error_code& ec) {
+    if (ec) return;
+    // After a crowd leaves, hand its buffers back to the system instead of
+    // keeping the peak for good.
+    int now = open.load();
+    if (peakOpen.load() - now >= kTrimAfterClosed) {
+      malloc_trim(0);
+      peakOpen.store(now);
+    }
+    ScheduleTrim();
+  });
+}
+
+void HttpServer::Impl::DetachStreams() {
+  std::lock_guard<std::mutex> lock(env.streamsMutex);
+  for (auto& weak : env.streams) {
+    if (auto stream = weak.lock()) stream->Detach();
+  }
+  env.streams.clear();
+}
+
+HttpServer::HttpServer(const ServerContext& context, LogSink log, const RouteSetup& extraRoutes)
+    : impl_(std::make_unique<Impl>(context, std::move(log), extraRoutes)) {}
+
+HttpServer::~HttpServer() = default;
 
 int HttpServer::Bind() {
-  const auto& settings = context_.settings;
-  if (settings.port == 0) {
-    port_ = server_.bind_to_any_port(settings.host);
-  } else {
-    port_ = server_.bind_to_port(settings.host, settings.port) ? settings.port : -1;
-  }
-  if (port_ <= 0) port_ = -1;
-  return port_;
+  return impl_->Bind();
+}
+
+const std::string& HttpServer::BindError() const {
+  return impl_->bindError;
 }
 
 bool HttpServer::Listen() {
-  {
-    std::lock_guard<std::mutex> lock(stateMutex_);
-    if (stopRequested_) return true;
-    listening_ = true;
-  }
-  bool ok = server_.listen_after_bind();
-  std::lock_guard<std::mutex> lock(stateMutex_);
-  listening_ = false;
-  return ok || stopRequested_;
+  return impl_->Listen();
 }
 
 void HttpServer::Stop() {
-  {
-    std::lock_guard<std::mutex> lock(stateMutex_);
-    stopRequested_ = true;
-  }
-  // httplib ignores stop() until its accept loop runs; wait for that, unless
-  // Listen has already returned.
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> lock(stateMutex_);
-      if (!listening_) return;
-    }
-    if (server_.is_running()) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  std::call_once(stopOnce_, [this] { server_.stop(); });
+  impl_->Stop();
+}
+
+int HttpServer::Port() const {
+  return impl_->port;
+}
+
+int HttpServer::OpenConnections() const {
+  return impl_->open.load();
 }
 
 }  // namespace marbleth

@@ -2,9 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-namespace httplib {
-struct Response;
-}
+#include "server/http/HttpResponse.h"
 
 namespace marbleth {
 
@@ -13,9 +11,9 @@ namespace marbleth {
 std::string DumpJson(const nlohmann::ordered_json& value);
 
 // Sets `body` as the reply with status `status` and a JSON content type.
-void SetJsonReply(httplib::Response& res, int status, const nlohmann::ordered_json& body);
+void SetJsonReply(HttpResponse& res, int status, const nlohmann::ordered_json& body);
 
 // Replies that must never be stored by a cache (clocks, probes, health).
-void SetNoStore(httplib::Response& res);
+void SetNoStore(HttpResponse& res);
 
 }  // namespace marbleth

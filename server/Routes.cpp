@@ -17,14 +17,29 @@ std::string EscapeRegex(const std::string& text) {
   return out;
 }
 
-}  // namespace
-
-void Routes::Add(const std::string& method, const std::string& path, Handler handler) {
-  AddPattern(method, EscapeRegex(path), std::move(handler));
+void CheckMethod(const std::string& method) {
+  static const std::vector<std::string> supported{"GET", "POST", "PUT", "PATCH", "DELETE"};
+  if (std::find(supported.begin(), supported.end(), method) == supported.end()) {
+    throw std::invalid_argument("unsupported route method " + method);
+  }
 }
 
-void Routes::AddPattern(const std::string& method, const std::string& pattern, Handler handler) {
-  routes_.push_back(Route{method, pattern, std::regex(pattern), std::move(handler)});
+}  // namespace
+
+void Routes::Add(const std::string& method, const std::string& path, Handler handler,
+                 RouteOptions options) {
+  AddPattern(method, EscapeRegex(path), std::move(handler), options);
+}
+
+void Routes::AddPattern(const std::string& method, const std::string& pattern, Handler handler,
+                        RouteOptions options) {
+  CheckMethod(method);
+  routes_.push_back(Route{method, pattern, std::regex(pattern), std::move(handler), {}, options});
+}
+
+void Routes::AddEventStream(const std::string& path, StreamHandler handler, RouteOptions options) {
+  std::string pattern = EscapeRegex(path);
+  routes_.push_back(Route{"GET", pattern, std::regex(pattern), {}, std::move(handler), options});
 }
 
 std::vector<std::string> Routes::MethodsFor(const std::string& path) const {
@@ -38,22 +53,18 @@ std::vector<std::string> Routes::MethodsFor(const std::string& path) const {
   return methods;
 }
 
-void Routes::InstallInto(httplib::Server& server) const {
+const Routes::Route* Routes::Find(const std::string& method, const std::string& path,
+                                  std::vector<std::string>& captures) const {
+  const std::string& wanted = method == "HEAD" ? std::string("GET") : method;
   for (const auto& route : routes_) {
-    if (route.method == "GET") {
-      server.Get(route.pattern, route.handler);
-    } else if (route.method == "POST") {
-      server.Post(route.pattern, route.handler);
-    } else if (route.method == "PUT") {
-      server.Put(route.pattern, route.handler);
-    } else if (route.method == "PATCH") {
-      server.Patch(route.pattern, route.handler);
-    } else if (route.method == "DELETE") {
-      server.Delete(route.pattern, route.handler);
-    } else {
-      throw std::invalid_argument("unsupported route method " + route.method);
-    }
+    if (route.method != wanted) continue;
+    std::smatch match;
+    if (!std::regex_match(path, match, route.regex)) continue;
+    captures.clear();
+    for (const auto& group : match) captures.push_back(group.str());
+    return &route;
   }
+  return nullptr;
 }
 
 }  // namespace marbleth

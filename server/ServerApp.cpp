@@ -1,7 +1,9 @@
 #include "server/ServerApp.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "server/DatabaseError.h"
 #include "server/HttpServer.h"
 #include "server/ServerContext.h"
+#include "server/storage/StorageError.h"
 
 namespace marbleth {
 
@@ -22,6 +25,13 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitStartFailed = 1;
 constexpr int kExitUsage = 2;
+
+// Request log lines: buffered, and flushed by the signal watcher every
+// 100 ms, so a busy server does not pay a write per request.
+void LogLine(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
 
 void PrintLine(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -39,38 +49,60 @@ std::string DisplayAddress(const std::string& host, int port) {
   return "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
-// Blocks SIGINT and SIGTERM in every thread (httplib's workers inherit the
-// mask) and turns them, on one thread of its own, into server.Stop().
+// Blocks SIGINT and SIGTERM in the calling thread, so every thread started
+// after it inherits the mask (construct it before the server and its thread
+// pools), and on Start turns them, on one thread of its own, into
+// server.Stop(). That thread also flushes the request log.
 class ShutdownOnSignal {
  public:
-  explicit ShutdownOnSignal(HttpServer& server) : server_(server) {
+  ShutdownOnSignal() {
     sigemptyset(&signals_);
     sigaddset(&signals_, SIGINT);
     sigaddset(&signals_, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
-    watcher_ = std::thread([this] { Watch(); });
   }
   ~ShutdownOnSignal() {
     done_ = true;
-    watcher_.join();
+    if (watcher_.joinable()) watcher_.join();
+  }
+  void Start(HttpServer& server) {
+    server_ = &server;
+    watcher_ = std::thread([this] { Watch(); });
   }
 
  private:
   void Watch() {
     const timespec poll{0, 100 * 1000 * 1000};
     while (!done_) {
+      std::fflush(stdout);
       if (sigtimedwait(&signals_, nullptr, &poll) > 0) {
-        server_.Stop();
+        server_->Stop();
         return;
       }
     }
   }
 
-  HttpServer& server_;
+  HttpServer* server_ = nullptr;
   sigset_t signals_{};
   std::atomic<bool> done_{false};
   std::thread watcher_;
 };
+
+// Each connection takes a file descriptor: raise the soft limit towards the
+// connection cap (up to the hard limit) and say so when it stays below.
+void RaiseOpenFileLimit(int maxConnections) {
+  // Room for the database, the log and the listening socket.
+  const rlim_t wanted = static_cast<rlim_t>(maxConnections) + 64;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
+  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &limit);
+  getrlimit(RLIMIT_NOFILE, &limit);
+  if (limit.rlim_cur < wanted) {
+    std::cerr << "marbleth-server: the open-file limit (" << limit.rlim_cur
+              << ") is below --max-connections; connections past it wait or fail" << std::endl;
+  }
+}
 
 int Serve(const ServerSettings& settings) {
   namespace fs = std::filesystem;
@@ -83,17 +115,24 @@ int Serve(const ServerSettings& settings) {
     return Fail(kExitStartFailed, "cannot create data folder \"" + settings.dataDir + "\"");
   }
 
+  RaiseOpenFileLimit(settings.maxConnections);
+  ShutdownOnSignal shutdown;
   try {
     Database database(settings.DatabasePath());
     ServerContext context;
     context.settings = settings;
     context.database = &database;
+    std::unique_ptr<Storage> storage = Storage::Open(settings.storageAddress, database);
+    context.storage = storage.get();
+    PrintLine("marbleth-server storage: " + storage->Description());
+    context.country = CountryResolver({}, settings.country, settings.countryHeader);
 
-    HttpServer server(context, PrintLine);
-    ShutdownOnSignal shutdown(server);
+    HttpServer server(context, LogLine);
+    shutdown.Start(server);
     if (server.Bind() < 0) {
-      return Fail(kExitStartFailed,
-                  "cannot listen on " + DisplayAddress(settings.host, settings.port));
+      return Fail(kExitStartFailed, "cannot listen on " +
+                                        DisplayAddress(settings.host, settings.port) + ": " +
+                                        server.BindError());
     }
     PrintLine("marbleth-server listening on " + DisplayAddress(settings.host, server.Port()));
     if (!server.Listen()) return Fail(kExitStartFailed, "listener failed");
@@ -101,6 +140,10 @@ int Serve(const ServerSettings& settings) {
     return kExitOk;
   } catch (const DatabaseError& e) {
     return Fail(kExitStartFailed, e.what());
+  } catch (const StorageError& e) {
+    return Fail(kExitStartFailed, std::string("storage: ") + e.what());
+  } catch (const std::invalid_argument& e) {
+    return Fail(kExitUsage, std::string("storage address: ") + e.what());
   }
 }
 

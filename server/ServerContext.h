@@ -6,6 +6,7 @@
 #include "server/CountryResolver.h"
 #include "server/Database.h"
 #include "server/ServerSettings.h"
+#include "server/storage/Storage.h"
 
 namespace marbleth {
 
@@ -15,6 +16,9 @@ namespace marbleth {
 struct ServerContext {
   ServerSettings settings;
   Database* database = nullptr;
+  // Boards, documents and device identities (Storage::Open of the
+  // settings' storage address); owned by the caller like `database`.
+  Storage* storage = nullptr;
   CountryResolver country;
   std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
   // Wall clock in Unix seconds.

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <map>
+#include <thread>
+
+#include "server/CountryResolver.h"
 
 namespace marbleth {
 
@@ -58,8 +61,71 @@ std::string ApplyMaxBody(ServerSettings& s, const std::string& value) {
   return {};
 }
 
+std::string ApplyMaxHeader(ServerSettings& s, const std::string& value) {
+  auto bytes = ParseInteger(value);
+  if (!bytes || *bytes < 1024 || *bytes > 1024 * 1024) {
+    return "must be a whole number of bytes from 1024 to 1048576";
+  }
+  s.maxHeaderBytes = static_cast<std::size_t>(*bytes);
+  return {};
+}
+
+// "250ms", "10s" or "10" (seconds), from 1 ms to a day.
+std::optional<ServerSettings::Duration> ParseDuration(const std::string& text) {
+  std::string number = text;
+  long long scale = 1000;
+  if (number.size() > 2 && number.compare(number.size() - 2, 2, "ms") == 0) {
+    number.resize(number.size() - 2);
+    scale = 1;
+  } else if (number.size() > 1 && number.back() == 's') {
+    number.pop_back();
+  }
+  auto value = ParseInteger(number);
+  if (!value || *value < 1 || *value > 24LL * 3600 * 1000 / scale) return std::nullopt;
+  return ServerSettings::Duration(*value * scale);
+}
+
+template <ServerSettings::Duration ServerSettings::*Field>
+std::string ApplyDuration(ServerSettings& s, const std::string& value) {
+  auto duration = ParseDuration(value);
+  if (!duration) return "must be a duration such as 10s or 250ms, from 1ms to 24 hours";
+  s.*Field = *duration;
+  return {};
+}
+
+template <int ServerSettings::*Field, int Min, int Max>
+std::string ApplyCount(ServerSettings& s, const std::string& value) {
+  auto count = ParseInteger(value);
+  if (!count || *count < Min || *count > Max) {
+    return "must be a whole number from " + std::to_string(Min) + " to " + std::to_string(Max);
+  }
+  s.*Field = static_cast<int>(*count);
+  return {};
+}
+
+std::string ApplyCountry(ServerSettings& s, const std::string& value) {
+  if (!CountryResolver::IsCountryCode(value)) return "must be two capital letters, such as FR";
+  s.country = value;
+  return {};
+}
+
+std::string ApplyCountryHeader(ServerSettings& s, const std::string& value) {
+  bool token = !value.empty() && value.find_first_not_of(
+                                     "abcdefghijklmnopqrstuvwxyz"
+                                     "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                     "0123456789-_") == std::string::npos;
+  if (!token) return "must be a header name (letters, digits, - and _)";
+  s.countryHeader = value;
+  return {};
+}
+
 std::string ApplyAdminToken(ServerSettings& s, const std::string& value) {
   s.adminToken = value;
+  return {};
+}
+
+std::string ApplyStorage(ServerSettings& s, const std::string& value) {
+  s.storageAddress = value;
   return {};
 }
 
@@ -71,6 +137,22 @@ const std::vector<OptionSpec>& Options() {
       {"--web", "MARBLETH_WEB", ApplyWeb},
       {"--max-body", "MARBLETH_MAX_BODY", ApplyMaxBody},
       {"--admin-token", "MARBLETH_ADMIN_TOKEN", ApplyAdminToken},
+      {"--storage", "MARBLETH_STORAGE", ApplyStorage},
+      {"--max-header", "MARBLETH_MAX_HEADER", ApplyMaxHeader},
+      {"--header-timeout", "MARBLETH_HEADER_TIMEOUT",
+       ApplyDuration<&ServerSettings::headerTimeout>},
+      {"--body-timeout", "MARBLETH_BODY_TIMEOUT", ApplyDuration<&ServerSettings::bodyTimeout>},
+      {"--idle-timeout", "MARBLETH_IDLE_TIMEOUT", ApplyDuration<&ServerSettings::idleTimeout>},
+      {"--write-timeout", "MARBLETH_WRITE_TIMEOUT", ApplyDuration<&ServerSettings::writeTimeout>},
+      {"--heartbeat", "MARBLETH_HEARTBEAT", ApplyDuration<&ServerSettings::heartbeat>},
+      {"--max-requests", "MARBLETH_MAX_REQUESTS",
+       ApplyCount<&ServerSettings::maxRequestsPerConnection, 1, 1'000'000>},
+      {"--max-connections", "MARBLETH_MAX_CONNECTIONS",
+       ApplyCount<&ServerSettings::maxConnections, 1, 1'000'000>},
+      {"--threads", "MARBLETH_THREADS", ApplyCount<&ServerSettings::networkThreads, 0, 256>},
+      {"--workers", "MARBLETH_WORKERS", ApplyCount<&ServerSettings::workerThreads, 1, 256>},
+      {"--country", "MARBLETH_COUNTRY", ApplyCountry},
+      {"--country-header", "MARBLETH_COUNTRY_HEADER", ApplyCountryHeader},
   };
   return options;
 }
@@ -94,6 +176,12 @@ bool IsHelp(const std::string& arg) {
 }
 
 }  // namespace
+
+int ServerSettings::NetworkThreadCount() const {
+  if (networkThreads > 0) return networkThreads;
+  unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(cores == 0 ? 1 : (cores < 4 ? cores : 4));
+}
 
 EnvLookup ProcessEnvironment() {
   return [](const std::string& name) -> std::optional<std::string> {
@@ -162,10 +250,32 @@ std::string ServerUsage() {
          "  --port N            MARBLETH_PORT         port, 0 for any free port (8080)\n"
          "  --data DIR          MARBLETH_DATA         data folder, created if missing (./data)\n"
          "  --web DIR           MARBLETH_WEB          folder of the built web game (none)\n"
-         "  --max-body BYTES    MARBLETH_MAX_BODY     largest request body (1048576)\n"
+         "  --max-body BYTES    MARBLETH_MAX_BODY     largest request body of a route\n"
+         "                                            without its own cap (1048576)\n"
+         "  --max-header BYTES  MARBLETH_MAX_HEADER   request line and headers (16384)\n"
+         "  --header-timeout T  MARBLETH_HEADER_TIMEOUT  time to send the headers (10s)\n"
+         "  --body-timeout T    MARBLETH_BODY_TIMEOUT    time for each read of a body (10s)\n"
+         "  --idle-timeout T    MARBLETH_IDLE_TIMEOUT    keep-alive wait for the next\n"
+         "                                               request (15s)\n"
+         "  --write-timeout T   MARBLETH_WRITE_TIMEOUT   time for each reply or event\n"
+         "                                               stream write (10s)\n"
+         "  --heartbeat T       MARBLETH_HEARTBEAT       comment on a quiet event stream (15s)\n"
+         "  --max-requests N    MARBLETH_MAX_REQUESTS    requests per connection (1000)\n"
+         "  --max-connections N MARBLETH_MAX_CONNECTIONS open connections; more get 503\n"
+         "                                               (10000)\n"
+         "  --threads N         MARBLETH_THREADS      network threads, 0 for up to 4 (0)\n"
+         "  --workers N         MARBLETH_WORKERS      threads for storage and files (4)\n"
+         "  --country CC        MARBLETH_COUNTRY      fixed answer of /country (none)\n"
+         "  --country-header H  MARBLETH_COUNTRY_HEADER  header with the client's country\n"
+         "                                               set by the proxy (CF-IPCountry,\n"
+         "                                               then X-Country-Code)\n"
          "  --admin-token TEXT  MARBLETH_ADMIN_TOKEN  token for operator routes (none);\n"
          "                                            prefer the variable: options are\n"
-         "                                            visible to other local users\n";
+         "                                            visible to other local users\n"
+         "  --storage ADDR      MARBLETH_STORAGE      host:port of a Redis server for boards,\n"
+         "                                            documents and device identities\n"
+         "                                            (none: the SQLite file)\n"
+         "Durations T: 10s, 250ms, or plain seconds.\n";
 }
 
 }  // namespace marbleth

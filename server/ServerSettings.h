@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -10,16 +11,52 @@ namespace marbleth {
 // Deployment settings of marbleth-server. Each comes from a command-line
 // option or, when the option is absent, from an environment variable.
 struct ServerSettings {
-  std::string host = "127.0.0.1";          // --host / MARBLETH_HOST
-  int port = 8080;                         // --port / MARBLETH_PORT; 0 picks a free port
-  std::string dataDir = "./data";          // --data / MARBLETH_DATA; holds marbleth.sqlite
-  std::string webDir;                      // --web / MARBLETH_WEB; empty: no static files
+  std::string host = "127.0.0.1";  // --host / MARBLETH_HOST
+  int port = 8080;                 // --port / MARBLETH_PORT; 0 picks a free port
+  std::string dataDir = "./data";  // --data / MARBLETH_DATA; holds marbleth.sqlite
+  std::string webDir;              // --web / MARBLETH_WEB; empty: no static files
+  // Default body cap of a route (a route may set its own).
   std::size_t maxBodyBytes = 1024 * 1024;  // --max-body / MARBLETH_MAX_BODY
+  // Request line and headers together.
+  std::size_t maxHeaderBytes = 16 * 1024;  // --max-header / MARBLETH_MAX_HEADER
+
+  // Deadlines. Durations are given as "10s", "250ms" or plain seconds.
+  using Duration = std::chrono::milliseconds;
+  // From a connection's start (or the first byte of a later request) until
+  // its headers are complete.
+  Duration headerTimeout{10'000};  // --header-timeout / MARBLETH_HEADER_TIMEOUT
+  // For each read of a body.
+  Duration bodyTimeout{10'000};  // --body-timeout / MARBLETH_BODY_TIMEOUT
+  // A kept-alive connection waiting for its next request.
+  Duration idleTimeout{15'000};  // --idle-timeout / MARBLETH_IDLE_TIMEOUT
+  // For each reply, and each write to an event stream.
+  Duration writeTimeout{10'000};  // --write-timeout / MARBLETH_WRITE_TIMEOUT
+  // Comment sent on an otherwise quiet event stream.
+  Duration heartbeat{15'000};  // --heartbeat / MARBLETH_HEARTBEAT
+
+  int maxRequestsPerConnection = 1000;  // --max-requests / MARBLETH_MAX_REQUESTS
+  // Open connections (event streams included); past it new ones get a quick 503.
+  int maxConnections = 10'000;  // --max-connections / MARBLETH_MAX_CONNECTIONS
+  // Threads that run the network loop; 0: up to 4, one per core.
+  int networkThreads = 0;  // --threads / MARBLETH_THREADS
+  // Threads that run route handlers which may wait (storage, files).
+  int workerThreads = 4;  // --workers / MARBLETH_WORKERS
+
+  // GET /country: a fixed two-letter code for the whole deployment (empty:
+  // none), and the header a proxy in front sets (empty: CF-IPCountry, then
+  // X-Country-Code).
+  std::string country;        // --country / MARBLETH_COUNTRY
+  std::string countryHeader;  // --country-header / MARBLETH_COUNTRY_HEADER
   // --admin-token / MARBLETH_ADMIN_TOKEN; empty: operator routes refuse
   // everyone. Never logged or echoed.
   std::string adminToken;
+  // --storage / MARBLETH_STORAGE: where boards, documents and device
+  // identities are kept; empty: the server's SQLite file, "host:port": Redis.
+  std::string storageAddress;
 
   std::string DatabasePath() const { return dataDir + "/marbleth.sqlite"; }
+  // networkThreads with 0 resolved.
+  int NetworkThreadCount() const;
 };
 
 // What the command line asks for.

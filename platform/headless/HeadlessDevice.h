@@ -18,6 +18,7 @@ class HeadlessDevice : public IDevice {
     return {0, 0, static_cast<float>(width), static_cast<float>(height)};
   }
   std::string ServiceBaseUrl() const override { return serviceBaseUrl; }
+  void KeepScreenAwake(bool awake) override { screenKeptAwake = awake; }
 
   std::string deviceId = "headless-device-0001";
   std::string systemLanguage = "English";
@@ -26,6 +27,7 @@ class HeadlessDevice : public IDevice {
   int height = 1920;
   ScreenRect safeArea{};
   std::string serviceBaseUrl = "http://marbleth.test";
+  bool screenKeptAwake = false;
 };
 
 }  // namespace marbleth

@@ -40,11 +40,16 @@ class HeadlessFileSystem : public IFileSystem {
   bool DeleteFile(const std::string& path) override;
   bool DeleteDirectoryRecursive(const std::string& path) override;
 
+  // As a browser whose stored copy could not be loaded at start.
+  void SetStoredCopyLoaded(bool loaded) { storedCopyLoaded_ = loaded; }
+  bool StoredCopyLoaded() const override { return storedCopyLoaded_; }
+
  private:
   std::string root_;
   bool keep_ = false;
   std::set<std::string> failingWrites_;
   std::set<std::string> failingMoves_;
+  bool storedCopyLoaded_ = true;
 };
 
 }  // namespace marbleth

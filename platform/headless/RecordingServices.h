@@ -94,11 +94,19 @@ class RecordingAudio : public IAudio {
   void StopMusic() override { musicPlaying = false; }
   void SetMusicVolume(float v) override { musicVolume = v; }
   void Vibrate() override { ++vibrations; }
+  void SetFailureListener(FailureListener listener) override {
+    failureListener = std::move(listener);
+  }
+  // Reports a failure as the platform would.
+  void Fail(const std::string& clip, const std::string& reason) const {
+    if (failureListener) failureListener(clip, reason);
+  }
   std::vector<std::string> effects;
   std::string music;
   bool musicPlaying = false;
   float musicVolume = 1;
   int vibrations = 0;
+  FailureListener failureListener;
 };
 
 }  // namespace marbleth

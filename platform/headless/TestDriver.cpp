@@ -142,6 +142,18 @@ void TestDriver::Wheel(Vec2 canvasPoint, float deltaY) {
   Step();
 }
 
+bool TestDriver::Type(const std::string& nameOrPath, const std::string& text, TypingEnd end) {
+  Node* node = Find(nameOrPath);
+  TextInput* field = node ? node->textInput() : nullptr;
+  if (!field) return false;
+  field->Focus();
+  field->Receive(text);
+  if (end == TypingEnd::Submit) field->Submit();
+  field->EndEdit();
+  Step();
+  return true;
+}
+
 void TestDriver::PressKey(const std::string& key) {
   Engine& e = Engine::Get();
   e.Post([key] { Engine::Get().KeyInput({key, true}); });

@@ -55,6 +55,14 @@ class TestDriver {
   // Key down and up, followed by one frame.
   void PressKey(const std::string& key);
 
+  // Types into a text field as the page does: focus, the field's whole new
+  // text (typed or pasted), then Enter (submit and end of edit) or leaving
+  // the field (end of edit only), followed by one frame. False when the node
+  // has no text field.
+  enum class TypingEnd { Leave, Submit };
+  bool Type(const std::string& nameOrPath, const std::string& text,
+            TypingEnd end = TypingEnd::Leave);
+
   // The change list of the last Step() (empty when nothing changed).
   const std::string& lastChangeList() const { return lastChangeList_; }
 

@@ -4,17 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/web/WebJs.h"
+
 namespace marbleth {
-
-namespace {
-
-// clang-format off
-EM_JS(void, mb_js_analytics_log, (const char* name, const char* parametersJson), {
-  console.debug("marbleth event", UTF8ToString(name), JSON.parse(UTF8ToString(parametersJson)));
-});
-// clang-format on
-
-}  // namespace
 
 void WebAnalytics::LogEvent(const std::string& name, const EventParameters& parameters) {
   if (!enabled_) return;

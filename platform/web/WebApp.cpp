@@ -8,7 +8,10 @@
 #include "content/GameSetup.h"
 #include "platform/Engine.h"
 #include "platform/HttpDocumentStore.h"
+#include "platform/PictureCatalog.h"
 #include "platform/Platform.h"
+#include "platform/web/WebCallbacks.h"
+#include "platform/web/WebJs.h"
 #include "presentation/CanvasAdjust.h"
 
 namespace marbleth {
@@ -18,31 +21,9 @@ namespace {
 // Longest frame step handed to the game, so a tab that was in the
 // background does not jump timers and tweens by minutes in one frame.
 constexpr double kMaxFrameSeconds = 1.0 / 3.0;
-// Moves shorter than this (canvas units) leave a press a tap.
-constexpr float kTapSlop = 10.f;
+// Moves shorter than this (CSS pixels) leave a press a tap.
 // Where a cancelled press is released: on no node, so it fires nothing.
 constexpr Vec2 kNowhere{-100000.f, -100000.f};
-
-// clang-format off
-EM_JS(void, mb_js_renderer_start, (), {
-  const root = globalThis.marbleth;
-  if (!root || !root.renderer) throw new Error("marbleth: renderer.js is not loaded");
-  root.renderer.start(Module);
-});
-// clang-format on
-
-// clang-format off
-EM_JS(void, mb_js_render, (const char* json, int length), {
-  globalThis.marbleth.renderer.apply(UTF8ToString(json, length));
-});
-// clang-format on
-
-// clang-format off
-EM_JS(void, mb_js_booted, (), {
-  globalThis.marbleth.booted = true;
-  document.documentElement.dataset.booted = "1";
-});
-// clang-format on
 
 }  // namespace
 
@@ -76,9 +57,14 @@ void WebApp::Start() {
   Platform::Install(s);
 
   mb_js_renderer_start();
+  audio_.Init();
 
-  pendingStartSteps_ = 2;
-  WebFileSystem::Mount([this] { StartStepDone(); });
+  pendingStartSteps_ = 3;
+  mb_js_build_ready(WebCallbacks::Register([this](int, const std::string&) { StartStepDone(); }));
+  WebFileSystem::Mount([this](bool loaded) {
+    files_.SetStoredCopyLoaded(loaded);
+    StartStepDone();
+  });
   WebTextResources::Preload([this] { StartStepDone(); });
 
   lastFrameMs_ = emscripten_get_now();
@@ -92,6 +78,7 @@ void WebApp::StartStepDone() {
 void WebApp::Boot() {
   if (booted_) return;
   booted_ = true;
+  PictureCatalog::SetSiteFiles(WebTextResources::SiteFiles());
   GameSetup::Boot();
   mb_js_booted();
 }
@@ -132,7 +119,10 @@ void WebApp::Pointer(PointerPhase phase, int pointerId, Vec2 p) {
       if (it == pointers_.end()) return;  // hovering, no press
       PointerTrack& track = it->second;
       track.last = p;
-      if (std::hypot(p.x - track.start.x, p.y - track.start.y) >= kTapSlop) track.moved = true;
+      if (std::hypot(p.x - track.start.x, p.y - track.start.y) >=
+          Engine::Get().input().dragThreshold()) {
+        track.moved = true;
+      }
       Engine::Get().Post([pointerId, p] { Engine::Get().PointerMove(pointerId, p); });
       return;
     }
@@ -160,7 +150,55 @@ void WebApp::Activate(uint32_t nodeId) {
   Engine::Get().Post([nodeId] { Engine::Get().ActivateButton(nodeId); });
 }
 
+namespace {
+
+Node* FindById(Node* node, uint32_t id) {
+  if (!node) return nullptr;
+  if (node->Id() == id) return node;
+  for (auto& child : node->Children()) {
+    if (Node* found = FindById(child.get(), id)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void WebApp::TextInputEvent(uint32_t nodeId, int kind, const std::string& text) {
+  Engine::Get().Post([nodeId, kind, text] {
+    Node* node = FindById(Engine::Get().root(), nodeId);
+    TextInput* field = node ? node->textInput() : nullptr;
+    if (!field) return;
+    switch (static_cast<TextInputEventKind>(kind)) {
+      case TextInputEventKind::Changed:
+        field->Receive(text);
+        break;
+      case TextInputEventKind::EndEdit:
+        field->Receive(text);
+        field->EndEdit();
+        break;
+      case TextInputEventKind::Submit:
+        field->Receive(text);
+        field->Submit();
+        break;
+      case TextInputEventKind::Focus:
+        field->Focus();
+        break;
+    }
+  });
+}
+
+void WebApp::Wheel(Vec2 canvasTopLeft, float deltaY) {
+  // Like taps, a turn reaches the engine at the start of the next frame.
+  Engine::Get().Post([canvasTopLeft, deltaY] { Engine::Get().Wheel(canvasTopLeft, deltaY); });
+}
+
+void WebApp::SetUnitsPerCssPixel(float units) {
+  if (!(units > 0) || !std::isfinite(units)) return;
+  Engine::Get().input().SetCanvasUnitsPerCssPixel(units);
+}
+
 void WebApp::Visibility(bool hidden) {
+  audio_.PageHidden(hidden);
   if (!booted_ || hidden == paused_) return;
   paused_ = hidden;
   // A page restored from the back-forward cache runs on after its quit.

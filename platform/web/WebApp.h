@@ -27,6 +27,8 @@
 namespace marbleth {
 
 enum class PointerPhase { Down = 0, Move = 1, Up = 2, Cancel = 3 };
+// What the page's text field reports (mb_text_input).
+enum class TextInputEventKind { Changed = 0, EndEdit = 1, Submit = 2, Focus = 3 };
 
 // The game in a browser page: owns the web services, prepares the saved
 // files and text resources, boots the game and runs the frame loop on
@@ -51,6 +53,12 @@ class WebApp {
   void Pointer(PointerPhase phase, int pointerId, Vec2 canvasTopLeft);
   void Key(const std::string& key, bool down);
   void Activate(uint32_t nodeId);
+  // A text field's event (TextInputEvent) with the field's whole text.
+  void TextInputEvent(uint32_t nodeId, int kind, const std::string& text);
+  // A wheel turn at a canvas point, in canvas units (positive: down).
+  void Wheel(Vec2 canvasTopLeft, float deltaY);
+  // Canvas units per CSS pixel, as the page draws the stage.
+  void SetUnitsPerCssPixel(float units);
   void Visibility(bool hidden);
   void Quit();
 

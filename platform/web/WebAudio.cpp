@@ -3,81 +3,19 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <utility>
+
+#include "platform/web/WebCallbacks.h"
+#include "platform/web/WebJs.h"
 
 namespace marbleth {
 
 namespace {
 
-// clang-format off
-EM_JS(void, mb_js_audio_init, (), {
-  const root = (globalThis.marbleth = globalThis.marbleth || {});
-  if (root.audio) return;
-  root.audio = {
-    music: null,
-    musicVolume: 1,
-    source(clip) {
-      const files = root.siteFiles || new Set();
-      for (const ext of ["mp3", "ogg", "wav"]) {
-        const name = "sounds/" + clip + "." + ext;
-        if (files.has(name)) return name;
-      }
-      return files.size ? "" : "sounds/" + clip + ".mp3";
-    },
-    play(element) {
-      const started = element.play();
-      if (started && started.catch) started.catch(() => {});
-    }
-  };
-});
-// clang-format on
-
-// clang-format off
-EM_JS(void, mb_js_audio_effect, (const char* clip, double volume), {
-  const audio = globalThis.marbleth.audio;
-  const source = audio.source(UTF8ToString(clip));
-  if (!source) return;
-  const element = new Audio(source);
-  element.volume = volume;
-  audio.play(element);
-});
-// clang-format on
-
-// clang-format off
-EM_JS(void, mb_js_audio_music, (const char* clip, int loop), {
-  const audio = globalThis.marbleth.audio;
-  const source = audio.source(UTF8ToString(clip));
-  if (audio.music) audio.music.pause();
-  audio.music = null;
-  if (!source) return;
-  const element = new Audio(source);
-  element.loop = loop !== 0;
-  element.volume = audio.musicVolume;
-  audio.music = element;
-  audio.play(element);
-});
-// clang-format on
-
-// clang-format off
-EM_JS(void, mb_js_audio_stop_music, (), {
-  const audio = globalThis.marbleth.audio;
-  if (audio.music) audio.music.pause();
-  audio.music = null;
-});
-// clang-format on
-
-// clang-format off
-EM_JS(void, mb_js_audio_music_volume, (double volume), {
-  const audio = globalThis.marbleth.audio;
-  audio.musicVolume = volume;
-  if (audio.music) audio.music.volume = volume;
-});
-// clang-format on
-
-// clang-format off
-EM_JS(void, mb_js_vibrate, (), {
-  if (navigator.vibrate) navigator.vibrate(40);
-});
-// clang-format on
+IAudio::FailureListener& Listener() {
+  static IAudio::FailureListener listener;
+  return listener;
+}
 
 double Clamp01(float v) {
   return static_cast<double>(std::clamp(v, 0.f, 1.f));
@@ -90,6 +28,10 @@ void EnsureInit() {
 }
 
 }  // namespace
+
+void WebAudio::Init() {
+  EnsureInit();
+}
 
 void WebAudio::PlayEffect(const std::string& clip, float volume) {
   EnsureInit();
@@ -115,4 +57,23 @@ void WebAudio::Vibrate() {
   mb_js_vibrate();
 }
 
+void WebAudio::SetFailureListener(FailureListener listener) {
+  Listener() = std::move(listener);
+}
+
+void WebAudio::PageHidden(bool hidden) {
+  EnsureInit();
+  mb_js_audio_page_hidden(hidden ? 1 : 0);
+}
+
+void WebAudio::ReportFailure(const std::string& clip, const std::string& reason) {
+  WebCallbacks::Later([clip, reason] {
+    if (Listener()) Listener()(clip, reason);
+  });
+}
+
 }  // namespace marbleth
+
+extern "C" EMSCRIPTEN_KEEPALIVE void mb_audio_failed(const char* clip, const char* reason) {
+  marbleth::WebAudio::ReportFailure(clip ? clip : "", reason ? reason : "");
+}

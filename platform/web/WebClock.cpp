@@ -4,20 +4,9 @@
 
 #include <cmath>
 
+#include "platform/web/WebJs.h"
+
 namespace marbleth {
-
-namespace {
-
-// clang-format off
-EM_JS(double, mb_js_date_now, (), { return Date.now(); });
-// clang-format on
-
-// clang-format off
-// getTimezoneOffset() is minutes behind UTC, so UTC+2 gives -120.
-EM_JS(int, mb_js_utc_offset_seconds, (), { return -new Date().getTimezoneOffset() * 60; });
-// clang-format on
-
-}  // namespace
 
 int64_t WebClock::NowUnixMillis() const {
   return static_cast<int64_t>(std::floor(mb_js_date_now()));

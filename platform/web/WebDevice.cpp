@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/web/WebJs.h"
+
 #ifndef MARBLETH_VERSION
 #define MARBLETH_VERSION "0.0.0"
 #endif
@@ -13,52 +15,6 @@
 namespace marbleth {
 
 namespace {
-
-// clang-format off
-// The id made on the first visit and kept in localStorage; a fresh random
-// one per page load when storage is unavailable.
-EM_JS(char*, mb_js_device_id, (), {
-  const key = "marbleth.deviceId";
-  const make = () => {
-    if (globalThis.crypto && crypto.randomUUID) return crypto.randomUUID();
-    const bytes = new Uint8Array(16);
-    if (globalThis.crypto && crypto.getRandomValues) crypto.getRandomValues(bytes);
-    else for (let i = 0; i < 16; i++) bytes[i] = Math.floor(Math.random() * 256);
-    return Array.from(bytes, (b) => b.toString(16).padStart(2, "0")).join("");
-  };
-  let id = "";
-  try {
-    id = localStorage.getItem(key) || "";
-    if (!id) { id = make(); localStorage.setItem(key, id); }
-  } catch (e) {
-    id = make();
-  }
-  const length = lengthBytesUTF8(id) + 1;
-  const result = _malloc(length);
-  stringToUTF8(id, result, length);
-  return result;
-});
-// clang-format on
-
-// clang-format off
-EM_JS(char*, mb_js_navigator_language, (), {
-  const tag = (navigator.languages && navigator.languages[0]) || navigator.language || "en";
-  const length = lengthBytesUTF8(tag) + 1;
-  const result = _malloc(length);
-  stringToUTF8(tag, result, length);
-  return result;
-});
-// clang-format on
-
-// clang-format off
-EM_JS(char*, mb_js_origin, (), {
-  const origin = location.origin && location.origin !== "null" ? location.origin : "";
-  const length = lengthBytesUTF8(origin) + 1;
-  const result = _malloc(length);
-  stringToUTF8(origin, result, length);
-  return result;
-});
-// clang-format on
 
 std::string Take(char* text) {
   std::string value = text ? text : "";
@@ -110,6 +66,10 @@ std::string WebDevice::LanguageName(const std::string& tag) {
   }
   auto it = names.find(primary);
   return it != names.end() ? it->second : "Unknown";
+}
+
+void WebDevice::KeepScreenAwake(bool awake) {
+  mb_js_keep_screen_awake(awake ? 1 : 0);
 }
 
 }  // namespace marbleth

@@ -19,6 +19,8 @@ class WebDevice : public IDevice {
   int ScreenHeight() const override { return height_; }
   ScreenRect SafeArea() const override;
   std::string ServiceBaseUrl() const override { return baseUrl_; }
+  // The Screen Wake Lock, where the browser has one (web/lib/webDevice.js).
+  void KeepScreenAwake(bool awake) override;
 
   // New window size and safe area from the page.
   void SetScreen(int width, int height, ScreenRect safeArea);

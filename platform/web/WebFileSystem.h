@@ -11,7 +11,9 @@ namespace marbleth {
 // (Mount); every change marks them dirty and the page writes them back to
 // IndexedDB shortly after, and at once on Flush() (which WebApp also calls
 // when the page is hidden or closed). The in-memory copy is authoritative
-// while the page runs.
+// while the page runs, except when loading failed: then nothing is written
+// back (a write-back would delete the stored files memory lacks), and
+// StoredCopyLoaded() is false for the game to report.
 class WebFileSystem : public IFileSystem {
  public:
   static constexpr const char* kPersistentPath = "/persistent";
@@ -20,7 +22,7 @@ class WebFileSystem : public IFileSystem {
   // Mounts both folders and loads their stored contents; `onLoaded` runs
   // once that is done (also when IndexedDB is unavailable: the folders then
   // live in memory only).
-  static void Mount(std::function<void()> onLoaded);
+  static void Mount(std::function<void(bool loaded)> onLoaded);
   // Reads a whole file of the page's file system (any folder); false when
   // it cannot be read, leaving `out` as it was.
   static bool ReadWholeFile(const std::string& path, std::string& out);
@@ -37,6 +39,13 @@ class WebFileSystem : public IFileSystem {
   bool DeleteFile(const std::string& path) override;
   bool DeleteDirectoryRecursive(const std::string& path) override;
   void Flush() override;
+  bool StoredCopyLoaded() const override { return storedCopyLoaded_; }
+  bool WritesStored() const override;
+
+  void SetStoredCopyLoaded(bool loaded) { storedCopyLoaded_ = loaded; }
+
+ private:
+  bool storedCopyLoaded_ = true;
 };
 
 }  // namespace marbleth

@@ -6,48 +6,13 @@
 #include <utility>
 
 #include "platform/web/WebCallbacks.h"
+#include "platform/web/WebJs.h"
 
 namespace marbleth {
 
 namespace {
 
 int g_nextRequest = 1;
-
-// clang-format off
-// Runs one fetch and reports through Module._mb_http_done(id, status,
-// timedOut, body, bodyLength, error). Status 0 means no answer from a server.
-EM_JS(void, mb_js_http_send,
-      (int id, const char* method, const char* url, const char* body, int bodyLength,
-       const char* headersJson, double timeoutMs),
-      {
-        const verb = UTF8ToString(method);
-        const init = {method: verb, headers: JSON.parse(UTF8ToString(headersJson))};
-        if (verb !== "GET" && verb !== "HEAD") init.body = HEAPU8.slice(body, body + bodyLength);
-        const controller = new AbortController();
-        init.signal = controller.signal;
-        let timedOut = false;
-        const timer = setTimeout(() => { timedOut = true; controller.abort(); }, timeoutMs);
-        const finish = (status, bytes, error) => {
-          clearTimeout(timer);
-          const bodyPtr = _malloc(bytes.length + 1);
-          HEAPU8.set(bytes, bodyPtr);
-          const errorLength = lengthBytesUTF8(error) + 1;
-          const errorPtr = _malloc(errorLength);
-          stringToUTF8(error, errorPtr, errorLength);
-          try {
-            Module._mb_http_done(id, status, timedOut ? 1 : 0, bodyPtr, bytes.length, errorPtr);
-          } finally {
-            _free(bodyPtr);
-            _free(errorPtr);
-          }
-        };
-        fetch(UTF8ToString(url), init)
-            .then((response) => response.arrayBuffer().then(
-                      (buffer) => finish(response.status, new Uint8Array(buffer), "")))
-            .catch((error) => finish(0, new Uint8Array(0),
-                                     timedOut ? "timed out" : String(error && error.message || error)));
-      });
-// clang-format on
 
 }  // namespace
 

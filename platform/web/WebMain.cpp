@@ -40,6 +40,22 @@ EMSCRIPTEN_KEEPALIVE void mb_resize(int widthPx, int heightPx, float devicePixel
   WebApp::Get().Resize(widthPx, heightPx, ScreenRect{safeX, safeY, safeWidth, safeHeight});
 }
 
+// A text field's event (0 changed, 1 end edit, 2 submit, 3 focus) with its
+// whole text; called through ccall.
+EMSCRIPTEN_KEEPALIVE void mb_text_input(int nodeId, int kind, const char* text) {
+  if (nodeId <= 0 || kind < 0 || kind > 3) return;
+  WebApp::Get().TextInputEvent(static_cast<uint32_t>(nodeId), kind, text ? text : "");
+}
+
+// A wheel turn at (x, y), deltaY in canvas units.
+EMSCRIPTEN_KEEPALIVE void mb_wheel(float x, float y, float deltaY) {
+  WebApp::Get().Wheel(Vec2{x, y}, deltaY);
+}
+
+EMSCRIPTEN_KEEPALIVE void mb_units_per_css_pixel(float units) {
+  WebApp::Get().SetUnitsPerCssPixel(units);
+}
+
 EMSCRIPTEN_KEEPALIVE void mb_visibility(int hidden) {
   WebApp::Get().Visibility(hidden != 0);
 }

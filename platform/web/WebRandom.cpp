@@ -4,24 +4,9 @@
 
 #include <cstdint>
 
+#include "platform/web/WebJs.h"
+
 namespace marbleth {
-
-namespace {
-
-// clang-format off
-// 32 random bits from crypto.getRandomValues (Math.random as a fallback).
-EM_JS(uint32_t, mb_js_random_seed, (), {
-  const word = new Uint32Array(1);
-  if (globalThis.crypto && crypto.getRandomValues) {
-    crypto.getRandomValues(word);
-  } else {
-    word[0] = Math.floor(Math.random() * 4294967296);
-  }
-  return word[0];
-});
-// clang-format on
-
-}  // namespace
 
 WebRandom::WebRandom() {
   std::seed_seq seed{mb_js_random_seed(), mb_js_random_seed(), mb_js_random_seed(),

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ITextResources.h"
 
@@ -18,6 +19,9 @@ class WebTextResources : public ITextResources {
   // the renderer and the audio) and every file under resources/; `onDone`
   // runs once all have arrived or failed.
   static void Preload(std::function<void()> onDone);
+  // The site's file list as Preload found it (empty before, or when it
+  // could not be read).
+  static std::vector<std::string> SiteFiles();
 
   bool Load(const std::string& name, std::string& out) const override;
 };

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 
 // A blank page of the site with the renderer loaded and started.
-async function rendererPage(context, baseUrl) {
+export async function rendererPage(context, baseUrl) {
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
@@ -30,17 +30,19 @@ async function rendererPage(context, baseUrl) {
       _mb_activate: record("activate"),
       _mb_visibility: record("visibility"),
       _mb_quit: record("quit"),
+      _mb_wheel: record("wheel"),
+      _mb_units_per_css_pixel: record("units"),
       ccall: (name, ret, types, args) => window.calls.push([name, ...args]),
     });
   });
   return { page, errors };
 }
 
-const apply = (page, ops) => page.evaluate((list) => window.marbleth.renderer.apply(JSON.stringify({ ops: list })), ops);
+export const apply = (page, ops) => page.evaluate((list) => window.marbleth.renderer.apply(JSON.stringify({ ops: list })), ops);
 
 // The root op for the window size the renderer reported at start: a stage
 // 1080 units wide, as tall as the window's shape makes it.
-async function rootOp(page) {
+export async function rootOp(page) {
   const { sw, sh } = await page.evaluate(() => {
     const resize = window.calls.find((c) => c[0] === "resize");
     return { sw: resize[1], sh: resize[2] };
@@ -50,7 +52,7 @@ async function rootOp(page) {
 }
 
 // A text part: fixed size 36, centred, black, wrapping, unless `fields` say otherwise.
-const text = (s, fields = {}) => ({
+export const text = (s, fields = {}) => ({
   s, fs: 36, au: 0, mn: 18, mx: 72, al: "C", c: [0, 0, 0, 1], sp: 0, m: [0, 0, 0, 0], rtl: 0, b: 0, w: 1,
   ...fields,
 });
@@ -69,7 +71,7 @@ export const scenarios = [
         { o: "s", id: 2, name: "Panel", r: [0, 0, 1080, 1920] },
         { o: "n", id: 3, p: 2 },
         { o: "s", id: 3, name: "Clue", r: [40, 100, 1000, 200],
-          t: text('Hot <sprite name="1F525"> and <sprite name="1F9CA"><br>cold',
+          t: text('Hot <sprite name="1F525"> and <sprite name="1F9FF"><br>cold',
                   { fs: 60, al: "TR", c: [1, 0, 0, 1], sp: 10, m: [5, 6, 7, 8], b: 1 }) },
         { o: "n", id: 4, p: 2 },
         { o: "s", id: 4, name: "Hebrew", r: [40, 400, 1000, 120],
@@ -110,10 +112,10 @@ export const scenarios = [
       });
       assert.equal(result.nested, "Panel");
       assert.deepEqual(result.rect, ["40px", "100px", "1000px", "200px"]);
-      // 1f525 ships with the site; 1f9ca does not and falls back to the character.
+      // 1f525 ships with the site; 1f9ff does not and falls back to the character.
       assert.deepEqual(result.images, ["emoji/1f525.png"]);
       assert.equal(result.alt, "\u{1F525}");
-      assert.equal(result.text, "Hot  and \u{1F9CA}cold");
+      assert.equal(result.text, "Hot  and \u{1F9FF}cold");
       assert.equal(result.breaks, 1);
       assert.equal(result.color, "rgb(255, 0, 0)");
       assert.equal(result.spacing, "0.1em");
@@ -165,7 +167,8 @@ export const scenarios = [
           clip: q('[data-name="Bar"] .im').style.clipPath,
           tag: q('[data-name="Play"]').tagName,
           label: q('[data-name="Play"]').textContent,
-          opacity: panel.style.opacity,
+          opacity: getComputedStyle(q('[data-name="Bar"] .im')).opacity,
+          panelOpacity: getComputedStyle(panel).opacity,
           barHit: getComputedStyle(q('[data-name="Bar"]')).pointerEvents,
           playHit: getComputedStyle(q('[data-name="Play"]')).pointerEvents,
         };
@@ -175,7 +178,8 @@ export const scenarios = [
       assert.equal(first.clip, "inset(0px 75% 0px 0px)");
       assert.equal(first.tag, "BUTTON");
       assert.equal(first.label, "Play");
-      assert.equal(first.opacity, "0.5");
+      assert.equal(first.opacity, "0.5", "the group's alpha reaches the pictures below it");
+      assert.equal(first.panelOpacity, "1", "the group's element makes no stacking context");
       assert.equal(first.barHit, "none", "a node that is no raycast target lets taps through");
       assert.equal(first.playHit, "auto");
       assert.equal(await page.getByRole("button", { name: "Play" }).count(), 1);

@@ -12,7 +12,7 @@
 // MARBLETH_SITE, MARBLETH_E2E_OUT, MARBLETH_E2E_TIMEOUT, and CHROMIUM for
 // the browser binary.
 import { execFileSync, spawn } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from "node:fs";
+import { cpSync, existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { parseArgs } from "node:util";
@@ -20,10 +20,22 @@ import { parseArgs } from "node:util";
 import { chromium, devices } from "playwright-core";
 
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
+import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
 import { scenarios as soundScenarios } from "./sounds.test.mjs";
+import { scenarios as siteScenarios } from "./site.test.mjs";
 
-const scenarios = [...rendererScenarios, ...loaderScenarios, ...soundScenarios];
+// The site scenarios need the service worker of the first visits and the
+// server, so they run before the visit with the server gone.
+const offline = loaderScenarios.filter((s) => s.slug === "offline");
+const allScenarios = [
+  ...rendererScenarios,
+  ...rendererPartsScenarios,
+  ...loaderScenarios.filter((s) => s.slug !== "offline"),
+  ...siteScenarios,
+  ...soundScenarios,
+  ...offline,
+];
 
 const { values: options } = parseArgs({
   options: {
@@ -32,8 +44,12 @@ const { values: options } = parseArgs({
     out: { type: "string" },
     timeout: { type: "string" },
     headed: { type: "boolean", default: false },
+    only: { type: "string" },
   },
 });
+
+// --only renderer-: the scenarios whose slug starts so (while developing).
+const scenarios = options.only ? allScenarios.filter((s) => s.slug.startsWith(options.only)) : allScenarios;
 
 const serverPath = path.resolve(options.server || process.env.MARBLETH_SERVER || "build/ci/server/marbleth-server");
 const sitePath = path.resolve(options.site || process.env.MARBLETH_SITE || "build/wasm/site");
@@ -95,8 +111,13 @@ class Server {
     });
   }
 
+  signal(name) {
+    if (this.process && this.process.exitCode === null) this.process.kill(name);
+  }
+
   async stop() {
     const child = this.process;
+    if (child && child.exitCode === null) child.kill("SIGCONT"); // a stalled server must hear SIGTERM
     if (!child || this.exited || child.exitCode !== null) return;
     const gone = new Promise((resolve) => child.once("exit", resolve));
     child.kill("SIGTERM");
@@ -174,7 +195,7 @@ const globalTimer = setTimeout(() => { fail(`global time-out of ${timeoutSeconds
 
 async function main() {
   if (!existsSync(serverPath)) throw new Error(`server binary not found: ${serverPath} (build it first)`);
-  if (!existsSync(path.join(sitePath, "index.html")) || !existsSync(path.join(sitePath, "game.wasm"))) {
+  if (!existsSync(path.join(sitePath, "index.html")) || !existsSync(path.join(sitePath, "files.json"))) {
     throw new Error(`site folder incomplete: ${sitePath} (build the wasm preset first)`);
   }
   const executablePath = findChromium();
@@ -184,7 +205,11 @@ async function main() {
   mkdirSync(outPath, { recursive: true });
   scratch = mkdtempSync(path.join(tmpdir(), "marbleth-e2e-"));
 
-  server = new Server(serverPath, sitePath, path.join(scratch, "data"));
+  // The server serves a copy of the site, so a scenario can put a new build
+  // in place.
+  const siteCopy = path.join(scratch, "site");
+  cpSync(sitePath, siteCopy, { recursive: true });
+  server = new Server(serverPath, siteCopy, path.join(scratch, "data"));
   const baseUrl = await server.start();
   log(`server at ${baseUrl}, site ${sitePath}`);
 
@@ -198,7 +223,11 @@ async function main() {
     log,
     context: () => browser.context,
     restartBrowser: async () => { await browser.close(); return browser.launch(); },
+    site: siteCopy,
     stopServer: () => server.stop(),
+    // The server stops answering (its connections hang) until resumed.
+    stallServer: () => server.signal("SIGSTOP"),
+    resumeServer: () => server.signal("SIGCONT"),
   };
   let failed = 0;
   for (const scenario of scenarios) {

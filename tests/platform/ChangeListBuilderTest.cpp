@@ -204,5 +204,19 @@ TEST_F(ChangeListBuilderTest, TextsAreEscapedAndTransformsSent) {
   EXPECT_EQ(OpsOf(ops, "s", icon).at(0).at("tf"), Json::parse("[2,2,90,0,1]"));
 }
 
+TEST_F(ChangeListBuilderTest, MaterialsAndNineSliceBordersAreSentOnlyWhenSet) {
+  Json text = OpsOf(first, "s", label).at(0).at("t");
+  Json image = OpsOf(first, "s", icon).at(0).at("im");
+  EXPECT_FALSE(text.contains("mt")) << "plain is the default look";
+  EXPECT_FALSE(image.contains("sl"));
+
+  label->text()->SetMaterial(TextMaterials::kOutline);
+  icon->image()->SetSlice({48, 40, 48, 40});
+  driver.Step();
+  Json ops = Ops();
+  EXPECT_EQ(OpsOf(ops, "s", label).at(0).at("t").at("mt"), "outline");
+  EXPECT_EQ(OpsOf(ops, "s", icon).at(0).at("im").at("sl"), Json::parse("[48,40,48,40]"));
+}
+
 }  // namespace
 }  // namespace marbleth

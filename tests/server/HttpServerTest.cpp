@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "server/Routes.h"
+#include "server/StaticFiles.h"
 #include "tests/server/TestServer.h"
 
 namespace marbleth {
@@ -23,8 +24,8 @@ std::int64_t NowUnix() {
       .count();
 }
 
-json JsonBody(const httplib::Result& res) {
-  EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+json JsonBody(const std::optional<TestResponse>& res) {
+  EXPECT_EQ(res->Header("Content-Type"), "application/json");
   return json::parse(res->body);
 }
 
@@ -32,28 +33,6 @@ void ExpectStillServing(TestServer& server) {
   auto res = server.Client().Get("/probe");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
-}
-
-// Sends raw bytes on a fresh connection and returns everything the server
-// answers until it closes the connection (or 10 seconds pass).
-std::string RawExchange(int port, const std::string& request) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    close(fd);
-    return {};
-  }
-  timeval timeout{10, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-  std::string answer;
-  char buffer[4096];
-  for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, n);
-  close(fd);
-  return answer;
 }
 
 TEST(HttpServerStaticFiles, ServesEachTypeWithItsContentTypeAndCachePolicy) {
@@ -65,6 +44,7 @@ TEST(HttpServerStaticFiles, ServesEachTypeWithItsContentTypeAndCachePolicy) {
     std::string cacheControl;
   };
   const std::string longCache = "public, max-age=3600";
+  const std::string immutable = "public, max-age=31536000, immutable";
   const std::vector<Case> cases{
       {"index.html", "/", "text/html; charset=utf-8", "no-cache"},
       {"index.html", "/index.html", "text/html; charset=utf-8", "no-cache"},
@@ -85,6 +65,10 @@ TEST(HttpServerStaticFiles, ServesEachTypeWithItsContentTypeAndCachePolicy) {
       {"sfx/music.ogg", "/sfx/music.ogg", "audio/ogg", longCache},
       {"sfx/star.wav", "/sfx/star.wav", "audio/wav", longCache},
       {"blob.bin", "/blob.bin", "application/octet-stream", longCache},
+      {"game.0123abcd.wasm", "/game.0123abcd.wasm", "application/wasm", immutable},
+      {"img/logo.ffffffffffffffff.png", "/img/logo.ffffffffffffffff.png", "image/png", immutable},
+      {"game.0123abc.js", "/game.0123abc.js", "text/javascript; charset=utf-8", "no-cache"},
+      {"game.release1.js", "/game.release1.js", "text/javascript; charset=utf-8", "no-cache"},
   };
   for (const auto& c : cases) {
     std::string content = "content of " + c.file + std::string("\0\x01\xff", 3);
@@ -95,8 +79,8 @@ TEST(HttpServerStaticFiles, ServesEachTypeWithItsContentTypeAndCachePolicy) {
     ASSERT_TRUE(res) << c.url;
     EXPECT_EQ(res->status, 200) << c.url;
     EXPECT_EQ(res->body, content) << c.url;
-    EXPECT_EQ(res->get_header_value("Content-Type"), c.contentType) << c.url;
-    EXPECT_EQ(res->get_header_value("Cache-Control"), c.cacheControl) << c.url;
+    EXPECT_EQ(res->Header("Content-Type"), c.contentType) << c.url;
+    EXPECT_EQ(res->Header("Cache-Control"), c.cacheControl) << c.url;
   }
 }
 
@@ -105,7 +89,7 @@ TEST(HttpServerStaticFiles, UnchangedFileIsAnswered304UntilItChanges) {
   server.Root().Write("web/game.wasm", "first build");
   auto first = server.Client().Get("/game.wasm");
   ASSERT_TRUE(first);
-  const std::string tag = first->get_header_value("ETag");
+  const std::string tag = first->Header("ETag");
   ASSERT_FALSE(tag.empty());
 
   auto again = server.Client().Get("/game.wasm", {{"If-None-Match", tag}});
@@ -150,6 +134,121 @@ TEST(HttpServerStaticFiles, NeverServesAFileOutsideTheWebFolder) {
   EXPECT_EQ(inside->body, "inside");
 }
 
+TEST(HttpServerStaticFiles, SymbolicLinksInsideTheWebFolderAreNotFollowed) {
+  TestServer server;
+  server.Root().Write("web/real.txt", "real");
+  namespace fs = std::filesystem;
+  fs::create_symlink(server.Root().Path() / "secret.txt", server.WebDir() / "outside.txt");
+  fs::create_directory_symlink(server.Root().Path(), server.WebDir() / "up");
+  fs::create_symlink(server.WebDir() / "real.txt", server.WebDir() / "alias.txt");
+  fs::create_symlink(server.Root().Path() / "secret.txt", server.WebDir() / "real.txt.gz");
+  for (const std::string path : {"/outside.txt", "/up/secret.txt", "/alias.txt"}) {
+    auto res = server.Client().Get(path);
+    ASSERT_TRUE(res) << path;
+    EXPECT_EQ(res->status, 404) << path;
+    EXPECT_EQ(res->body.find("top secret"), std::string::npos) << path;
+  }
+  // A linked compressed copy is ignored too.
+  auto real = server.Client().Get("/real.txt", {{"Accept-Encoding", "gzip"}});
+  ASSERT_TRUE(real);
+  EXPECT_EQ(real->body, "real");
+  EXPECT_FALSE(real->HasHeader("Content-Encoding"));
+}
+
+TEST(HttpServerStaticFiles, WebFolderThatIsItselfALinkStillServes) {
+  TestServer server;
+  server.Root().Write("release/index.html", "release page");
+  namespace fs = std::filesystem;
+  fs::remove_all(server.WebDir());
+  fs::create_directory_symlink(server.Root().Path() / "release", server.WebDir());
+  // The server was built before the swap; a new one sees the link.
+  TestServer second([&](ServerSettings& s) { s.webDir = server.WebDir().string(); });
+  auto res = second.Client().Get("/");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "release page");
+}
+
+TEST(HttpServerStaticFiles, PreCompressedCopiesFollowAcceptEncoding) {
+  TestServer server;
+  server.Root().Write("web/game.js", "plain");
+  server.Root().Write("web/game.js.br", "brotli");
+  server.Root().Write("web/game.js.gz", "gzip");
+  server.Root().Write("web/only.css", "plain css");
+  server.Root().Write("web/only.css.gz", "gzip css");
+  struct Case {
+    std::string path;
+    std::string acceptEncoding;
+    std::string body;
+    std::string encoding;
+  };
+  const std::vector<Case> cases{
+      {"/game.js", "", "plain", ""},
+      {"/game.js", "gzip", "gzip", "gzip"},
+      {"/game.js", "br", "brotli", "br"},
+      {"/game.js", "gzip, deflate, br", "brotli", "br"},
+      {"/game.js", "br;q=0, gzip;q=0.5", "gzip", "gzip"},
+      {"/game.js", "BR", "brotli", "br"},
+      {"/game.js", "*", "brotli", "br"},
+      {"/game.js", "identity", "plain", ""},
+      {"/only.css", "br, gzip", "gzip css", "gzip"},
+      {"/only.css", "br", "plain css", ""},
+  };
+  for (const auto& c : cases) {
+    TestClient::Headers headers;
+    if (!c.acceptEncoding.empty()) headers.emplace_back("Accept-Encoding", c.acceptEncoding);
+    auto res = server.Client().Get(c.path, headers);
+    ASSERT_TRUE(res) << c.path << " " << c.acceptEncoding;
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body, c.body) << c.path << " " << c.acceptEncoding;
+    EXPECT_EQ(res->Header("Content-Encoding"), c.encoding) << c.path << " " << c.acceptEncoding;
+    EXPECT_EQ(res->Header("Vary"), "Accept-Encoding") << c.path;
+    EXPECT_EQ(res->Header("Content-Type"), StaticFiles::ContentTypeFor(c.path));
+  }
+  // Each encoding has its own validator.
+  auto plain = server.Client().Get("/game.js");
+  auto brotli = server.Client().Get("/game.js", {{"Accept-Encoding", "br"}});
+  ASSERT_TRUE(plain && brotli);
+  EXPECT_NE(plain->Header("ETag"), brotli->Header("ETag"));
+  auto revalidated = server.Client().Get(
+      "/game.js", {{"Accept-Encoding", "br"}, {"If-None-Match", brotli->Header("ETag")}});
+  ASSERT_TRUE(revalidated);
+  EXPECT_EQ(revalidated->status, 304);
+  // A file without copies does not vary.
+  server.Root().Write("web/lone.js", "x");
+  auto lone = server.Client().Get("/lone.js", {{"Accept-Encoding", "br"}});
+  ASSERT_TRUE(lone);
+  EXPECT_FALSE(lone->HasHeader("Vary"));
+}
+
+TEST(HttpServerStaticFiles, ACompressedCopyOlderThanItsFileIsNotSent) {
+  TestServer server;
+  server.Root().Write("web/sw.js", "old worker");
+  server.Root().Write("web/sw.js.br", "old brotli");
+  std::filesystem::path plain = server.Root().Write("web/sw.js", "new worker");
+  std::filesystem::last_write_time(
+      plain, std::filesystem::last_write_time(plain) + std::chrono::seconds(5));
+  auto res = server.Client().Get("/sw.js", {{"Accept-Encoding", "br"}});
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "new worker");
+  EXPECT_EQ(res->Header("Content-Encoding"), "");
+}
+
+TEST(HttpServerStaticFiles, HeadAnswersTheLengthWithoutTheBody) {
+  TestServer server;
+  server.Root().Write("web/game.wasm", std::string(5000, 'w'));
+  auto res = server.Client().Head("/game.wasm");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->Header("Content-Length"), "5000");
+  EXPECT_TRUE(res->body.empty());
+  // The connection is still in step for the next request.
+  auto client = server.Client();
+  ASSERT_TRUE(client.Head("/game.wasm"));
+  auto next = client.Get("/probe");
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->body, "ok");
+}
+
 TEST(HttpServerStaticFiles, MissingFilesAndBareFoldersAreNotFound) {
   TestServer server;
   server.Root().Write("web/sub/page.html", "x");
@@ -167,8 +266,8 @@ TEST(HttpServerCoreRoutes, GetTimeAnswersTheCurrentUnixSecondsAsPlainText) {
   std::int64_t after = NowUnix();
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
-  EXPECT_EQ(res->get_header_value("Content-Type"), "text/plain; charset=utf-8");
-  EXPECT_EQ(res->get_header_value("Cache-Control"), "no-store");
+  EXPECT_EQ(res->Header("Content-Type"), "text/plain; charset=utf-8");
+  EXPECT_EQ(res->Header("Cache-Control"), "no-store");
   ASSERT_FALSE(res->body.empty());
   EXPECT_EQ(res->body.find_first_not_of("0123456789"), std::string::npos) << res->body;
   std::int64_t seconds = std::stoll(res->body);
@@ -184,13 +283,13 @@ TEST(HttpServerCoreRoutes, ProbeAnswersOkUncached) {
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
   EXPECT_EQ(res->body, "ok");
-  EXPECT_EQ(res->get_header_value("Cache-Control"), "no-store");
+  EXPECT_EQ(res->Header("Cache-Control"), "no-store");
 }
 
 TEST(HttpServerCoreRoutes, CountryTakesAValidProxyHeaderElseWW) {
   TestServer server;
   struct Case {
-    httplib::Headers headers;
+    TestClient::Headers headers;
     std::string expected;
   };
   const std::vector<Case> cases{
@@ -211,7 +310,33 @@ TEST(HttpServerCoreRoutes, CountryTakesAValidProxyHeaderElseWW) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->body, c.expected);
-    EXPECT_EQ(res->get_header_value("Content-Type"), "text/plain; charset=utf-8");
+    EXPECT_EQ(res->Header("Content-Type"), "text/plain; charset=utf-8");
+  }
+}
+
+TEST(HttpServerCoreRoutes, CountryFromAFixedSettingOrAConfiguredHeader) {
+  TestServer fixed([](ServerSettings& s) { s.country = "IL"; });
+  auto res = fixed.Client().Get("/country", {{"CF-IPCountry", "FR"}});
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "IL");
+
+  TestServer proxied([](ServerSettings& s) { s.countryHeader = "X-Geo"; });
+  struct Case {
+    TestClient::Headers headers;
+    std::string expected;
+  };
+  const std::vector<Case> cases{
+      {{{"X-Geo", "DE"}}, "DE"},
+      {{{"x-geo", "PT"}}, "PT"},
+      {{{"X-Geo", "de"}}, "WW"},
+      // Only the configured header counts once one is set.
+      {{{"CF-IPCountry", "FR"}}, "WW"},
+      {{}, "WW"},
+  };
+  for (const auto& c : cases) {
+    auto answer = proxied.Client().Get("/country", c.headers);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, c.expected);
   }
 }
 
@@ -220,7 +345,7 @@ TEST(HttpServerCoreRoutes, TermsAndPrivacyAreHtmlPages) {
   auto terms = server.Client().Get("/terms");
   ASSERT_TRUE(terms);
   EXPECT_EQ(terms->status, 200);
-  EXPECT_EQ(terms->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(terms->Header("Content-Type"), "text/html; charset=utf-8");
   EXPECT_NE(terms->body.find("<title>Terms of use - Marbleth</title>"), std::string::npos);
 
   auto privacy = server.Client().Get("/privacy");
@@ -278,15 +403,15 @@ TEST(HttpServerErrors, KnownPathWithAnotherMethodAnswers405) {
   TestServer server;
   server.Root().Write("web/index.html", "<html></html>");
   auto client = server.Client();
-  std::vector<std::pair<std::string, httplib::Result>> calls;
+  std::vector<std::pair<std::string, std::optional<TestResponse>>> calls;
   calls.emplace_back("/get_time", client.Post("/get_time", "x", "text/plain"));
-  calls.emplace_back("/health", client.Delete("/health"));
-  calls.emplace_back("/terms", client.Put("/terms", "x", "text/plain"));
+  calls.emplace_back("/health", client.Request("DELETE", "/health", {}, {}));
+  calls.emplace_back("/terms", client.Request("PUT", "/terms", {}, "x"));
   calls.emplace_back("/", client.Post("/", "[]", "application/json"));
   for (auto& [path, res] : calls) {
     ASSERT_TRUE(res) << path;
     EXPECT_EQ(res->status, 405) << path;
-    EXPECT_EQ(res->get_header_value("Allow"), "GET, HEAD") << path;
+    EXPECT_EQ(res->Header("Allow"), "GET, HEAD") << path;
     json body = JsonBody(res);
     EXPECT_EQ(body["error"], "method not allowed");
     EXPECT_EQ(body["path"], path);
@@ -296,48 +421,86 @@ TEST(HttpServerErrors, KnownPathWithAnotherMethodAnswers405) {
   EXPECT_EQ(unknown->status, 404);
 }
 
+// A test-only POST route that answers the size of the body it got, with
+// the server's default cap, and one with a cap of its own.
+void AddEchoRoutes(Routes& routes) {
+  auto echo = [](const HttpRequest& req, HttpResponse& res) {
+    res.SetContent(std::to_string(req.body.size()), "text/plain");
+  };
+  routes.Add("POST", "/test/echo", echo);
+  routes.Add("POST", "/test/small", echo, {100, RunOn::NetworkThread});
+}
+
 TEST(HttpServerErrors, BodyOverTheCapAnswers413AndTheServerGoesOn) {
-  TestServer server([](ServerSettings& s) { s.maxBodyBytes = 1024; });
-  server.Root().Write("web/index.html", "<html></html>");
-  auto client = server.Client();
+  TestServer server([](ServerSettings& s) { s.maxBodyBytes = 1024; }, AddEchoRoutes);
+  struct Case {
+    std::string path;
+    std::size_t size;
+    int status;
+    std::size_t maxBytes;
+  };
+  const std::vector<Case> cases{
+      {"/test/echo", 1024, 200, 0}, {"/test/echo", 1025, 413, 1024}, {"/test/echo", 0, 200, 0},
+      {"/test/small", 100, 200, 0}, {"/test/small", 101, 413, 100},
+  };
+  for (const auto& c : cases) {
+    auto res = server.Client().Post(c.path, std::string(c.size, 'a'), "application/json");
+    ASSERT_TRUE(res) << c.path << " " << c.size;
+    EXPECT_EQ(res->status, c.status) << c.path << " " << c.size;
+    if (c.status == 200) {
+      EXPECT_EQ(res->body, std::to_string(c.size));
+    } else {
+      json body = JsonBody(res);
+      EXPECT_EQ(body["error"], "request body too large");
+      EXPECT_EQ(body["maxBytes"], c.maxBytes);
+    }
+  }
+  ExpectStillServing(server);
+}
 
-  auto over = client.Post("/", std::string(1025, 'a'), "application/json");
-  ASSERT_TRUE(over);
-  EXPECT_EQ(over->status, 413);
-  json body = JsonBody(over);
-  EXPECT_EQ(body["error"], "request body too large");
-  EXPECT_EQ(body["maxBytes"], 1024);
+TEST(HttpServerErrors, OversizedBodiesAreRefusedBeforeTheyAreSent) {
+  TestServer server([](ServerSettings& s) { s.maxBodyBytes = 1024; }, AddEchoRoutes);
+  struct Case {
+    const char* name;
+    std::string head;  // only the head and at most a chunk header are sent
+    std::string status;
+  };
+  const std::vector<Case> cases{
+      {"stated length over the cap",
+       "POST /test/echo HTTP/1.1\r\nHost: x\r\nContent-Length: 268435456\r\n\r\n", "413"},
+      {"chunk announced over the cap",
+       "POST /test/echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+       "10000000\r\n",
+       "413"},
+      {"chunked body to a path with no such route",
+       "POST /get_time HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n10000000\r\n",
+       "405"},
+      {"body to an unknown path",
+       "POST /nowhere HTTP/1.1\r\nHost: x\r\nContent-Length: 268435456\r\n\r\n", "404"},
+  };
+  for (const auto& c : cases) {
+    RawConnection connection(server.Port());
+    ASSERT_TRUE(connection.Send(c.head)) << c.name;
+    // The body never comes: the answer must not wait for it.
+    std::string answer = connection.ReadUntilClosed(std::chrono::seconds(5));
+    EXPECT_EQ(answer.rfind("HTTP/1.1 " + c.status, 0), 0u) << c.name << "\n" << answer;
+    EXPECT_NE(answer.find("Connection: close"), std::string::npos) << c.name;
+  }
 
-  // At the cap the body is read and routing decides (no POST / route yet).
-  auto atCap = client.Post("/", std::string(1024, 'a'), "application/json");
-  ASSERT_TRUE(atCap);
-  EXPECT_EQ(atCap->status, 405);
-
-  // A chunked upload has no length up front; to a path without a POST route
-  // it is refused before any of it is read.
-  std::string big(64 * 1024, 'b');
-  auto chunked = client.Post(
-      "/get_time",
-      [&big](size_t offset, httplib::DataSink& sink) {
-        if (offset < 20 * big.size()) {
-          sink.write(big.data(), big.size());
-        } else {
-          sink.done();
-        }
-        return true;
-      },
-      "application/octet-stream");
-  ASSERT_TRUE(chunked);
-  EXPECT_EQ(chunked->status, 405);
-
+  // Chunks that add up past the cap are cut at the chunk that passes it.
+  RawConnection chunked(server.Port());
+  chunked.Send("POST /test/echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n");
+  std::string chunk = "200\r\n" + std::string(0x200, 'c') + "\r\n";
+  chunked.Send(chunk + chunk + chunk);
+  std::string answer = chunked.ReadUntilClosed(std::chrono::seconds(5));
+  EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
   ExpectStillServing(server);
 }
 
 TEST(HttpServerErrors, BodyWithoutAStatedLengthIsRefusedAtOnce) {
   TestServer server;
-  // "Connection: close" only spares the wait for httplib's keep-alive
-  // time-out after the answer; a server that read the body would still hang
-  // until its read time-out and then answer something else.
+  // A server that waited for the body would hang until its read time-out
+  // and then answer something else.
   std::string request =
       "POST /get_time HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n" + std::string(4096, 'z');
   std::string answer = RawExchange(server.Port(), request);
@@ -352,9 +515,8 @@ TEST(HttpServerLog, OneLinePerRequestWithoutQueryHeadersOrTokens) {
     // One connection, so the server logs the requests in the order sent
     // (on separate connections two workers may log out of order).
     auto client = server.Client();
-    client.set_keep_alive(true);
     client.Get("/get_time?key=query-secret", {{"Authorization", "Bearer header-secret"}});
-    client.Get("/missing%0Aforged 200 0ms");
+    client.Get("/missing%0Aforged%20200%200ms");
     client.Post("/", "body-secret", "application/json");
   }
   server.Stop();

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "tests/server/TempDir.h"
+#include "tests/server/TestClient.h"
 
 extern char** environ;
 
@@ -121,7 +121,7 @@ TEST(ServerBinary, ServesThenExitsCleanlyOnSigtermAndSigint) {
 
     auto port = server.WaitForLine("marbleth-server listening on http://127.0.0.1:");
     ASSERT_TRUE(port) << server.Output();
-    httplib::Client client("127.0.0.1", std::stoi(*port));
+    TestClient client(std::stoi(*port));
     auto health = client.Get("/health");
     ASSERT_TRUE(health);
     EXPECT_EQ(health->status, 200);
@@ -159,6 +159,28 @@ TEST(ServerBinary, BadSettingsExitWithCode2AndSayWhy) {
     EXPECT_EQ(process.Wait(), 2) << process.Output();
     EXPECT_NE(process.Output().find(c.mentions), std::string::npos) << process.Output();
   }
+}
+
+TEST(ServerBinary, ASecondServerOnATakenPortExitsWithAnError) {
+  TempDir dir;
+  ServerProcess first(
+      {"serve", "--host", "127.0.0.1", "--port", "0", "--data", (dir.Path() / "one").string()}, {});
+  auto port = first.WaitForLine("marbleth-server listening on http://127.0.0.1:");
+  ASSERT_TRUE(port) << first.Output();
+
+  ServerProcess second(
+      {"serve", "--host", "127.0.0.1", "--port", *port, "--data", (dir.Path() / "two").string()},
+      {});
+  EXPECT_EQ(second.Wait(), 1) << second.Output();
+  EXPECT_NE(second.Output().find("cannot listen on http://127.0.0.1:" + *port), std::string::npos)
+      << second.Output();
+  EXPECT_NE(second.Output().find("already in use"), std::string::npos) << second.Output();
+  EXPECT_EQ(second.Output().find("listening on"), std::string::npos) << second.Output();
+
+  // The first one still has the port to itself.
+  auto res = TestClient(std::stoi(*port)).Get("/probe");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "ok");
 }
 
 TEST(ServerBinary, HelpPrintsUsageAndExitsZero) {

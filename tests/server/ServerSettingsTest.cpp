@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,74 @@ TEST(ServerSettings, DefaultsWhenNothingIsGiven) {
   EXPECT_EQ(s.webDir, "");
   EXPECT_EQ(s.maxBodyBytes, 1024u * 1024u);
   EXPECT_EQ(s.adminToken, "");
+  EXPECT_EQ(s.maxHeaderBytes, 16u * 1024u);
+  EXPECT_EQ(s.headerTimeout, std::chrono::seconds(10));
+  EXPECT_EQ(s.bodyTimeout, std::chrono::seconds(10));
+  EXPECT_EQ(s.idleTimeout, std::chrono::seconds(15));
+  EXPECT_EQ(s.writeTimeout, std::chrono::seconds(10));
+  EXPECT_EQ(s.heartbeat, std::chrono::seconds(15));
+  EXPECT_EQ(s.maxRequestsPerConnection, 1000);
+  EXPECT_EQ(s.maxConnections, 10000);
+  EXPECT_GE(s.NetworkThreadCount(), 1);
+  EXPECT_LE(s.NetworkThreadCount(), 4);
+  EXPECT_EQ(s.workerThreads, 4);
+  EXPECT_EQ(s.country, "");
+  EXPECT_EQ(s.countryHeader, "");
+}
+
+TEST(ServerSettings, ConnectionLimitsDeadlinesAndCountryFromOptionsOrEnvironment) {
+  auto fromOptions = Parse({"serve",
+                            "--max-header",
+                            "8192",
+                            "--header-timeout",
+                            "250ms",
+                            "--body-timeout",
+                            "3s",
+                            "--idle-timeout",
+                            "7",
+                            "--write-timeout=2s",
+                            "--heartbeat",
+                            "30s",
+                            "--max-requests",
+                            "50",
+                            "--max-connections",
+                            "20000",
+                            "--threads",
+                            "2",
+                            "--workers",
+                            "8",
+                            "--country",
+                            "IL",
+                            "--country-header",
+                            "X-Geo-Country"});
+  auto fromEnv = Parse({"serve"}, {{"MARBLETH_MAX_HEADER", "8192"},
+                                   {"MARBLETH_HEADER_TIMEOUT", "250ms"},
+                                   {"MARBLETH_BODY_TIMEOUT", "3s"},
+                                   {"MARBLETH_IDLE_TIMEOUT", "7"},
+                                   {"MARBLETH_WRITE_TIMEOUT", "2s"},
+                                   {"MARBLETH_HEARTBEAT", "30s"},
+                                   {"MARBLETH_MAX_REQUESTS", "50"},
+                                   {"MARBLETH_MAX_CONNECTIONS", "20000"},
+                                   {"MARBLETH_THREADS", "2"},
+                                   {"MARBLETH_WORKERS", "8"},
+                                   {"MARBLETH_COUNTRY", "IL"},
+                                   {"MARBLETH_COUNTRY_HEADER", "X-Geo-Country"}});
+  for (const auto* result : {&fromOptions, &fromEnv}) {
+    ASSERT_EQ(result->outcome, Outcome::Serve) << result->error;
+    const ServerSettings& s = result->settings;
+    EXPECT_EQ(s.maxHeaderBytes, 8192u);
+    EXPECT_EQ(s.headerTimeout, std::chrono::milliseconds(250));
+    EXPECT_EQ(s.bodyTimeout, std::chrono::seconds(3));
+    EXPECT_EQ(s.idleTimeout, std::chrono::seconds(7));
+    EXPECT_EQ(s.writeTimeout, std::chrono::seconds(2));
+    EXPECT_EQ(s.heartbeat, std::chrono::seconds(30));
+    EXPECT_EQ(s.maxRequestsPerConnection, 50);
+    EXPECT_EQ(s.maxConnections, 20000);
+    EXPECT_EQ(s.NetworkThreadCount(), 2);
+    EXPECT_EQ(s.workerThreads, 8);
+    EXPECT_EQ(s.country, "IL");
+    EXPECT_EQ(s.countryHeader, "X-Geo-Country");
+  }
 }
 
 TEST(ServerSettings, OptionsAndEnvironmentFillEverySetting) {
@@ -42,11 +111,11 @@ TEST(ServerSettings, OptionsAndEnvironmentFillEverySetting) {
   const std::vector<Case> cases{
       {"separate values",
        {"serve", "--host", "0.0.0.0", "--port", "9000", "--data", "/srv/d", "--web", "/srv/w",
-        "--max-body", "2048", "--admin-token", "tok"},
+        "--max-body", "2048", "--admin-token", "tok", "--storage", "127.0.0.1:6390"},
        {}},
       {"joined values",
        {"serve", "--host=0.0.0.0", "--port=9000", "--data=/srv/d", "--web=/srv/w",
-        "--max-body=2048", "--admin-token=tok"},
+        "--max-body=2048", "--admin-token=tok", "--storage=127.0.0.1:6390"},
        {}},
       {"environment",
        {"serve"},
@@ -55,7 +124,8 @@ TEST(ServerSettings, OptionsAndEnvironmentFillEverySetting) {
         {"MARBLETH_DATA", "/srv/d"},
         {"MARBLETH_WEB", "/srv/w"},
         {"MARBLETH_MAX_BODY", "2048"},
-        {"MARBLETH_ADMIN_TOKEN", "tok"}}},
+        {"MARBLETH_ADMIN_TOKEN", "tok"},
+        {"MARBLETH_STORAGE", "127.0.0.1:6390"}}},
   };
   for (const auto& c : cases) {
     auto result = Parse(c.args, c.env);
@@ -67,6 +137,7 @@ TEST(ServerSettings, OptionsAndEnvironmentFillEverySetting) {
     EXPECT_EQ(s.webDir, "/srv/w") << c.name;
     EXPECT_EQ(s.maxBodyBytes, 2048u) << c.name;
     EXPECT_EQ(s.adminToken, "tok") << c.name;
+    EXPECT_EQ(s.storageAddress, "127.0.0.1:6390") << c.name;
   }
 }
 
@@ -120,6 +191,21 @@ TEST(ServerSettings, BadCommandLinesAndValuesAreErrorsNamingTheCulprit) {
       {{"serve", "stray"}, {}, "stray"},
       {{"serve"}, {{"MARBLETH_PORT", "http"}}, "MARBLETH_PORT"},
       {{"serve"}, {{"MARBLETH_MAX_BODY", "0"}}, "MARBLETH_MAX_BODY"},
+      {{"serve", "--max-header", "100"}, {}, "--max-header"},
+      {{"serve", "--header-timeout", "0"}, {}, "--header-timeout"},
+      {{"serve", "--header-timeout", "10m"}, {}, "--header-timeout"},
+      {{"serve", "--body-timeout", "1.5s"}, {}, "--body-timeout"},
+      {{"serve", "--idle-timeout", "ms"}, {}, "--idle-timeout"},
+      {{"serve", "--write-timeout", "-1s"}, {}, "--write-timeout"},
+      {{"serve", "--heartbeat", "90000s"}, {}, "--heartbeat"},
+      {{"serve", "--max-requests", "0"}, {}, "--max-requests"},
+      {{"serve", "--max-connections", "many"}, {}, "--max-connections"},
+      {{"serve", "--threads", "-1"}, {}, "--threads"},
+      {{"serve", "--workers", "0"}, {}, "--workers"},
+      {{"serve", "--country", "fr"}, {}, "--country"},
+      {{"serve", "--country", "FRA"}, {}, "--country"},
+      {{"serve", "--country-header", "X Geo"}, {}, "--country-header"},
+      {{"serve", "--country-header", "X-Geo\r\nSet-Cookie"}, {}, "--country-header"},
   };
   for (const auto& c : cases) {
     auto result = Parse(c.args, c.env);

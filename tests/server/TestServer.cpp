@@ -4,7 +4,8 @@
 
 namespace marbleth {
 
-TestServer::TestServer(const std::function<void(ServerSettings&)>& adjust) {
+TestServer::TestServer(const std::function<void(ServerSettings&)>& adjust,
+                       const HttpServer::RouteSetup& extraRoutes) {
   root_.Write("secret.txt", "top secret");
   std::filesystem::create_directories(WebDir());
 
@@ -18,11 +19,17 @@ TestServer::TestServer(const std::function<void(ServerSettings&)>& adjust) {
   std::filesystem::create_directories(settings.dataDir);
   database_ = std::make_unique<Database>(settings.DatabasePath());
   context_.database = database_.get();
+  storage_ = Storage::Open(settings.storageAddress, *database_);
+  context_.storage = storage_.get();
+  context_.country = CountryResolver({}, settings.country, settings.countryHeader);
 
-  server_ = std::make_unique<HttpServer>(context_, [this](const std::string& line) {
-    std::lock_guard<std::mutex> lock(logMutex_);
-    log_.push_back(line);
-  });
+  server_ = std::make_unique<HttpServer>(
+      context_,
+      [this](const std::string& line) {
+        std::lock_guard<std::mutex> lock(logMutex_);
+        log_.push_back(line);
+      },
+      extraRoutes);
   if (server_->Bind() <= 0) throw std::runtime_error("cannot bind a loopback port");
   thread_ = std::thread([this] { server_->Listen(); });
 }
@@ -36,11 +43,8 @@ void TestServer::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
-httplib::Client TestServer::Client() const {
-  httplib::Client client("127.0.0.1", server_->Port());
-  client.set_connection_timeout(5);
-  client.set_read_timeout(10);
-  return client;
+TestClient TestServer::Client() const {
+  return TestClient(server_->Port());
 }
 
 std::vector<std::string> TestServer::LogLines() {

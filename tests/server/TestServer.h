@@ -1,6 +1,4 @@
 #pragma once
-#include <httplib.h>
-
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +9,7 @@
 #include "server/HttpServer.h"
 #include "server/ServerContext.h"
 #include "tests/server/TempDir.h"
+#include "tests/server/TestClient.h"
 
 namespace marbleth {
 
@@ -20,11 +19,15 @@ namespace marbleth {
 // may reach.
 class TestServer {
  public:
-  // `adjust` may change the settings (body cap, ...) before the start.
-  explicit TestServer(const std::function<void(ServerSettings&)>& adjust = {});
+  // `adjust` may change the settings (body cap, ...) before the start;
+  // `extraRoutes` adds test-only routes.
+  explicit TestServer(const std::function<void(ServerSettings&)>& adjust = {},
+                      const HttpServer::RouteSetup& extraRoutes = {});
   ~TestServer();
 
-  httplib::Client Client() const;
+  // A client with its own kept-alive connection.
+  TestClient Client() const;
+  HttpServer& Server() { return *server_; }
   int Port() const { return server_->Port(); }
   const TempDir& Root() const { return root_; }
   std::filesystem::path WebDir() const { return root_.Path() / "web"; }
@@ -37,6 +40,7 @@ class TestServer {
  private:
   TempDir root_;
   std::unique_ptr<Database> database_;
+  std::unique_ptr<Storage> storage_;
   ServerContext context_;
   std::mutex logMutex_;
   std::vector<std::string> log_;

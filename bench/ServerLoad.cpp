@@ -1,0 +1,421 @@
+// Load and attack client for marbleth-server (or any server answering
+// GET /get_time on loopback). Not a Google Benchmark: bench/server-load.sh
+// starts the server and runs the scenarios below one by one.
+//
+//   ServerLoad --port P [--pid PID] SCENARIO [options]
+//
+// Scenarios:
+//   latency   --clients N --seconds S [--idle N] [--slow N]
+//             N keep-alive clients ask GET /get_time in a loop and report
+//             requests/s and latency percentiles, while --idle connections
+//             sit silent and --slow clients send one header line every 2 s
+//             (both reconnect whenever the server drops them).
+//   chunked   [--attackers N]  each sends a 256 MiB chunked body to a path
+//             with no such route.
+//   headers   [--attackers N]  each sends endless 8 KB header lines.
+//   pipeline  50 pipelined requests on one connection; counts the answers.
+//   accept    [--connections N]  N quick connections (one request each)
+//             from 16 threads; counts failures and the kernel's
+//             accept-queue overflows.
+// With --pid, the server's resident memory (VmRSS) is reported before, at
+// the peak during and 7 s after the scenario.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+struct Options {
+  int port = 0;
+  int pid = 0;
+  std::string scenario;
+  int clients = 50;
+  int seconds = 10;
+  int idle = 0;
+  int slow = 0;
+  int attackers = 10;
+  int connections = 10000;
+};
+
+int Connect(int port, int timeoutSeconds = 5) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  timeval timeout{timeoutSeconds, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+  int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool SendAll(int fd, const std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Reads one reply (head plus Content-Length bytes); `pending` keeps what
+// belongs to the next one. Returns the status, or 0 on failure.
+int ReadReply(int fd, std::string& pending, bool& serverCloses) {
+  char buffer[8192];
+  for (;;) {
+    std::size_t headEnd = pending.find("\r\n\r\n");
+    if (headEnd != std::string::npos) {
+      std::string head = pending.substr(0, headEnd);
+      std::size_t length = 0;
+      std::string lower = head;
+      std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+      if (auto at = lower.find("content-length:"); at != std::string::npos) {
+        length = std::strtoul(lower.c_str() + at + 15, nullptr, 10);
+      }
+      serverCloses = lower.find("connection: close") != std::string::npos;
+      if (pending.size() >= headEnd + 4 + length) {
+        int status = std::atoi(head.c_str() + 9);
+        pending.erase(0, headEnd + 4 + length);
+        return status;
+      }
+    }
+    ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) return 0;
+    pending.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+long ResidentKb(int pid) {
+  if (pid <= 0) return -1;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+long ListenOverflows() {
+  std::ifstream netstat("/proc/net/netstat");
+  std::string names, values;
+  while (std::getline(netstat, names) && std::getline(netstat, values)) {
+    if (names.rfind("TcpExt:", 0) != 0) continue;
+    std::istringstream n(names), v(values);
+    std::string name, value;
+    while (n >> name && v >> value) {
+      if (name == "ListenOverflows") return std::atol(value.c_str());
+    }
+  }
+  return -1;
+}
+
+// Samples the server's memory while a scenario runs.
+class MemoryWatch {
+ public:
+  explicit MemoryWatch(int pid) : pid_(pid), before_(ResidentKb(pid)) {
+    if (pid_ > 0) sampler_ = std::thread([this] { Sample(); });
+  }
+  ~MemoryWatch() { Finish(); }
+
+  void Finish() {
+    if (!sampler_.joinable()) return;
+    done_ = true;
+    sampler_.join();
+    // Give the server time to close what is left and return its memory.
+    std::this_thread::sleep_for(std::chrono::seconds(7));
+    std::printf("memory: before %ld KB, peak %ld KB, 7 s after %ld KB\n", before_, peak_.load(),
+                ResidentKb(pid_));
+  }
+
+ private:
+  void Sample() {
+    while (!done_) {
+      peak_ = std::max(peak_.load(), ResidentKb(pid_));
+      std::this_thread::sleep_for(milliseconds(50));
+    }
+  }
+
+  int pid_;
+  long before_;
+  std::atomic<long> peak_{0};
+  std::atomic<bool> done_{false};
+  std::thread sampler_;
+};
+
+// Connections that only sit there (idle) or trickle a head (slow), opened
+// again whenever the server drops them.
+class Crowd {
+ public:
+  // A server that cannot keep up gets 30 s to take the crowd; connections
+  // it did not take by then count as not opened.
+  Crowd(int port, int idle, int slow) : port_(port) {
+    auto start = Clock::now();
+    auto giveUp = start + std::chrono::seconds(30);
+    for (int i = 0; i < idle; ++i) idle_.push_back(Clock::now() < giveUp ? Connect(port_, 1) : -1);
+    for (int i = 0; i < slow; ++i) slow_.push_back(Clock::now() < giveUp ? OpenSlow() : -1);
+    setUp_ = std::chrono::duration<double>(Clock::now() - start).count();
+    for (int fd : idle_) opened_ += fd >= 0 ? 1 : 0;
+    for (int fd : slow_) opened_ += fd >= 0 ? 1 : 0;
+    worker_ = std::thread([this] { Run(); });
+  }
+  ~Crowd() {
+    done_ = true;
+    worker_.join();
+    for (int fd : idle_) close(fd);
+    for (int fd : slow_) close(fd);
+  }
+  int Reopened() const { return reopened_; }
+  int Opened() const { return opened_; }
+  double SetUpSeconds() const { return setUp_; }
+
+ private:
+  int OpenSlow() {
+    int fd = Connect(port_, 1);
+    if (fd >= 0) SendAll(fd, "GET /get_time HTTP/1.1\r\nHost: x\r\n");
+    return fd;
+  }
+
+  void Reopen(std::vector<int>& fds, bool slow) {
+    std::vector<pollfd> polls;
+    for (int fd : fds) polls.push_back({fd, POLLIN | POLLRDHUP, 0});
+    if (poll(polls.data(), polls.size(), 0) <= 0) return;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i] >= 0 && polls[i].revents == 0) continue;
+      if (fds[i] >= 0) close(fds[i]);
+      fds[i] = slow ? OpenSlow() : Connect(port_, 1);
+      ++reopened_;
+    }
+  }
+
+  void Run() {
+    auto nextLine = Clock::now() + std::chrono::seconds(2);
+    int line = 0;
+    while (!done_) {
+      Reopen(idle_, false);
+      Reopen(slow_, true);
+      if (Clock::now() >= nextLine) {
+        std::string header = "X-Slow-" + std::to_string(line++) + ": y\r\n";
+        for (int fd : slow_) {
+          if (fd >= 0) send(fd, header.data(), header.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+        nextLine += std::chrono::seconds(2);
+      }
+      std::this_thread::sleep_for(milliseconds(100));
+    }
+  }
+
+  int port_;
+  std::vector<int> idle_;
+  std::vector<int> slow_;
+  std::atomic<int> reopened_{0};
+  int opened_ = 0;
+  double setUp_ = 0;
+  std::atomic<bool> done_{false};
+  std::thread worker_;
+};
+
+void Latency(const Options& options) {
+  std::printf("holding %d idle and %d slow-header connections...\n", options.idle, options.slow);
+  std::fflush(stdout);
+  // Declared first so it reports after the crowd has left.
+  MemoryWatch memory(options.pid);
+  Crowd crowd(options.port, options.idle, options.slow);
+  std::printf("crowd: %d of %d connections open after %.1f s\n", crowd.Opened(),
+              options.idle + options.slow, crowd.SetUpSeconds());
+  std::fflush(stdout);
+
+  std::mutex mutex;
+  std::vector<double> latencies;
+  std::atomic<long> failures{0};
+  const std::string request = "GET /get_time HTTP/1.1\r\nHost: x\r\n\r\n";
+  auto end = Clock::now() + std::chrono::seconds(options.seconds);
+  std::vector<std::thread> clients;
+  for (int c = 0; c < options.clients; ++c) {
+    clients.emplace_back([&] {
+      std::vector<double> mine;
+      int fd = -1;
+      std::string pending;
+      while (Clock::now() < end) {
+        auto start = Clock::now();
+        if (fd < 0) {
+          fd = Connect(options.port);
+          pending.clear();
+        }
+        bool closes = false;
+        int status = fd >= 0 && SendAll(fd, request) ? ReadReply(fd, pending, closes) : 0;
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (status == 200) {
+          mine.push_back(ms);
+        } else {
+          ++failures;
+        }
+        if (status != 200 || closes) {
+          if (fd >= 0) close(fd);
+          fd = -1;
+        }
+      }
+      if (fd >= 0) close(fd);
+      std::lock_guard<std::mutex> lock(mutex);
+      latencies.insert(latencies.end(), mine.begin(), mine.end());
+    });
+  }
+  for (auto& client : clients) client.join();
+  std::sort(latencies.begin(), latencies.end());
+  auto at = [&](double q) {
+    return latencies.empty() ? 0.0
+                             : latencies[static_cast<std::size_t>(q * (latencies.size() - 1))];
+  };
+  std::printf(
+      "latency: %d clients, %d s: %zu answers (%.0f/s), %ld failed or timed out; "
+      "p50 %.2f ms, p99 %.2f ms, max %.2f ms; crowd reconnects %d\n",
+      options.clients, options.seconds, latencies.size(),
+      static_cast<double>(latencies.size()) / options.seconds, failures.load(), at(0.5), at(0.99),
+      latencies.empty() ? 0.0 : latencies.back(), crowd.Reopened());
+}
+
+void Attack(const Options& options, bool chunked) {
+  MemoryWatch memory(options.pid);
+  std::atomic<long long> accepted{0};
+  std::vector<std::thread> attackers;
+  for (int a = 0; a < options.attackers; ++a) {
+    attackers.emplace_back([&] {
+      int fd = Connect(options.port);
+      if (fd < 0) return;
+      std::string piece;
+      long long total = 0;
+      const long long limit = chunked ? 256LL << 20 : 512LL << 20;
+      if (chunked) {
+        SendAll(fd,
+                "POST /no/such/route HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n");
+        piece = "10000\r\n" + std::string(0x10000, 'c') + "\r\n";
+      } else {
+        SendAll(fd, "GET /get_time HTTP/1.1\r\nHost: x\r\n");
+        piece = "X-Filler: " + std::string(8 * 1024, 'f') + "\r\n";
+      }
+      while (total < limit && SendAll(fd, piece)) total += static_cast<long long>(piece.size());
+      accepted += total;
+      close(fd);
+    });
+  }
+  for (auto& attacker : attackers) attacker.join();
+  std::printf("%s: %d attackers; the server took %lld KB in all before refusing\n",
+              chunked ? "chunked body to no route" : "endless header lines", options.attackers,
+              accepted.load() / 1024);
+}
+
+void Pipeline(const Options& options) {
+  int fd = Connect(options.port);
+  std::string batch;
+  for (int i = 0; i < 49; ++i) batch += "GET /get_time HTTP/1.1\r\nHost: x\r\n\r\n";
+  batch += "GET /get_time HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+  SendAll(fd, batch);
+  std::string pending;
+  int answered = 0;
+  bool closes = false;
+  while (ReadReply(fd, pending, closes) == 200) ++answered;
+  close(fd);
+  std::printf("pipeline: 50 requests on one connection, %d answered\n", answered);
+}
+
+void Accept(const Options& options) {
+  long before = ListenOverflows();
+  std::atomic<int> failed{0};
+  std::atomic<int> next{0};
+  auto start = Clock::now();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 16; ++t) {
+    threads.emplace_back([&] {
+      while (next++ < options.connections) {
+        int fd = Connect(options.port, 3);
+        bool closes = false;
+        std::string pending;
+        if (fd < 0 || !SendAll(fd, "GET /probe HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n") ||
+            ReadReply(fd, pending, closes) != 200) {
+          ++failed;
+        }
+        if (fd >= 0) close(fd);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf(
+      "accept: %d quick connections in %.2f s, %d failed; accept-queue overflows %ld "
+      "(system-wide counter)\n",
+      options.connections, seconds, failed.load(), ListenOverflows() - before);
+}
+
+bool Parse(int argc, char** argv, Options& options) {
+  std::map<std::string, int*> numbers{
+      {"--port", &options.port},           {"--pid", &options.pid},
+      {"--clients", &options.clients},     {"--seconds", &options.seconds},
+      {"--idle", &options.idle},           {"--slow", &options.slow},
+      {"--attackers", &options.attackers}, {"--connections", &options.connections},
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (auto it = numbers.find(arg); it != numbers.end() && i + 1 < argc) {
+      *it->second = std::atoi(argv[++i]);
+    } else if (arg.rfind("--", 0) != 0 && options.scenario.empty()) {
+      options.scenario = arg;
+    } else {
+      std::fprintf(stderr, "ServerLoad: unknown argument %s\n", arg.c_str());
+      return false;
+    }
+  }
+  return options.port > 0 && !options.scenario.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!Parse(argc, argv, options)) {
+    std::fprintf(stderr,
+                 "usage: ServerLoad --port P [--pid PID] latency|chunked|headers|pipeline|accept "
+                 "[--clients N] [--seconds S] [--idle N] [--slow N] [--attackers N] "
+                 "[--connections N]\n");
+    return 2;
+  }
+  if (options.scenario == "latency") {
+    Latency(options);
+  } else if (options.scenario == "chunked" || options.scenario == "headers") {
+    Attack(options, options.scenario == "chunked");
+  } else if (options.scenario == "pipeline") {
+    Pipeline(options);
+  } else if (options.scenario == "accept") {
+    Accept(options);
+  } else {
+    std::fprintf(stderr, "ServerLoad: unknown scenario %s\n", options.scenario.c_str());
+    return 2;
+  }
+  return 0;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The functions of the page's JavaScript libraries (web/lib/*.js, linked
+// with --js-library) that the browser platform calls. Strings returned as
+// char* are malloc'ed by the page and freed by the caller.
+
+#include <cstdint>
+
+extern "C" {
+
+// web/lib/webAnalytics.js
+void mb_js_analytics_log(const char* name, const char* parametersJson);
+
+// web/lib/webApp.js
+void mb_js_renderer_start();
+void mb_js_render(const char* json, int length);
+void mb_js_booted();
+void mb_js_build_ready(int callbackId);
+
+// web/lib/webAudio.js
+void mb_js_audio_init();
+void mb_js_audio_effect(const char* clip, double volume);
+void mb_js_audio_music(const char* clip, int loop);
+void mb_js_audio_stop_music();
+void mb_js_audio_music_volume(double volume);
+void mb_js_audio_page_hidden(int hidden);
+void mb_js_vibrate();
+
+// web/lib/webClipboard.js
+void mb_js_clipboard_set(const char* text);
+
+// web/lib/webClock.js
+double mb_js_date_now();
+int mb_js_utc_offset_seconds();
+
+// web/lib/webDevice.js
+char* mb_js_device_id();
+char* mb_js_navigator_language();
+char* mb_js_origin();
+void mb_js_keep_screen_awake(int awake);
+
+// web/lib/webFileSystem.js
+void mb_js_files_mount(const char* first, const char* second, int callbackId);
+void mb_js_files_request_sync();
+void mb_js_files_flush();
+int mb_js_files_stored();
+
+// web/lib/webHttp.js
+void mb_js_http_send(int id, const char* method, const char* url, const char* body, int bodyLength,
+                     const char* headersJson, double timeoutMs);
+
+// web/lib/webNotifications.js
+void mb_js_notifications_init();
+void mb_js_notifications_request(int callbackId);
+void mb_js_notifications_schedule(int id, const char* title, const char* text, const char* data,
+                                  double delayMs);
+void mb_js_notifications_cancel(int id);
+void mb_js_notifications_cancel_all();
+char* mb_js_notifications_opened();
+
+// web/lib/webRandom.js
+uint32_t mb_js_random_seed();
+
+// web/lib/webShare.js
+void mb_js_share(const char* subject, const char* text);
+
+// web/lib/webShortLinks.js
+char* mb_js_opening_link();
+
+// web/lib/webTextResources.js
+void mb_js_resources_preload(const char* folder, int callbackId);
+char* mb_js_site_files();
+
+// web/lib/webUrlOpener.js
+void mb_js_open_url(const char* url);
+
+}  // extern "C"
