@@ -35,7 +35,7 @@ class RecordingAds : public IAds {
   bool initialized_ = false;
   bool showFails_ = false;
   bool holdOpen_ = false;
-  double paidValue_ = 10000;  // 0.01 in currency units
+  double paidValue_ = 10000;       // 0.01 in currency units
   std::function<void()> pending_;  // the end of an ad held open
   int loads_ = 0;
   bool loaded_[2] = {false, false};
