@@ -26,6 +26,14 @@ void FlyCoins(Node* from, int amount) {
                        amount);
 }
 
+// "+" and the number (appended, not concatenated: GCC 12 at -O3 warns
+// falsely on "+" + std::to_string).
+std::string Plus(int amount) {
+  std::string text = "+";
+  text.append(std::to_string(amount));
+  return text;
+}
+
 }  // namespace
 
 bool PopUpWatchVideo::DailyReset() {
@@ -90,11 +98,10 @@ void PopUpWatchVideo::BubbleActive() {
   if (!isFirstBubbleActive) SoundController::PlaySound("click");
   isFirstBubbleActive = false;
   if (bubbleCoinText && bubbleCoinText->text()) {
-    bubbleCoinText->text()->SetText(
-        "+" + std::to_string(WatchVideoSteps::kBonusCoinsPerStep * currentIndex));
+    bubbleCoinText->text()->SetText(Plus(WatchVideoSteps::kBonusCoinsPerStep * currentIndex));
   }
   if (bubbleHintText && bubbleHintText->text()) {
-    bubbleHintText->text()->SetText("+" + std::to_string(currentIndex));
+    bubbleHintText->text()->SetText(Plus(currentIndex));
   }
   bubble->SetActive(true);
   NodeHandle shown = bubble->Handle();
