@@ -62,14 +62,15 @@ std::array<PieceFeatures, WheelSpin::kPieceCount> LuckyWheelController::DefaultP
   life.rewardIcon = kHeartIcon;
   life.backgroundColor = Color::Hex(0xFF6B6B);
   life.textColor = MenuLook::kAccentText;
+  // Piece 6 rests under the pointer and is shown in the header: the top prize.
   return {coins(10, light, MenuLook::kAccentText),
           coins(25, dark, MenuLook::kText),
-          coins(15, light, MenuLook::kAccentText),
-          coins(50, dark, MenuLook::kText),
-          coins(20, light, MenuLook::kAccentText),
-          coins(100, dark, MenuLook::kText),
           life,
-          coins(30, dark, MenuLook::kText)};
+          coins(50, dark, MenuLook::kText),
+          coins(15, light, MenuLook::kAccentText),
+          coins(30, dark, MenuLook::kText),
+          coins(100, light, MenuLook::kAccentText),
+          coins(20, dark, MenuLook::kText)};
 }
 
 LuckyWheelController::~LuckyWheelController() {

@@ -80,7 +80,8 @@ class LuckyWheelController : public Behaviour {
   // `easing` (0: ease-out, 1 or 2: smoother step). TurnWheel draws them.
   void Spin(int piece, int turns, int easing);
 
-  // Coins 0..5 and 7, a heart refill at 6 (under the pointer at rest).
+  // Coins, a heart refill at 2, and the top prize of 100 coins at 6 (under
+  // the pointer at rest, and shown in the header).
   static std::array<PieceFeatures, WheelSpin::kPieceCount> DefaultPieces();
 
  private:

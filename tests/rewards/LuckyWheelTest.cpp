@@ -113,6 +113,7 @@ TEST_F(LuckyWheelTest, ANewPlayerSpinsOnceAndTheControlTurnsIntoTheVideoVariant)
   EXPECT_TRUE(driver.IsShown("videoSpin"));
   EXPECT_FALSE(driver.IsShown("spinButton"));
   EXPECT_TRUE(driver.IsShown("rewardImageHeader")) << "the header shows from the first spin on";
+  EXPECT_EQ(driver.TextOf("rewardTextHeader"), "100");
 
   // The countdown runs on the network clock, five seconds into the interval.
   const std::string shown = driver.TextOf("wheelTimer");
@@ -265,9 +266,10 @@ TEST_F(LuckyWheelTest, TheHeartPieceRefillsEveryQuestionOfTheDatabase) {
   notifications().Schedule({LuckyWheelNotification::kHeartsId, "t", "b", "hearts", kDeviceNow});
 
   OpenWheel();
-  ASSERT_EQ(wheel->PiecesOfWheel[6].rewardCategory, RewardEnum::life);
+  int life = 0;
+  while (wheel->PiecesOfWheel[static_cast<size_t>(life)].rewardCategory != RewardEnum::life) ++life;
   const int coins = data.coins;
-  wheel->Spin(6, 5, 0);
+  wheel->Spin(life, 5, 0);
   FinishTurn();
   LevelsDataBase& after = data.levelsDataBase.front();
   std::vector<QuestionProgress*> questions;
