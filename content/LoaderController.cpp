@@ -9,11 +9,14 @@
 #include "content/OfflineData.h"
 #include "content/SceneController.h"
 #include "core/DataBase.h"
+#include "online/GameHelper.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
+#include "presentation/Languagecontroller.h"
+#include "presentation/SoundController.h"
 #include "presentation/Utilities.h"
 #include "rewards/AdNetworkController.h"
 
@@ -33,8 +36,8 @@ constexpr const char* kLanguageNames[] = {"English",    "French",  "German",  "S
                                           "Portuguese", "Russian", "Polish",  "Italian",
                                           "Hebrew",     "Arabic",  "Japanese"};
 
-void SetText(Node* node, const std::string& text) {
-  if (node && node->text()) node->text()->SetText(text);
+void Localize(Node* node, const LanguageTexts& key) {
+  if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
 }
 
 void OnClick(Node* node, std::function<void()> action) {
@@ -102,6 +105,7 @@ void LoaderController::Start() {
 
 void LoaderController::InitLoaderContoller() {
   GameData& data = GameData::Instance();
+  SetLoaderText();
   const bool firstStart = data.isFirstEnter && data.levelsDataBase.empty();
   if (!firstStart) {
     startloader = true;
@@ -118,13 +122,14 @@ void LoaderController::InitLoaderContoller() {
   if (IDevice* device = Platform::Get().device) {
     data.currentLanguage = LanguageIndexOf(device->SystemLanguage());
   }
+  SetLoaderText();
   loading->SetActive(false);
   accept->SetActive(true);
-  SetText(acceptButton, LoaderView::EnglishText("accept_policy_button"));
-  SetText(acceptPolicy, LoaderView::EnglishText("accept_policy"));
-  SetText(acceptPolicyTerms, LoaderView::EnglishText("accept_policy_terms"));
-  SetText(acceptPolicyPrivacy, LoaderView::EnglishText("accept_policy_policy"));
-  SetText(acceptPolicyAnd, LoaderView::EnglishText("accept_policy_and"));
+  Localize(acceptButton, Languagecontroller::accept_policy_button);
+  Localize(acceptPolicy, Languagecontroller::accept_policy);
+  Localize(acceptPolicyTerms, Languagecontroller::accept_policy_terms);
+  Localize(acceptPolicyPrivacy, Languagecontroller::accept_policy_policy);
+  Localize(acceptPolicyAnd, Languagecontroller::accept_policy_and);
   ShowTitlePicture(data.currentDataBase);
   if (data.firstOpenInUnixTime == 0) {
     if (IClock* clock = Platform::Get().clock) data.firstOpenInUnixTime = clock->NowUnixSeconds();
@@ -139,12 +144,11 @@ void LoaderController::ShowTitlePicture(int currentDataBase) {
 }
 
 void LoaderController::SetLoaderText() {
-  SetText(loaderText, LoaderView::EnglishText("loading_splash_screen"));
+  Localize(loaderText, Languagecontroller::loading_splash_screen);
 }
 
 void LoaderController::PlayClick() {
-  IAudio* audio = Platform::Get().audio;
-  if (audio && GameData::Instance().isSoundOn) audio->PlayEffect("click", 1.f);
+  SoundController::PlaySound("click");
 }
 
 // ---------------------------------------------------------------- terms and language
@@ -183,6 +187,9 @@ void LoaderController::ShowLanguageChoice() {
     if (Node* label = button->Children().empty() ? nullptr : button->Children()[0].get()) {
       if (label->text()) label->text()->SetColor(chosen ? kPreselectedText : Color::White());
     }
+  }
+  if (Node* title = languageChoice->Find("LanguageTitle")) {
+    Localize(title, Languagecontroller::choose_language_title);
   }
   languageChoice->SetActive(true);
 }
@@ -305,20 +312,17 @@ void LoaderController::RunOneTimeInitialisation() {
               {{"first_version", data.gameFirstVersion}, {"version", data.gameVersion}});
 }
 
-// The network clock and the notification schedule start here once GameHelper
-// holds them.
-void LoaderController::InitGameHelper() {}
-
-void LoaderController::InitAds() {
-  if (AdNetworkController* network = AdNetworkController::instance) {
-    network->Initialize();
-  } else if (IAds* ads = Platform::Get().ads) {
-    ads->Initialize([] { Log::Info("Ad network ready"); });
-  }
+void LoaderController::InitGameHelper() {
+  if (GameHelper* helper = GameHelper::Instance()) helper->InitGameHelper();
 }
 
-// The first network-time fetch starts here once GameHelper holds the clock.
-void LoaderController::GetInternetTime() {}
+void LoaderController::InitAds() {
+  if (AdNetworkController* ads = AdNetworkController::instance) ads->Initialize();
+}
+
+void LoaderController::GetInternetTime() {
+  if (GameHelper* helper = GameHelper::Instance()) helper->GetInternetTime();
+}
 
 // The short-link service starts here with the invitation handling that
 // receives its links.

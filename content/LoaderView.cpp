@@ -9,6 +9,7 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "presentation/Languagecontroller.h"
 
 namespace marbleth {
 
@@ -104,9 +105,8 @@ void BuildLoading(Node* canvas, LoaderController* controller) {
   Node* panel = canvas->CreateChild("LoadingPanel");
   panel->SetStretch();
   panel->AddCanvasGroup();
-  controller->loaderText =
-      MakeText(panel, "LoadingText", LoaderView::EnglishText("loading_splash_screen"), 64,
-               {900, 120}, {0, 140});
+  controller->loaderText = MakeText(
+      panel, "LoadingText", Languagecontroller::loading_splash_screen[0], 64, {900, 120}, {0, 140});
 
   Node* bar = panel->CreateChild("LoadingBar");
   bar->SetFixed({0.5f, 0.5f}, {kBarWidth, kBarHeight}, {0, 0});
@@ -127,21 +127,19 @@ void BuildLoading(Node* canvas, LoaderController* controller) {
 void BuildAccept(Node* canvas, LoaderController* controller) {
   Node* panel = canvas->CreateChild("AcceptPanel");
   panel->SetStretch();
-  controller->acceptPolicy =
-      MakeText(panel, "AcceptPolicy", LoaderView::EnglishText("accept_policy"), 44, {960, 150},
-               {0, -100}, Color::White(), false);
+  controller->acceptPolicy = MakeText(panel, "AcceptPolicy", Languagecontroller::accept_policy[0],
+                                      44, {960, 150}, {0, -100}, Color::White(), false);
   controller->acceptPolicy->text()->SetAutoSize(true);
   controller->acceptPolicy->text()->SetFontSizeMax(44);
-  Node* terms =
-      MakeButton(panel, "AcceptPolicyTerms", LoaderView::EnglishText("accept_policy_terms"),
-                 {400, 132}, {-270, -250}, kSurface, kAccent, 44);
+  Node* terms = MakeButton(panel, "AcceptPolicyTerms", Languagecontroller::accept_policy_terms[0],
+                           {400, 132}, {-270, -250}, kSurface, kAccent, 44);
   controller->acceptPolicyAnd =
-      MakeText(panel, "AcceptPolicyAnd", LoaderView::EnglishText("accept_policy_and"), 44,
-               {120, 132}, {0, -250}, Color::White(), false);
+      MakeText(panel, "AcceptPolicyAnd", Languagecontroller::accept_policy_and[0], 44, {120, 132},
+               {0, -250}, Color::White(), false);
   Node* privacy =
-      MakeButton(panel, "AcceptPolicyPrivacy", LoaderView::EnglishText("accept_policy_policy"),
+      MakeButton(panel, "AcceptPolicyPrivacy", Languagecontroller::accept_policy_policy[0],
                  {400, 132}, {270, -250}, kSurface, kAccent, 44);
-  Node* accept = MakeButton(panel, "AcceptButton", LoaderView::EnglishText("accept_policy_button"),
+  Node* accept = MakeButton(panel, "AcceptButton", Languagecontroller::accept_policy_button[0],
                             {720, 170}, {0, -480}, kAccent, kAccentText, 64);
   controller->acceptPolicyTerms = terms->Find("AcceptPolicyTermsLabel");
   controller->acceptPolicyPrivacy = privacy->Find("AcceptPolicyPrivacyLabel");
@@ -157,7 +155,7 @@ void BuildLanguageChoice(Node* canvas, LoaderController* controller) {
   Node* panel = canvas->CreateChild("LanguageChoice");
   panel->SetStretch();
   panel->AddImage()->SetColor(kBackground);
-  MakeText(panel, "LanguageTitle", LoaderView::EnglishText("choose_language"), 60, {1000, 120},
+  MakeText(panel, "LanguageTitle", Languagecontroller::choose_language_title[0], 60, {1000, 120},
            {0, 780});
   constexpr float kHeight = 140;
   constexpr float kGap = 24;
@@ -177,20 +175,6 @@ void BuildLanguageChoice(Node* canvas, LoaderController* controller) {
 }
 
 }  // namespace
-
-std::string LoaderView::EnglishText(const std::string& key) {
-  static const std::map<std::string, std::string> kTexts = {
-      {"loading_splash_screen", "LOADING..."},
-      {"accept_policy_button", "ACCEPT"},
-      {"accept_policy", "BY CHOOSING TO CONTINUE, YOU AGREE TO OUR "},
-      {"accept_policy_terms", "TERMS OF USE"},
-      {"accept_policy_and", "AND"},
-      {"accept_policy_policy", "PRIVACY POLICY"},
-      {"choose_language", "Choose the puzzle language"},
-  };
-  const auto it = kTexts.find(key);
-  return it == kTexts.end() ? key : it->second;
-}
 
 Node* LoaderView::Build(Node* parent) {
   Node* canvas = parent->CreateChild("LoaderCanvas");

@@ -21,10 +21,6 @@ class LoaderView {
 
   // Builds the tree under `parent` and returns its root ("LoaderCanvas").
   static Node* Build(Node* parent);
-
-  // The English text of a loader text key ("loading_splash_screen",
-  // "accept_policy_button", ...); the key itself for an unknown one.
-  static std::string EnglishText(const std::string& key);
 };
 
 }  // namespace marbleth

@@ -1,10 +1,11 @@
 #include "content/SceneController.h"
 
-#include "content/LoaderView.h"
 #include "platform/Animator.h"
 #include "platform/CanvasGroup.h"
+#include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
+#include "presentation/Languagecontroller.h"
 
 namespace marbleth {
 
@@ -34,7 +35,7 @@ Node* SceneController::Build(Node* parent) {
   Node* label = fader->CreateChild("FaderText");
   label->SetFixed({0.5f, 0.5f}, {900, 120}, {0, 0});
   Text* text = label->AddText();
-  text->SetText(LoaderView::EnglishText("loading_splash_screen"));
+  text->SetText(Languagecontroller::loading_splash_screen[0]);
   text->SetFontSize(56);
   text->SetColor(Color::White());
   text->SetRightToLeft(false);
@@ -81,6 +82,11 @@ void SceneController::Load(int sceneNum) {
     return;
   }
   faderImage->SetActive(true);
+  // The fader's line in the language of the moment, always left to right.
+  if (Node* label = faderImage->Find("FaderText")) {
+    Languagecontroller::Localize(*label->text(), Languagecontroller::loading_splash_screen);
+    label->text()->SetRightToLeft(false);
+  }
   faderSceneIndex = sceneNum;
   screenFadeAnim->SetTrigger("fade_out");
 }

@@ -4,6 +4,7 @@
 
 #include "content/GameData.h"
 #include "core/Gameplay.h"
+#include "core/LevelsDataBase.h"
 #include "online/GameHelper.h"
 #include "platform/Engine.h"
 #include "presentation/SoundController.h"
@@ -46,6 +47,9 @@ void MainMenuController::Start() {
   if (data.isFirstEnter) data.isFirstEnter = false;
   currentScreen = static_cast<int>(Screens::levels);
   lastScreen = currentScreen;
+  // Before the map shows, so that its cells draw the repaired states.
+  DefenceFromUnopendLevels();
+  CheckNextUnlockedLevel();
   for (int i = 0; i < kScreenCount; ++i) {
     if (gameScreens[static_cast<size_t>(i)])
       gameScreens[static_cast<size_t>(i)]->SetActive(i == currentScreen);
@@ -53,6 +57,29 @@ void MainMenuController::Start() {
   ShowTopBarFor(Screens::levels);
   for (auto& step : onMenuStart) {
     if (step) step();
+  }
+}
+
+// ---------------------------------------------------------------- levels
+
+void MainMenuController::DefenceFromUnopendLevels() {
+  LevelsDataBase* db = Utilities::GetCurrentDataBase();
+  if (!db) return;
+  for (LevelProgress& level : db->levelProgresses) {
+    if (level.levelState == LevelState::locked && level.starAmount <= db->stars)
+      level.levelState = LevelState::progress;
+  }
+}
+
+void MainMenuController::CheckNextUnlockedLevel() {
+  nextUnlockedLevel = nullptr;
+  LevelsDataBase* db = Utilities::GetCurrentDataBase();
+  if (!db) return;
+  for (LevelProgress& level : db->levelProgresses) {
+    if (level.levelState == LevelState::locked) {
+      nextUnlockedLevel = &level;
+      return;
+    }
   }
 }
 

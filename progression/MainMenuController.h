@@ -74,6 +74,13 @@ class MainMenuController : public Behaviour {
   void UpdateCoins();
   void SoundClick();
 
+  // Every locked level of the current database whose star threshold the
+  // database's stars have reached becomes open.
+  void DefenceFromUnopendLevels();
+  // nextUnlockedLevel = the first locked level of the current database, in
+  // list order, or null.
+  void CheckNextUnlockedLevel();
+
   Screens screen() const { return static_cast<Screens>(currentScreen); }
   // Steps run once when the menu starts, after its own set-up (the
   // language check, the level repair, the leaderboard update).

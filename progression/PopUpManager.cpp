@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "progression/PopUp.h"
+#include "progression/PopUpLevelUnlocked.h"
 #include "progression/PopUpNoInternet.h"
 
 namespace marbleth {
@@ -114,8 +115,9 @@ PopUp* PopUpManager::OpenLanguagesPopup() {
 }
 
 void PopUpManager::OpenLevelUnlocked(LevelProgress* level) {
-  // The level goes to the pop-up's levelProgress once that pop-up has a look.
-  Show("level_unlocked");
+  if (Node* node = Show("level_unlocked")) {
+    if (auto* popUp = node->GetBehaviour<PopUpLevelUnlocked>()) popUp->levelProgress = level;
+  }
 }
 
 void PopUpManager::OpenLevelCompleted() {

@@ -2,15 +2,17 @@
 
 #include "online/GameHelper.h"
 #include "platform/Node.h"
-#include "progression/MenuTexts.h"
+#include "presentation/Languagecontroller.h"
 
 namespace marbleth {
 
 void PopUpNoInternet::Start() {
   PopUp::Start();
-  if (mainText) MenuTexts::Localize(*mainText->text(), "no_internet_description");
-  if (tryAgainText) MenuTexts::Localize(*tryAgainText->text(), "no_internet_try_again");
-  if (title) MenuTexts::Localize(*title->text(), "no_internet_title");
+  if (mainText)
+    Languagecontroller::Localize(*mainText->text(), Languagecontroller::no_internet_description);
+  if (tryAgainText)
+    Languagecontroller::Localize(*tryAgainText->text(), Languagecontroller::no_internet_try_again);
+  if (title) Languagecontroller::Localize(*title->text(), Languagecontroller::no_internet_title);
   if (tryAgainButton && tryAgainButton->button()) {
     tryAgainButton->button()->AddListener([this] { TryAgainNotLoading(); });
   }

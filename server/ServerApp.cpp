@@ -16,6 +16,8 @@
 #include "server/DatabaseError.h"
 #include "server/HttpServer.h"
 #include "server/ServerContext.h"
+#include "server/documents/ContentSeeder.h"
+#include "server/documents/PublishCommand.h"
 #include "server/storage/StorageError.h"
 
 namespace marbleth {
@@ -104,6 +106,19 @@ void RaiseOpenFileLimit(int maxConnections) {
   }
 }
 
+// The built-in content goes into the document store where it has nothing
+// yet; a missing content file only means the store serves what it holds.
+void SeedContent(const ServerSettings& settings, Storage& storage) {
+  const std::string path = ContentSeeder::ContentPath(settings);
+  const ContentSeeder::Report report = ContentSeeder::Seed(storage.Documents(), path);
+  if (!report.found) {
+    PrintLine("marbleth-server content: no " + path + "; documents not seeded");
+    return;
+  }
+  PrintLine("marbleth-server content: " + std::to_string(report.created) + " documents loaded, " +
+            std::to_string(report.kept) + " kept, from " + path);
+}
+
 int Serve(const ServerSettings& settings) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -125,6 +140,7 @@ int Serve(const ServerSettings& settings) {
     std::unique_ptr<Storage> storage = Storage::Open(settings.storageAddress, database);
     context.storage = storage.get();
     PrintLine("marbleth-server storage: " + storage->Description());
+    SeedContent(settings, *storage);
     context.country = CountryResolver({}, settings.country, settings.countryHeader);
 
     HttpServer server(context, LogLine);
@@ -144,12 +160,18 @@ int Serve(const ServerSettings& settings) {
     return Fail(kExitStartFailed, std::string("storage: ") + e.what());
   } catch (const std::invalid_argument& e) {
     return Fail(kExitUsage, std::string("storage address: ") + e.what());
+  } catch (const std::runtime_error& e) {
+    // An unreadable or malformed content file.
+    return Fail(kExitStartFailed, e.what());
   }
 }
 
 }  // namespace
 
 int RunServerApp(const std::vector<std::string>& args, const EnvLookup& env) {
+  if (!args.empty() && args[0] == "publish") {
+    return PublishCommand::Run(std::vector<std::string>(args.begin() + 1, args.end()), env);
+  }
   SettingsParseResult parsed = ParseServerSettings(args, env);
   switch (parsed.outcome) {
     case SettingsParseResult::Outcome::Help:

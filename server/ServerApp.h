@@ -6,7 +6,8 @@
 
 namespace marbleth {
 
-// The marbleth-server command: parses the settings, opens the data folder's
+// The marbleth-server command. "publish ..." runs PublishCommand; otherwise
+// it parses the settings, opens the data folder's
 // database, serves until SIGINT or SIGTERM, then closes everything.
 // Prints "marbleth-server listening on http://HOST:PORT" (flushed) once the
 // port is bound, and one line per request to stdout.

@@ -129,6 +129,11 @@ std::string ApplyStorage(ServerSettings& s, const std::string& value) {
   return {};
 }
 
+std::string ApplyContent(ServerSettings& s, const std::string& value) {
+  s.contentPath = value;
+  return {};
+}
+
 const std::vector<OptionSpec>& Options() {
   static const std::vector<OptionSpec> options{
       {"--port", "MARBLETH_PORT", ApplyPort},
@@ -138,6 +143,7 @@ const std::vector<OptionSpec>& Options() {
       {"--max-body", "MARBLETH_MAX_BODY", ApplyMaxBody},
       {"--admin-token", "MARBLETH_ADMIN_TOKEN", ApplyAdminToken},
       {"--storage", "MARBLETH_STORAGE", ApplyStorage},
+      {"--content", "MARBLETH_CONTENT", ApplyContent},
       {"--max-header", "MARBLETH_MAX_HEADER", ApplyMaxHeader},
       {"--header-timeout", "MARBLETH_HEADER_TIMEOUT",
        ApplyDuration<&ServerSettings::headerTimeout>},
@@ -242,6 +248,7 @@ SettingsParseResult ParseServerSettings(const std::vector<std::string>& args,
 
 std::string ServerUsage() {
   return "Usage: marbleth-server serve [options]\n"
+         "       marbleth-server publish [options] DATABASE FILE  (publish --help)\n"
          "       marbleth-server --help\n"
          "\n"
          "Options (each may also be set by the environment variable shown;\n"
@@ -275,6 +282,10 @@ std::string ServerUsage() {
          "  --storage ADDR      MARBLETH_STORAGE      host:port of a Redis server for boards,\n"
          "                                            documents and device identities\n"
          "                                            (none: the SQLite file)\n"
+         "  --content PATH      MARBLETH_CONTENT      built-in content loaded into the\n"
+         "                                            document store where absent\n"
+         "                                            (WEB/resources/db.json, else\n"
+         "                                            assets/resources/db.json)\n"
          "Durations T: 10s, 250ms, or plain seconds.\n";
 }
 

@@ -53,6 +53,10 @@ struct ServerSettings {
   // --storage / MARBLETH_STORAGE: where boards, documents and device
   // identities are kept; empty: the server's SQLite file, "host:port": Redis.
   std::string storageAddress;
+  // --content / MARBLETH_CONTENT: the built-in content resource ("db.json")
+  // loaded into the document store on start; empty: the web folder's
+  // resources/db.json, else assets/resources/db.json of the working folder.
+  std::string contentPath;
 
   std::string DatabasePath() const { return dataDir + "/marbleth.sqlite"; }
   // networkThreads with 0 resolved.

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "content/GameSetup.h"
 #include "content/SaveManager.h"
@@ -37,6 +38,10 @@ TEST(GameSetupTest, EveryTemplateBuildsWithUniqueScreenNames) {
     driver.engine().Destroy(built);
     driver.Step();
   }
+  // Screens read the player record when they show; the next test starts
+  // with none, as a run does.
+  GameData::ResetForTests();
+  FireStoreData::ResetForTests();
 }
 
 TEST(GameSetupTest, TheLoaderSceneStartsTheSaveStoreWhichSavesWhenThePageIsHidden) {

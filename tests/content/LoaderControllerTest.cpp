@@ -76,7 +76,8 @@ TEST_F(LoaderControllerTest, FirstStartOnlineGoesFromTermsThroughLanguageChoiceT
   ASSERT_TRUE(driver.Tap("AcceptButton"));
   EXPECT_FALSE(driver.IsShown("AcceptPanel"));
   ASSERT_TRUE(driver.IsShown("LanguageChoice"));
-  EXPECT_EQ(driver.TextOf("LoadingText"), "LOADING...");
+  EXPECT_EQ(driver.TextOf("LoadingText"), "LADEN...") << "in the phone's language";
+  EXPECT_EQ(driver.TextOf("AcceptButtonLabel"), "AKZEPTIEREN");
   // The phone's language is preselected.
   EXPECT_EQ(driver.Find("Language_data_de")->image()->color(), Color::Hex(0xFFC93C));
 
@@ -99,7 +100,9 @@ TEST_F(LoaderControllerTest, FirstStartOnlineGoesFromTermsThroughLanguageChoiceT
   EXPECT_TRUE(LoaderController::isCloudServicesInit);
   EXPECT_TRUE(platform().ads.initialized());
   EXPECT_TRUE(platform().analytics.CollectionEnabled());
-  EXPECT_EQ(platform().analytics.Names(), std::vector<std::string>{"user_status"});
+  // The network clock's first fetch follows (and fails here: no time answer).
+  ASSERT_FALSE(platform().analytics.Names().empty());
+  EXPECT_EQ(platform().analytics.Names()[0], "user_status");
   EXPECT_EQ(platform().analytics.Events()[0].parameters,
             (EventParameters{{"first_version", "1.0.0"},
                              {"version", "1.0.0"},
@@ -120,8 +123,10 @@ TEST_F(LoaderControllerTest, FirstStartWithoutNetworkUsesTheBuiltInContent) {
   EXPECT_EQ(data.levelsDataBase[0].levelProgresses[0].levels[0].answer, "BUILTINC");
   EXPECT_EQ(data.levelsDataBase[0].levelProgresses[0].levelState, LevelState::progress);
   EXPECT_EQ(FireStoreData::Instance().hintCost, 33);
+  // The network clock's first fetch fails too.
   EXPECT_EQ(platform().analytics.Names(),
-            (std::vector<std::string>{"failed_before_login_fire", "user_status"}));
+            (std::vector<std::string>{"failed_before_login_fire", "user_status",
+                                      "api_clock_fail_internet_fail"}));
 }
 
 struct FailureCase {
@@ -228,12 +233,14 @@ TEST_F(LoaderControllerTest, CloudServicesUnavailableUseBuiltInContentWithoutAny
   LoaderController::cloudServicesCheck = [](std::function<void(bool)> answer) {
     Engine::Get().Post([answer] { answer(false); });
   };
+  // The network clock answers, so it has nothing to report either.
+  platform().http.Answer("http://marbleth.test/time", 200, "1700000000");
   Boot();
   driver.Tap("AcceptButton");
   driver.Tap("Language_data_en");
   ASSERT_TRUE(driver.StepUntil([&] { return InMainMenu(); }, 3.0));
   EXPECT_EQ(platform().documents.readCount(), 0u);
-  EXPECT_TRUE(platform().analytics.Events().empty());
+  EXPECT_EQ(platform().analytics.Names(), std::vector<std::string>{});
   EXPECT_FALSE(LoaderController::isCloudServicesInit);
 }
 

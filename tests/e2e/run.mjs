@@ -19,6 +19,8 @@ import { parseArgs } from "node:util";
 
 import { chromium, devices } from "playwright-core";
 
+import { scenarios as contentScenarios } from "./content.test.mjs";
+import { scenarios as levelmapScenarios } from "./levelmap.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
 import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
@@ -31,9 +33,11 @@ const offline = loaderScenarios.filter((s) => s.slug === "offline");
 const allScenarios = [
   ...rendererScenarios,
   ...rendererPartsScenarios,
+  ...levelmapScenarios,
   ...loaderScenarios.filter((s) => s.slug !== "offline"),
   ...siteScenarios,
   ...soundScenarios,
+  ...contentScenarios,
   ...offline,
 ];
 
@@ -224,6 +228,8 @@ async function main() {
     context: () => browser.context,
     restartBrowser: async () => { await browser.close(); return browser.launch(); },
     site: siteCopy,
+    serverBinary: serverPath,
+    chromiumPath: executablePath,
     stopServer: () => server.stop(),
     // The server stops answering (its connections hang) until resumed.
     stallServer: () => server.signal("SIGSTOP"),
