@@ -189,10 +189,16 @@ void MainMenuView::BuildScene(Node* sceneRoot) {
     menu->SoundClick();
     if (PopUpManager::Instance) PopUpManager::Instance->OpenSettingsPopup();
   });
-  // The level map's bar also holds the way to the lucky wheel.
-  Node* wheelButton = LuckyWheelView::BuildEntryButton(menu->topBarSettings);
-  wheelButton->SetFixed({0, 0.5f}, wheelButton->sizeDelta(),
-                        {2 * MenuLook::kGap + MenuLook::kTouchTarget, 0});
+  // The wheel's entry shows whether a free spin waits: the level map's own
+  // entry when its look has one, else a button on the level map's bar.
+  Node* levels = menu->gameScreens[static_cast<size_t>(Screens::levels)];
+  if (Node* entry = levels->FindDeep("luckyWheelEntry")) {
+    LuckyWheelView::AddEntryBadge(entry);
+  } else {
+    Node* wheelButton = LuckyWheelView::BuildEntryButton(menu->topBarSettings);
+    wheelButton->SetFixed({0, 0.5f}, wheelButton->sizeDelta(),
+                          {2 * MenuLook::kGap + MenuLook::kTouchTarget, 0});
+  }
   menu->topBarBack = BuildTopBarButton(header, "topBarBack", "backButton", "2B05-FE0F");
   menu->topBarBack->Find("backButton")->button()->AddListener([menu] {
     menu->SoundClick();

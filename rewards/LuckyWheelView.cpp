@@ -190,9 +190,20 @@ Node* LuckyWheelView::BuildEntryButton(Node* parent) {
   Node* button = MenuLook::ButtonBox(parent, "menuWheelButton", size, MenuLook::kSurfaceRaised);
   button->image()->SetSprite("rounded");
   MenuLook::Icon(button, "menuWheelIcon", kWheelIcon, 80);
-  auto* entry = button->AddBehaviour<LuckyWheelButton>();
+  AddEntryBadge(button);
+  button->button()->AddListener([] {
+    if (MainMenuController* menu = MainMenuController::instance) {
+      menu->SoundClick();
+      menu->GoToScreen(Screens::luckyWheel);
+    }
+  });
+  return button;
+}
 
-  Node* timerPill = Pill(button, "menuWheelTimer", {200, 52}, MenuLook::kSurface);
+LuckyWheelButton* LuckyWheelView::AddEntryBadge(Node* entry) {
+  auto* button = entry->AddBehaviour<LuckyWheelButton>();
+
+  Node* timerPill = Pill(entry, "menuWheelTimer", {200, 52}, MenuLook::kSurface);
   timerPill->SetFixed({0.5f, 0}, {200, 52}, {0, 0});
   Node* time = MenuLook::Label(timerPill, "menuWheelTimerText", "", 34, MenuLook::kText, true);
   time->text()->SetFontSizeMax(34);
@@ -201,19 +212,13 @@ Node* LuckyWheelView::BuildEntryButton(Node* parent) {
   timer->timer = time;
   timer->fontSize = 34;
 
-  Node* badge = Pill(button, "spinObj", {200, 52}, MenuLook::kAccent);
+  Node* badge = Pill(entry, "spinObj", {200, 52}, MenuLook::kAccent);
   badge->SetFixed({0.5f, 0}, {200, 52}, {0, 0});
   Node* spinText = MenuLook::Label(badge, "menuWheelSpinText", "", 34, MenuLook::kAccentText, true);
 
-  entry->spinObj = badge;
-  entry->luckyWheelTimer = timer;
-  entry->spinText = spinText;
-  button->button()->AddListener([] {
-    if (MainMenuController* menu = MainMenuController::instance) {
-      menu->SoundClick();
-      menu->GoToScreen(Screens::luckyWheel);
-    }
-  });
+  button->spinObj = badge;
+  button->luckyWheelTimer = timer;
+  button->spinText = spinText;
   return button;
 }
 

@@ -2,6 +2,7 @@
 
 namespace marbleth {
 
+class LuckyWheelButton;
 class Node;
 
 // The look of the lucky wheel: the screen (template "luckyWheel", which the
@@ -35,6 +36,9 @@ class LuckyWheelView {
   // ("spinObj", "spinText") and countdown ("menuWheelTimer"); a tap goes to
   // the wheel screen.
   static Node* BuildEntryButton(Node* parent);
+  // Makes an existing wheel entry a LuckyWheelButton: the badge and the
+  // countdown in pills along its bottom edge.
+  static LuckyWheelButton* AddEntryBadge(Node* entry);
 };
 
 }  // namespace marbleth

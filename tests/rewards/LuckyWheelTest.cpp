@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "online/GameHelper.h"
+#include "progression/LevelsScreenView.h"
 #include "rewards/AdNetworkController.h"
+#include "rewards/LuckyWheelButton.h"
 #include "rewards/LuckyWheelController.h"
 #include "rewards/LuckyWheelNotification.h"
 #include "rewards/WheelSpin.h"
@@ -322,6 +324,27 @@ TEST_F(LuckyWheelTest, TheMenuButtonShowsTheBadgeOrTheCountdownAndOpensTheWheel)
   EXPECT_EQ(menu->screen(), Screens::levels);
   EXPECT_FALSE(driver.IsShown("spinObj"));
   EXPECT_EQ(driver.TextOf("menuWheelTimerText").substr(0, 4), "03:5");
+}
+
+TEST(LuckyWheelEntryTest, TheLevelMapsOwnWheelEntryCarriesTheBadge) {
+  GameData::ResetForTests();
+  FireStoreData::ResetForTests();
+  TestDriver driver;
+  LevelsScreenView::RegisterTemplates();
+  driver.engine().RegisterScene(2, &MainMenuView::BuildScene);
+  driver.engine().LoadSceneAsync(2);
+  driver.StepFrames(2);
+  EXPECT_EQ(driver.Find("menuWheelButton"), nullptr) << "no second wheel button";
+  Node* entry = driver.Find("luckyWheelEntry");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_NE(entry->GetBehaviour<LuckyWheelButton>(), nullptr);
+  EXPECT_TRUE(driver.IsShown("spinObj"));
+  GameData::Instance().isSpinAvailable = false;
+  entry->SetActive(false);
+  entry->SetActive(true);
+  EXPECT_FALSE(driver.IsShown("spinObj"));
+  GameData::ResetForTests();
+  FireStoreData::ResetForTests();
 }
 
 }  // namespace
