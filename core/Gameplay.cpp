@@ -7,10 +7,12 @@
 #include "content/GameData.h"
 #include "core/GameplayStubs.h"
 #include "core/Letter.h"
+#include "core/LifeTimerController.h"
 #include "core/Utf8.h"
 #include "core/WordleGame.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
+#include "presentation/Utilities.h"
 
 namespace marbleth {
 
@@ -32,14 +34,6 @@ Char FoldCase(Char c) {
   return c;
 }
 
-const LevelsDataBase* CurrentDataBase() {
-  const GameData& data = GameData::Instance();
-  for (const LevelsDataBase& db : data.levelsDataBase) {
-    if (db.dataBase == data.currentDataBase) return &db;
-  }
-  return nullptr;
-}
-
 void SetShown(Node* node, bool shown) {
   if (node != nullptr) node->SetActive(shown);
 }
@@ -52,6 +46,34 @@ void DestroyChildren(Engine& engine, Node* parent) {
     child->SetActive(false);
     engine.Destroy(child.get());
   }
+}
+
+constexpr int kHebrew = 8;  // interface language indices
+constexpr int kArabic = 9;
+
+int SolvedCount(const LevelProgress& level) {
+  return static_cast<int>(std::count_if(level.levels.begin(), level.levels.end(),
+                                        [](const QuestionProgress& q) { return q.isDone; }));
+}
+
+bool IsBlank(const std::string& text) {
+  return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// A separator's tile has its background hidden.
+bool IsSeparatorTile(const Node& tile) {
+  return tile.image() != nullptr && tile.image()->color().a <= 0.f;
+}
+
+void SetOpaque(Node* node) {
+  if (node != nullptr && node->canvasGroup() != nullptr) node->canvasGroup()->SetAlpha(1);
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
 }
 
 }  // namespace
@@ -72,12 +94,25 @@ void Gameplay::Awake() {
 
 void Gameplay::OnEnable() {
   keyListener_ = Engine::Get().AddKeyListener([this](const KeyEvent& e) { OnKeyInput(e); });
+  SetUpScreen();
+}
+
+void Gameplay::Start() {
+  // The keyboard sits midway between the tile area's lower edge and the
+  // game area's lower edge (both centred on the game area).
+  if (keyboardParents == nullptr || tileMainParent == nullptr || mainGameTransform == nullptr) {
+    return;
+  }
+  const float mainBottom = -mainGameTransform->Height() * 0.5f;
+  const float tilesBottom = -tileMainParent->Height() * 0.5f;
+  const float y = (mainBottom + tilesBottom + tileMainParent->anchoredPosition().y) * 0.5f;
+  keyboardParents->SetAnchoredPosition({0, y});
 }
 
 void Gameplay::OnDisable() {
   if (Engine* engine = Engine::Current()) engine->RemoveKeyListener(keyListener_);
   keyListener_ = 0;
-  ClearBoard();
+  TearDown();
   if (questionProgress != nullptr && WordleGame::CurrentQuestion() == questionProgress) {
     WordleGame::SetCurrentQuestion(nullptr);
   }
@@ -87,12 +122,122 @@ void Gameplay::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+void Gameplay::OnApplicationPause(bool paused) {
+  // The champion quiz's hearts are shared; a pause keeps them in step on
+  // every question of the quiz.
+  if (!isChampionNow || questionProgress == nullptr) return;
+  // Only a heart that was there is taken, and only a taken one comes back:
+  // a pause with no hearts must not leave -1, which would count as hearts.
+  if (paused && questionProgress->lifeNum > 0 && !pauseHeartTaken_) {
+    questionProgress->lifeNum -= 1;
+    pauseHeartTaken_ = true;
+  } else if (!paused && pauseHeartTaken_) {
+    questionProgress->lifeNum += 1;
+    pauseHeartTaken_ = false;
+  } else {
+    return;
+  }
+  UpdateChampionHearts();
+}
+
 // ------------------------------------------------------------------ set-up
+
+void Gameplay::SetUpScreen() {
+  // Without a player record there is nothing to show; making one here would
+  // make it before the save store, which then would not keep it.
+  if (GameData::InstanceIfCreated() == nullptr) return;
+  TextsLocalize();
+  if (ChooseQuestion()) InitLevel();
+}
+
+void Gameplay::TextsLocalize() {
+  if (hearts_next_life_vip != nullptr) {
+    GameplayStubs::Localize(*hearts_next_life_vip, "hearts_next_life");
+  }
+  if (vipLifeFull != nullptr) GameplayStubs::Localize(*vipLifeFull, "hearts_full");
+  if (nextTextOne != nullptr) GameplayStubs::Localize(*nextTextOne, "next_button");
+  if (backText != nullptr) GameplayStubs::Localize(*backText, "settings_statistics_back_button");
+  if (ClaimText != nullptr) {
+    GameplayStubs::Localize(*ClaimText, "level_completed_claim_button",
+                            GameplayStubs::Suffix(" x", FireStoreData::Instance().multiplePrize));
+    ClaimText->SetText(GameplayStubs::FixRTLNumbers(ClaimText->text()));
+  }
+  if (noThanksText != nullptr) GameplayStubs::Localize(*noThanksText, "new_level_no");
+}
+
+bool Gameplay::ChooseQuestion() {
+  LevelsDataBase* db = Utilities::GetCurrentDataBase();
+  if (db == nullptr) return false;
+  if (GameplayStubs::IsChampionEnter()) {
+    if (!db->championObject || !db->championObject->levelProgress) return false;
+    LevelProgress& quiz = *db->championObject->levelProgress;
+    const auto open = std::find_if(quiz.levels.begin(), quiz.levels.end(),
+                                   [](const QuestionProgress& q) { return !q.isDone; });
+    if (open == quiz.levels.end()) return false;
+    isChampionNow = true;
+    levelProgress = &quiz;
+    questionProgress = &*open;
+    if (levelNum != nullptr) GameplayStubs::Localize(*levelNum, "champions_quiz_title");
+    return true;
+  }
+  const auto levelIndex = static_cast<size_t>(GameplayStubs::CurrentLevelIndex());
+  const auto questionIndex = static_cast<size_t>(GameplayStubs::CurrentCelebIndex());
+  if (GameplayStubs::CurrentLevelIndex() < 0 || levelIndex >= db->levelProgresses.size()) {
+    return false;
+  }
+  LevelProgress& level = db->levelProgresses[levelIndex];
+  if (GameplayStubs::CurrentCelebIndex() < 0 || questionIndex >= level.levels.size()) return false;
+  isChampionNow = false;
+  levelProgress = &level;
+  questionProgress = &level.levels[questionIndex];
+  ShowHeading();
+  return true;
+}
+
+void Gameplay::ShowHeading() {
+  if (levelNum == nullptr || levelProgress == nullptr) return;
+  const LevelProgress& level = *levelProgress;
+  if (level.isVip && level.titleLang) {
+    const std::string code = GameplayStubs::LanguageCode();
+    auto title = level.titleLang->find(code);
+    if (title == level.titleLang->end()) title = level.titleLang->find("en");
+    const std::string text = title != level.titleLang->end() ? title->second : std::string();
+    const int language = GameData::Instance().currentLanguage;
+    levelNum->SetRightToLeft(language == kHebrew && title != level.titleLang->end() &&
+                             title->first == code);
+    if (levelNum->rightToLeft()) {
+      levelNum->SetText(GameplayStubs::FixRTLNumbers(text));
+    } else if (language == kArabic && title->first == code) {
+      levelNum->SetText(GameplayStubs::ShapeArabic(text));
+    } else {
+      levelNum->SetText(text);
+    }
+    return;
+  }
+  if (!IsBlank(level.title)) {
+    levelNum->SetRightToLeft(false);
+    levelNum->SetText(level.title);
+    return;
+  }
+  GameplayStubs::Localize(*levelNum, "level_title", GameplayStubs::Suffix(" ", level.levelNum));
+  levelNum->SetText(GameplayStubs::FixRTLNumbers(levelNum->text()));
+}
 
 void Gameplay::InitLevel() {
   ClearBoard();
   isFailLevel = false;
   if (questionProgress == nullptr) return;
+  if (levelProgress != nullptr) {
+    ShowLevelProgress(static_cast<float>(SolvedCount(*levelProgress)),
+                      static_cast<int>(levelProgress->levels.size()));
+  }
+  SetShown(vipLifeObject, true);
+  SetLifeUIVIP();
+  activeLifeTimer = true;
+  SetShown(buttonsOne, true);
+  HintHandle();
+  ShowClue();
+
   WordleGame::SetCurrentQuestion(questionProgress);
   const SplitString split = WordleGame::SetWord(questionProgress->answer);
   EnsureBoardArrays(WordleGame::answerArray.size());
@@ -106,6 +251,33 @@ void Gameplay::InitLevel() {
   CreateKeyboard();
   LoadGameData();
   ActiveStepButtons();
+}
+
+void Gameplay::ShowLevelProgress(float done, int total) {
+  const float share = total > 0 ? done / static_cast<float>(total) : 0.f;
+  if (progressFill != nullptr) {
+    progressFill->SetAnchoredPosition(
+        {-(progressFill->Width() * (1.f - share)), progressFill->anchoredPosition().y});
+  }
+  if (levelProgresText != nullptr) {
+    levelProgresText->SetText(std::to_string(static_cast<int>(done)) + "/" + std::to_string(total));
+  }
+}
+
+void Gameplay::ShowClue() {
+  const QuestionProgress& q = *questionProgress;
+  if (emojiText != nullptr) {
+    emojiText->SetText(GameplayStubs::FixEmojiText(q.questionText, *emojiText));
+    // The size table's margins belong to a taller clue box than this panel:
+    // its size is kept as the largest, and the pictures fit the panel.
+    emojiText->SetMargins({});
+    emojiText->SetFontSizeMax(emojiText->fontSize());
+    emojiText->SetAutoSize(true);
+  }
+  if (categoryText == nullptr) return;
+  const int language = GameData::Instance().currentLanguage;
+  categoryText->SetRightToLeft(language == kHebrew);
+  categoryText->SetText(language == kArabic ? GameplayStubs::ShapeArabic(q.category) : q.category);
 }
 
 void Gameplay::EnsureBoardArrays(size_t slots) {
@@ -148,6 +320,59 @@ void Gameplay::CreateTiles(int nlIndex, const SplitString& splitString) {
   }
   // A one-row answer sits in the middle of the tile area.
   if (firstRowTiles == 0 && tileParents[1] != nullptr) tileParents[1]->SetAnchoredPosition({0, 0});
+  TilesLayout();
+  if (questionProgress != nullptr &&
+      (questionProgress->keyboardLang == "he" || questionProgress->keyboardLang == "ar")) {
+    for (Node* r : tileParents) ReverseRow(r);
+  }
+}
+
+void Gameplay::ReverseRow(Node* row) const {
+  if (row == nullptr || row->ChildCount() < 2) return;
+  // The last tile to position 0, then the new last to 1, ...: slot 0 ends up
+  // on the right.
+  const int count = static_cast<int>(row->ChildCount());
+  for (int i = 0; i < count - 1; ++i)
+    row->Child(static_cast<size_t>(count - 1))->SetSiblingIndex(i);
+}
+
+void Gameplay::TilesLayout() {
+  struct Row {
+    Node* node = nullptr;
+    float need = 0;
+    int tiles = 0;
+    int half = 0;
+  };
+  std::array<Row, 2> rows;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    Node* node = tileParents[r];
+    if (node == nullptr || node->layoutGroup() == nullptr) return;
+    Row& row = rows[r];
+    row.node = node;
+    const LayoutGroup& layout = *node->layoutGroup();
+    for (const auto& child : node->Children()) {
+      if (!child->ActiveSelf()) continue;
+      row.need += child->sizeDelta().x;
+      ++row.tiles;
+      if (IsSeparatorTile(*child)) ++row.half;
+    }
+    row.need += layout.spacing() * static_cast<float>(row.tiles) + layout.padding().left +
+                layout.padding().right;
+  }
+  if (rows[0].need <= rows[0].node->Width() && rows[1].need <= rows[1].node->Width()) return;
+  const Row& widest = rows[1].need > rows[0].need ? rows[1] : rows[0];
+  const LayoutGroup& layout = *widest.node->layoutGroup();
+  const float free = widest.node->Width() - layout.padding().left - layout.padding().right -
+                     layout.spacing() * static_cast<float>(widest.tiles - 1);
+  const float factor =
+      free / (static_cast<float>(widest.tiles) - 0.5f * static_cast<float>(widest.half)) / 100.f;
+  for (const Row& row : rows) {
+    for (const auto& child : row.node->Children()) {
+      if (!child->ActiveSelf()) continue;
+      const float side = factor * child->sizeDelta().x;
+      child->SetSizeDelta({side, side});
+    }
+  }
 }
 
 void Gameplay::CreateKeyboard() {
@@ -162,6 +387,29 @@ void Gameplay::CreateKeyboard() {
     keyboardObjects.push_back(letter);
     keyCells_.push_back(cell);
   }
+  ShowFinger();
+}
+
+void Gameplay::ShowFinger() {
+  GameData& data = GameData::Instance();
+  const LevelsDataBase* db = Utilities::GetCurrentDataBase();
+  if (finishFingerTutorial || data.isFingerTutorial || db == nullptr || db->questionSolved != 0) {
+    return;
+  }
+  data.isFingerTutorial = true;
+  finishFingerTutorial = true;
+  const Char first = FirstCodePoint(questionProgress->answer);
+  const auto key = std::find_if(keyboardObjects.begin(), keyboardObjects.end(),
+                                [first](const Letter* k) { return KeyChar(k) == first; });
+  if (key == keyboardObjects.end() || fingerTemplate.empty()) {
+    RemoveFinger();
+    return;
+  }
+  finger = Engine::Get().Instantiate(fingerTemplate, (*key)->node());
+  if (finger == nullptr) return;
+  finger->SetSortingOrder(kFingerSortingOrder);
+  finger->SetLocalScale({0.5f, 0.5f, 1});
+  finger->SetAnchoredPosition({0, kFingerY});
 }
 
 void Gameplay::KeyboardLayout(Node* grid, int count) {
@@ -170,6 +418,41 @@ void Gameplay::KeyboardLayout(Node* grid, int count) {
       static_cast<float>(GameConsts::REFERENCE_RESOLUTION_WIDTH) / (count * 0.5f) - 15.f, 140.f);
   grid->layoutGroup()->SetCellSize({width, 130});
   grid->layoutGroup()->SetColumnCount(std::max(1, count / 2));
+}
+
+void Gameplay::ImageClick() {
+  GameplayStubs::Play("click");
+  if (imageParent == nullptr || bigImageBackground == nullptr) return;
+  if (isBigImageMode) {
+    imageParent->SetLocalScale({1, 1, 1});
+    if (mainGameTransform != nullptr) imageParent->SetParent(mainGameTransform, 0);
+    bigImageBackground->SetActive(false);
+    isBigImageMode = false;
+  } else {
+    imageParent->SetLocalScale({kClueZoom, kClueZoom, kClueZoom});
+    bigImageBackground->SetActive(true);
+    imageParent->SetParent(bigImageBackground);
+    isBigImageMode = true;
+  }
+}
+
+void Gameplay::ShareClick() {
+  GameplayStubs::Play("click");
+  if (questionProgress == nullptr) return;
+  const std::string text =
+      ReplaceAll(GameplayStubs::Lookup("share_text"), "{0}", questionProgress->answer);
+  const std::string link = FireStoreData::Instance().share_link;
+  PlatformServices& services = Platform::Get();
+  if (services.share != nullptr) {
+    services.share->ShareText(text, text + " " + link);
+    return;
+  }
+  if (services.clipboard == nullptr) return;
+  services.clipboard->SetText(text + " " + link);
+  if (shareToast == nullptr) return;
+  shareToast->SetActive(true);
+  toast_.Stop();
+  toast_ = Utilities::WaitFunction(*this, 2.0, [this] { SetShown(shareToast, false); });
 }
 
 void Gameplay::ClearBoard() {
@@ -189,8 +472,23 @@ void Gameplay::ClearBoard() {
   for (Node* shown :
        {keyboardParents, vipLifeObject, luckyWheelButton, videoButton, bottomButtons}) {
     SetShown(shown, true);
+    SetOpaque(shown);
   }
-  for (Node* hidden : {back, shareLink, rateUsBack}) SetShown(hidden, false);
+  for (Node* hidden :
+       {back, shareLink, rateUsBack, rateUsNext, present, next, claim, coin, imageToSkip,
+        celebImageShine, imageDark, presentAnim, presentShine, toUnlockObject, shareToast}) {
+    SetShown(hidden, false);
+  }
+}
+
+void Gameplay::TearDown() {
+  chain_.Stop();
+  progressRoutine_.Stop();
+  decline_.Stop();
+  GameplayStubs::RemoveBackClick("gameplay_no_thanks");
+  ClearBoard();
+  activeLifeTimer = false;
+  if (emojiText != nullptr) emojiText->SetText("");
 }
 
 // ------------------------------------------------------------ letter play
@@ -260,6 +558,7 @@ Routine Gameplay::WaitBeforeAnswer(std::vector<Letter*> lettersToKeyboardList) {
     (*q.word)[slot] = U'\0';
     (*q.wordColorState)[slot] = ColorLetterState::white;
   }
+  Announce(GameplayStubs::Suffix("Wrong try, ", std::max(q.lifeNum, 0)) + " hearts left");
   if (q.lifeNum < 1 && !isFailLevel) {
     isFailLevel = true;
     GameplayStubs::LogEventFailedIn5Tries(q.answer);
@@ -272,8 +571,7 @@ Routine Gameplay::WaitBeforeAnswer(std::vector<Letter*> lettersToKeyboardList) {
   GameplayStubs::Play("error");
   for (Letter* letter : lettersToKeyboardList) ReturnToKeyboard(letter);
   SetLifeUIVIP();
-  const IClock* clock = Platform::Get().clock;
-  const int64_t now = clock != nullptr ? clock->NowUnixSeconds() : 0;
+  const int64_t now = GameplayStubs::DeviceNow();
   const int64_t untilFull = static_cast<int64_t>(FireStoreData::Instance().minToHeartsRefill) *
                             (GameConsts::LIFE_NUM_VIP - q.lifeNum);
   GameplayStubs::UpdateHeartNotification(q.id, q.topicId, now + untilFull);
@@ -412,10 +710,10 @@ void Gameplay::ShowFinishedBoard() {
 }
 
 void Gameplay::ShowRateUsBackIfDue() {
-  const LevelsDataBase* db = CurrentDataBase();
+  const LevelsDataBase* db = Utilities::GetCurrentDataBase();
   if (GameData::Instance().isRateUs || db == nullptr) return;
   if (db->questionSolved < FireStoreData::Instance().ratingDialogQuestions) return;
-  if (!GameplayStubs::canOpenRateUsGamePlay) return;
+  if (!GameplayStubs::CanOpenRateUsGamePlay()) return;
   SetShown(rateUsBack, true);
 }
 
@@ -447,25 +745,25 @@ void Gameplay::PressButton(Node* buttonNode) const {
   if (buttonNode != nullptr) Engine::Get().ActivateButton(buttonNode->Id());
 }
 
-// ------------------------------------------- placeholders: hearts, solving
+// ---------------------------------------------------------- accessibility
 
-bool Gameplay::EnoughLife() {
-  if (questionProgress == nullptr) return false;
-  if (questionProgress->lifeNum != 0) return true;
-  GameplayStubs::OpenOutOfHearts();
-  return false;
+std::string Gameplay::AccessibleName(const std::string& letter, ColorLetterState state,
+                                     bool onTile) {
+  switch (state) {
+    case ColorLetterState::green:
+      return letter + ", right place";
+    case ColorLetterState::yellow:
+      return letter + (onTile ? ", elsewhere in the answer" : ", in the answer elsewhere");
+    case ColorLetterState::disable:
+      return letter + ", not in the answer";
+    case ColorLetterState::white:
+      break;
+  }
+  return onTile ? letter + ", placed" : letter;
 }
 
-void Gameplay::SetLifeUIVIP() {
-  GameplayStubs::Record("SetLifeUIVIP");
-}
-
-void Gameplay::UpdateChampionHearts() {
-  GameplayStubs::Record("UpdateChampionHearts");
-}
-
-void Gameplay::FinishLevel() {
-  GameplayStubs::Record("FinishLevel");
+void Gameplay::Announce(const std::string& text) {
+  if (announcement != nullptr) announcement->SetText(text);
 }
 
 }  // namespace marbleth

@@ -1,7 +1,10 @@
 #include "core/GameplayView.h"
 
 #include "core/Gameplay.h"
+#include "core/GameplayPopUpsView.h"
+#include "core/GameplayStubs.h"
 #include "core/Letter.h"
+#include "core/LifeTimerController.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
 
@@ -10,33 +13,100 @@ namespace marbleth {
 namespace {
 
 constexpr Color kBackground = Color::Hex(0x2B2D5C);
-constexpr Color kTile = Color::Hex(0x3C3F7A);
+constexpr Color kSurface = Color::Hex(0x3C3F7A);
+constexpr Color kSurfaceRaised = Color::Hex(0x4A4E96);
+constexpr Color kText = Color::Hex(0xFFFFFF);
+constexpr Color kTextSecondary = Color::Hex(0xC9CBEA);
 constexpr Color kKey = Color::Hex(0xF4F1E8);
 constexpr Color kKeyText = Color::Hex(0x1A1B3A);
-constexpr Color kButton = Color::Hex(0xFFC93C);
+constexpr Color kAccent = Color::Hex(0xFFC93C);
+constexpr Color kDanger = Color::Hex(0xFF6B6B);
+constexpr Color kDim = Color{0, 0, 0, 0.6f};
+constexpr Color kInvisible = Color{1, 1, 1, 0};
+
+// A white rounded shape (radius 24) that the tint colours.
+constexpr const char* kShape = "tile";
+constexpr const char* kBar = "bar";
+
+// The corner radius of a picture, in its pixels: the part nine-slicing keeps.
+float CornerOf(const std::string& sprite) {
+  if (sprite == kShape) return 24;
+  if (sprite == kBar) return 16;
+  if (sprite == "panel") return 48;
+  return 0;
+}
 
 Image* AddPicture(Node* node, const char* sprite, Color colour, bool takesTaps) {
   Image* image = node->AddImage();
   image->SetSprite(sprite);
   image->SetColor(colour);
   image->SetRaycastTarget(takesTaps);
+  const float corner = CornerOf(sprite);
+  if (corner > 0) image->SetSlice({corner, corner, corner, corner});
   return image;
 }
 
-Node* MakeButton(Node* parent, const char* name, const char* caption, Vec2 anchor, Vec2 size,
-                 Vec2 position) {
+Text* AddLabel(Node* node, const std::string& text, float size, Color colour, bool bold,
+               TextAlignment alignment = TextAlignment::Center) {
+  Text* label = node->AddText();
+  label->SetText(text);
+  label->SetAutoSize(true);
+  label->SetFontSizeMin(32);
+  label->SetFontSizeMax(size);
+  label->SetFontSize(size);
+  label->SetColor(colour);
+  label->SetBold(bold);
+  label->SetAlignment(alignment);
+  return label;
+}
+
+Text* MakeLabel(Node* parent, const char* name, Vec2 anchor, Vec2 size, Vec2 position,
+                const std::string& text, float fontSize, Color colour, bool bold = false,
+                TextAlignment alignment = TextAlignment::Center) {
   Node* node = parent->CreateChild(name);
   node->SetFixed(anchor, size, position);
-  AddPicture(node, name, kButton, true);
+  return AddLabel(node, text, fontSize, colour, bold, alignment);
+}
+
+// An emoji picture as text (sprite name such as "2B50").
+Text* MakeIcon(Node* parent, const char* name, const char* sprite, Vec2 anchor, float size,
+               Vec2 position) {
+  return MakeLabel(parent, name, anchor, {size, size}, position,
+                   std::string("<sprite name=\"") + sprite + "\">", size * 0.8f, kText);
+}
+
+// Text inside a button that only screen readers meet: the renderer names a
+// button by its text content.
+void AddSpokenName(Node* button, const std::string& name) {
+  Node* node = button->CreateChild(button->Name() + "SpokenName");
+  node->SetFixed({0, 0}, {1, 1});
+  Text* text = node->AddText();
+  text->SetText(" " + name);
+  text->SetFontSize(1);
+  text->SetColor(kInvisible);
+}
+
+Node* MakeButton(Node* parent, const char* name, const std::string& caption, Vec2 anchor, Vec2 size,
+                 Vec2 position, Color colour = kAccent, Color textColour = kKeyText) {
+  Node* node = parent->CreateChild(name);
+  node->SetFixed(anchor, size, position);
+  AddPicture(node, kShape, colour, true);
   node->AddButton();
   Node* label = node->CreateChild(std::string(name) + "Text");
-  label->SetStretch(8, 8, 8, 8);
-  Text* text = label->AddText();
-  text->SetText(caption);
-  text->SetAutoSize(true);
-  text->SetFontSizeMax(48);
-  text->SetColor(kKeyText);
-  text->SetBold(true);
+  label->SetStretch(12, 12, 8, 8);
+  AddLabel(label, caption, 52, textColour, true);
+  return node;
+}
+
+Text* CaptionOf(Node* button) {
+  Node* label = button->Find(button->Name() + "Text");
+  return label != nullptr ? label->text() : nullptr;
+}
+
+// A layer that fades as a whole.
+Node* MakeFading(Node* parent, const char* name) {
+  Node* node = parent->CreateChild(name);
+  node->AddCanvasGroup();
   return node;
 }
 
@@ -50,6 +120,256 @@ Node* MakeTileRow(Node* parent, const char* name, float y) {
   return row;
 }
 
+// A bar whose fill moves left inside it (the bar clips it).
+Node* MakeFillBar(Node* parent, const char* name, const char* fillName, Vec2 anchor, Vec2 size,
+                  Vec2 position, Color fillColour) {
+  Node* bar = parent->CreateChild(name);
+  bar->SetFixed(anchor, size, position);
+  AddPicture(bar, kBar, kSurface, false);
+  bar->SetMask(true);
+  Node* fill = bar->CreateChild(fillName);
+  fill->SetFixed({0.5f, 0.5f}, size, {-size.x, 0});
+  AddPicture(fill, kBar, fillColour, false);
+  return bar;
+}
+
+void BuildHeader(Node* screen, Gameplay& g) {
+  g.levelNum = MakeLabel(screen, "levelNum", {0.5f, 1}, {760, 100}, {0, -60}, "", 80, kText, true);
+  Node* bar = MakeFillBar(screen, "progressBar", "progressFill", {0.5f, 1}, {640, 36}, {-60, -200},
+                          kAccent);
+  g.progressFill = bar->Find("progressFill");
+  g.levelProgresText = MakeLabel(screen, "levelProgresText", {0.5f, 1}, {180, 60}, {360, -188}, "",
+                                 40, kTextSecondary, true);
+  g.back = MakeButton(screen, "back", "<sprite name=\"2B05-FE0F\">", {0, 1}, {132, 132}, {40, -44},
+                      kSurfaceRaised, kText);
+  g.backText = CaptionOf(g.back);
+  AddSpokenName(g.back, "back");
+}
+
+void BuildHeartBar(Node* main, Gameplay& g) {
+  Node* hearts = MakeFading(main, "vipLifeObject");
+  hearts->SetFixed({0.5f, 1}, {600, 150}, {0, 0});
+  AddPicture(hearts, kShape, kSurface, false);
+  MakeIcon(hearts, "heartIcon", "2764-FE0F", {0, 1}, 80, {20, -8});
+  Node* bar = MakeFillBar(hearts, "vipLifeBar", "vipLifeFillSlide", {0.5f, 1}, {320, 36}, {0, -30},
+                          kDanger);
+  // The fill amount cuts the bar: hearts x 0.125.
+  Node* fill = bar->Find("vipLifeFillSlide");
+  fill->SetAnchoredPosition({0, 0});
+  g.vipLifeFill = fill->image();
+  g.vipLifeFill->SetFillMethod(FillMethod::Horizontal);
+  g.viplifeNum = MakeLabel(hearts, "viplifeNum", {1, 1}, {120, 80}, {-20, -8}, "", 56, kText, true);
+  g.hearts_next_life_vip = MakeLabel(hearts, "hearts_next_life_vip", {0, 0}, {380, 60}, {30, 10},
+                                     "", 40, kTextSecondary, false, TextAlignment::Left);
+  g.vipLifeFull =
+      MakeLabel(hearts, "vipLifeFull", {0.5f, 0}, {540, 60}, {0, 10}, "", 40, kTextSecondary);
+  Text* timer = MakeLabel(hearts, "vipLifeTimer", {1, 0}, {170, 60}, {-30, 10}, "", 44, kText, true,
+                          TextAlignment::Right);
+  timer->SetAutoSize(false);
+  auto* countdown = timer->node()->AddBehaviour<LifeTimerController>();
+  countdown->timer = timer;
+  countdown->fontSize = 44;
+  g.vipLifeTimer = countdown;
+  g.vipLifeObject = hearts;
+}
+
+void BuildClue(Node* main, Gameplay& g) {
+  Node* panel = main->CreateChild("imageParent");
+  panel->SetFixed({0.5f, 1}, {960, 300}, {0, -165});
+  AddPicture(panel, kShape, kSurfaceRaised, true);
+  panel->AddButton();
+  Node* clue = panel->CreateChild("emojiText");
+  clue->SetStretch(24, 24, 12, 84);
+  g.emojiText = AddLabel(clue, "", 150, kText, false);
+  g.categoryText =
+      MakeLabel(panel, "categoryText", {0.5f, 0}, {900, 72}, {0, 8}, "", 48, kTextSecondary);
+  g.imageParent = panel;
+}
+
+void BuildBottom(Node* screen, Gameplay& g) {
+  Node* bottom = MakeFading(screen, "bottomButtons");
+  bottom->SetFixed({0.5f, 0}, {1040, 180}, {0, 50});
+  g.stepBack = MakeButton(bottom, "stepBack", "\u232B", {0.5f, 0.5f}, {160, 150}, {-330, 0},
+                          kSurfaceRaised, kText);
+  AddSpokenName(g.stepBack, "undo last letter");
+  g.removeAllSelection = MakeButton(bottom, "removeAllSelection", "\u2715", {0.5f, 0.5f},
+                                    {160, 150}, {330, 0}, kSurfaceRaised, kText);
+  AddSpokenName(g.removeAllSelection, "clear letters");
+
+  Node* hint =
+      MakeButton(bottom, "hint", "<sprite name=\"1F4A1\">", {0.5f, 0.5f}, {300, 150}, {0, 0});
+  CaptionOf(hint)->node()->SetStretch(12, 150, 8, 8);
+  AddSpokenName(hint, "hint");
+  Node* free = hint->CreateChild("hintFree");
+  free->SetFixed({1, 0.5f}, {140, 110}, {-10, 0});
+  AddPicture(free, kShape, kKey, false);
+  g.hintCostFree = AddLabel(free, "", 56, kKeyText, true);
+  Node* paid = hint->CreateChild("hintCoin");
+  paid->SetFixed({1, 0.5f}, {150, 110}, {-5, 0});
+  AddPicture(paid, kShape, kKey, false);
+  MakeIcon(paid, "hintCoinIcon", "1FA99", {0, 0.5f}, 56, {4, 0});
+  g.hintCostCoin =
+      MakeLabel(paid, "hintCostCoin", {1, 0.5f}, {90, 90}, {-4, 0}, "", 44, kKeyText, true);
+  g.hintButton = hint;
+  g.hintFree = free;
+  g.hintCoin = paid;
+  g.bottomButtons = bottom;
+}
+
+void BuildSolveLayer(Node* main, Gameplay& g) {
+  Node* unlock = main->CreateChild("toUnlockObject");
+  g.toUnlockObject = unlock;
+  unlock->SetFixed({0.5f, 0.5f}, {1000, 100}, {0, -330});
+  LayoutGroup* row = unlock->AddLayoutGroup(LayoutKind::Horizontal);
+  row->SetSpacing(16);
+  row->SetChildAlignment(TextAlignment::Center);
+  g.starAmountToOpen =
+      MakeLabel(unlock, "starAmountToOpen", {0.5f, 0.5f}, {120, 90}, {}, "", 64, kAccent, true);
+  MakeIcon(unlock, "starIcon", "2B50", {0.5f, 0.5f}, 80, {});
+  g.textAmountToOpen = MakeLabel(unlock, "textAmountToOpen", {0.5f, 0.5f}, {700, 90}, {}, "",
+                                 Gameplay::kNextLineFontSize, kText, true);
+
+  Node* presentBar = MakeFading(main, "present");
+  presentBar->SetFixed({0.5f, 0.5f}, {760, 120}, {0, -200});
+  Node* bar =
+      MakeFillBar(presentBar, "presentBar", "presentFill", {0, 0.5f}, {600, 48}, {20, 0}, kAccent);
+  g.presentFill = bar->Find("presentFill");
+  MakeIcon(presentBar, "presentIcon", "1F381", {1, 0.5f}, 110, {-10, 0});
+  Node* shine = presentBar->CreateChild("presentShine");
+  shine->SetFixed({1, 0.5f}, {150, 150}, {10, 0});
+  AddPicture(shine, "circle", Color::Hex(0xFFC93C, 0.35f), false);
+  g.present = presentBar;
+  g.presentShine = shine;
+
+  Node* group = main->CreateChild("buttonsOne");
+  group->SetFixed({0.5f, 0.5f}, {1040, 160}, {0, -520});
+  g.next = MakeButton(group, "next", "", {0.5f, 0.5f}, {500, 140}, {-140, 0});
+  g.nextTextOne = CaptionOf(g.next);
+  g.shareLink = MakeButton(main, "shareLink", "<sprite name=\"1F4E4\">", {0.5f, 0.5f}, {240, 140},
+                           {270, -520}, kSurfaceRaised, kText);
+  AddSpokenName(g.shareLink, "share");
+  g.buttonsOne = group;
+
+  Node* wheel = MakeFading(main, "luckyWheelButton");
+  wheel->SetFixed({0, 1}, {140, 140}, {24, -14});
+  AddPicture(wheel, kShape, kSurfaceRaised, true);
+  wheel->AddButton();
+  MakeIcon(wheel, "wheelIcon", "1F3A1", {0.5f, 0.5f}, 100, {});
+  AddSpokenName(wheel, "lucky wheel");
+  Node* video = MakeFading(main, "videoButton");
+  video->SetFixed({1, 1}, {140, 140}, {-24, -14});
+  AddPicture(video, kShape, kSurfaceRaised, true);
+  video->AddButton();
+  MakeIcon(video, "videoIcon", "1F3AC", {0.5f, 0.5f}, 100, {});
+  AddSpokenName(video, "watch a video");
+  g.luckyWheelButton = wheel;
+  g.videoButton = video;
+}
+
+Node* MakeStrip(Node* screen, const char* name) {
+  Node* strip = screen->CreateChild(name);
+  strip->SetFixed({0.5f, 0}, {1000, 200}, {0, 40});
+  AddPicture(strip, kShape, kSurfaceRaised, true);
+  MakeLabel(strip, (std::string(name) + "Text").c_str(), {0.5f, 0.5f}, {940, 160}, {}, "", 48,
+            kText);
+  return strip;
+}
+
+void BuildOverlays(Node* screen, Gameplay& g) {
+  Node* backdrop = screen->CreateChild("bigImageBackground");
+  backdrop->SetStretch();
+  AddPicture(backdrop, "", kDim, true);
+  backdrop->AddButton();
+  g.bigImageBackground = backdrop;
+
+  Node* shine = screen->CreateChild("celebImageShine");
+  shine->SetFixed({0.5f, 0.5f}, {900, 900}, {0, 240});
+  AddPicture(shine, "circle", Color::Hex(0xFFC93C, 0.3f), false);
+  g.celebImageShine = shine;
+  Node* solvePoint = screen->CreateChild("finishLevelTransform");
+  solvePoint->SetFixed({0.5f, 0.5f}, {10, 10}, {0, 240});
+  g.finishLevelTransform = solvePoint;
+
+  Node* dark = MakeFading(screen, "imageDark");
+  dark->SetStretch();
+  AddPicture(dark, "", kDim, true);
+  g.imageDark = dark;
+  Node* gift = screen->CreateChild("presentAnim");
+  gift->SetFixed({0.5f, 0.5f}, {420, 420}, {0, 160});
+  AddLabel(gift, "<sprite name=\"1F381\">", 360, kText, false);
+  g.presentAnim = gift;
+
+  Node* coinPlace = screen->CreateChild("coinAnimPos");
+  coinPlace->SetFixed({0.5f, 0.5f}, {300, 200}, {0, 260});
+  Node* coin = coinPlace->CreateChild("coin");
+  coin->SetStretch();
+  MakeIcon(coin, "coinIcon", "1FA99", {0, 0.5f}, 160, {0, 0});
+  g.coinAmount =
+      MakeLabel(coin, "coinAmount", {1, 0.5f}, {140, 120}, {0, 0}, "", 88, kAccent, true);
+  g.coin = coin;
+  g.coinAnimPos = coinPlace;
+
+  Node* panel = screen->CreateChild("claim");
+  panel->SetFixed({0.5f, 0.5f}, {960, 520}, {0, -240});
+  AddPicture(panel, "panel", Color::White(), true);
+  Node* buttons = panel->CreateChild("claimButtons");
+  buttons->SetStretch();
+  g.claimButton = MakeButton(buttons, "claimButton", "", {0.5f, 1}, {760, 150}, {0, -60});
+  g.ClaimText = CaptionOf(g.claimButton);
+  g.noThanksButton =
+      MakeButton(buttons, "noThanksButton", "", {0.5f, 0}, {520, 132}, {0, 60}, kSurface, kText);
+  g.noThanksText = CaptionOf(g.noThanksButton);
+  g.claim = panel;
+  g.claimButtons = buttons;
+
+  g.rateUsBack = MakeStrip(screen, "rateUsBack");
+  g.rateUsNext = MakeStrip(screen, "rateUsNext");
+
+  Node* toast = screen->CreateChild("shareToast");
+  toast->SetFixed({0.5f, 0}, {900, 120}, {0, 300});
+  AddPicture(toast, kShape, kKey, false);
+  AddLabel(toast, Gameplay::kShareCopiedText, 44, kKeyText, true);
+  g.shareToast = toast;
+
+  Node* announcement = screen->CreateChild("announcement");
+  announcement->SetFixed({0, 0}, {1, 1});
+  g.announcement = announcement->AddText();
+  g.announcement->SetFontSize(1);
+  g.announcement->SetColor(kInvisible);
+
+  Node* skip = screen->CreateChild("imageToSkip");
+  skip->SetStretch();
+  AddPicture(skip, "", Color::Clear(), true);
+  skip->AddButton();
+  g.imageToSkip = skip;
+
+  for (Node* hidden : {backdrop, shine, dark, gift, coin, panel, g.noThanksButton, g.rateUsBack,
+                       g.rateUsNext, toast, skip}) {
+    hidden->SetActive(false);
+  }
+}
+
+void Wire(Gameplay& g) {
+  Gameplay* gameplay = &g;
+  g.stepBack->button()->AddListener([gameplay] { gameplay->StepBack(); });
+  g.removeAllSelection->button()->AddListener([gameplay] { gameplay->RemoveAllSelections(); });
+  g.hintButton->button()->AddListener([gameplay] { gameplay->Hint(); });
+  g.imageParent->button()->AddListener([gameplay] { gameplay->ImageClick(); });
+  g.bigImageBackground->button()->AddListener([gameplay] { gameplay->ImageClick(); });
+  g.shareLink->button()->AddListener([gameplay] { gameplay->ShareClick(); });
+  g.next->button()->AddListener([gameplay] { gameplay->NextClick(); });
+  g.noThanksButton->button()->AddListener([gameplay] { gameplay->NoThanksClick(); });
+  Node* claim = g.claimButton;
+  g.claimButton->button()->AddListener([gameplay, claim] { gameplay->ClaimClick(claim); });
+  g.imageToSkip->button()->AddListener([gameplay] { gameplay->SkipAnimationButton(); });
+  g.luckyWheelButton->button()->AddListener([gameplay] { gameplay->LuckyWheelClick(); });
+  g.back->button()->AddListener([] { GameplayStubs::BackClick(); });
+  g.videoButton->button()->AddListener([] {
+    GameplayStubs::Play("click");
+    GameplayStubs::OpenWatchVideo();
+  });
+}
+
 }  // namespace
 
 void GameplayView::RegisterTemplates() {
@@ -58,12 +378,14 @@ void GameplayView::RegisterTemplates() {
   engine.RegisterTemplate(kTileTemplate, &GameplayView::BuildTile);
   engine.RegisterTemplate(kSpecialCharacterTemplate, &GameplayView::BuildSpecialCharacter);
   engine.RegisterTemplate(kKeyTemplate, &GameplayView::BuildKey);
+  engine.RegisterTemplate(kFingerTemplate, &GameplayView::BuildFinger);
+  GameplayPopUpsView::RegisterTemplates();
 }
 
 Node* GameplayView::BuildTile(Node* parent) {
   Node* tile = parent->CreateChild("tile");
   tile->SetFixed({0.5f, 0.5f}, {kTileSize, kTileSize});
-  AddPicture(tile, "tile_white", kTile, false);
+  AddPicture(tile, kShape, kSurface, false);
   return tile;
 }
 
@@ -73,7 +395,7 @@ Node* GameplayView::BuildSpecialCharacter(Node* parent) {
   Text* text = node->AddText();
   text->SetAutoSize(true);
   text->SetFontSizeMax(72);
-  text->SetColor(Color::White());
+  text->SetColor(kText);
   text->SetBold(true);
   return node;
 }
@@ -83,25 +405,53 @@ Node* GameplayView::BuildKey(Node* parent) {
   Node* cell = parent->CreateChild("keyCell");
   Node* key = cell->CreateChild("letter");
   key->SetStretch();
-  Image* image = AddPicture(key, "key_white", kKey, true);
+  Image* image = AddPicture(key, kShape, kKey, true);
   Button* button = key->AddButton();
   Node* label = key->CreateChild("label");
   label->SetStretch(4, 4, 4, 4);
   Text* text = label->AddText();
   text->SetAutoSize(true);
-  text->SetFontSizeMin(20);
+  text->SetFontSizeMin(32);
   text->SetFontSizeMax(80);
   text->SetColor(kKeyText);
   text->SetBold(true);
+  // The colour's mark in the top right corner.
+  Node* mark = key->CreateChild("mark");
+  mark->SetFixed({1, 1}, {40, 40}, {-4, -2});
+  Text* markText = mark->AddText();
+  markText->SetFontSize(34);
+  markText->SetBold(true);
+  markText->SetColor(kKeyText);
+  Node* strike = key->CreateChild("strike");
+  strike->SetFixed({0.5f, 0.5f}, {70, 6});
+  strike->SetRotation(-20);
+  AddPicture(strike, "", Color::Hex(0x9A9CB8), false);
+  strike->SetActive(false);
+  Node* spoken = key->CreateChild("stateName");
+  spoken->SetFixed({0, 0}, {1, 1});
+  Text* spokenText = spoken->AddText();
+  spokenText->SetFontSize(1);
+  spokenText->SetColor(kInvisible);
 
   auto* letter = key->AddBehaviour<Letter>();
   letter->label = text;
   letter->image = image;
   letter->button = button;
+  letter->mark = markText;
+  letter->strike = strike;
+  letter->stateName = spokenText;
   letter->whiteSprite = image->sprite();
   button->AddListener([letter] { letter->SoundClick(); });
   button->AddListener([letter] { letter->OnClick(); });
   return cell;
+}
+
+Node* GameplayView::BuildFinger(Node* parent) {
+  Node* finger = parent->CreateChild("finger");
+  finger->SetFixed({0.5f, 0.5f}, {220, 220});
+  finger->SetIgnoreLayout(true);
+  AddLabel(finger, "<sprite name=\"1F446\">", 180, kText, false);
+  return finger;
 }
 
 Node* GameplayView::Build(Node* parent) {
@@ -110,65 +460,53 @@ Node* GameplayView::Build(Node* parent) {
   Node* screen = parent->CreateChild(kTemplate);
   screen->SetStretch();
   AddPicture(screen, "", kBackground, false);
+  auto* gameplay = screen->AddBehaviour<Gameplay>();
 
+  BuildHeader(screen, *gameplay);
   Node* main = screen->CreateChild("mainGameTransform");
-  main->SetStretch();
-
-  Node* hearts = main->CreateChild("vipLifeObject");
-  hearts->SetFixed({0.5f, 1}, {600, 80}, {0, -200});
-  AddPicture(hearts, "vipLifeObject", kTile, false);
-  Node* wheel = MakeButton(main, "luckyWheelButton", "", {0, 1}, {140, 140}, {110, -200});
-  Node* video = MakeButton(main, "videoButton", "", {1, 1}, {140, 140}, {-110, -200});
+  main->SetStretch(0, 0, kHeaderHeight, kBottomHeight);
+  gameplay->mainGameTransform = main;
+  BuildHeartBar(main, *gameplay);
+  BuildClue(main, *gameplay);
 
   Node* tiles = main->CreateChild("tileMainParent");
-  tiles->SetFixed({0.5f, 1}, {1040, 230}, {0, -780});
+  tiles->SetFixed({0.5f, 0.5f}, {1040, 230}, {0, 20});
   Node* upper = MakeTileRow(tiles, "tileRow0", 55);
   Node* lower = MakeTileRow(tiles, "tileRow1", Gameplay::kSecondRowY);
 
-  Node* keyboard = main->CreateChild("keyboardParents");
-  keyboard->SetFixed({0.5f, 0.5f}, {1060, 290}, {0, -300});
+  Node* keyboard = MakeFading(main, "keyboardParents");
+  keyboard->SetFixed({0.5f, 0.5f}, {1060, 290}, {0, -400});
   LayoutGroup* grid = keyboard->AddLayoutGroup(LayoutKind::Grid);
   grid->SetGridSpacing({10, 12});
   grid->SetChildAlignment(TextAlignment::Center);
 
-  Node* bottom = main->CreateChild("bottomButtons");
-  bottom->SetFixed({0.5f, 0}, {1040, 180}, {0, 200});
-  Node* stepBack = MakeButton(bottom, "stepBack", "<", {0.5f, 0.5f}, {150, 150}, {-170, 0});
-  Node* removeAll =
-      MakeButton(bottom, "removeAllSelection", "<<", {0.5f, 0.5f}, {150, 150}, {170, 0});
-
-  Node* backButton = MakeButton(main, "back", "<", {0, 1}, {120, 120}, {90, -90});
-  Node* share = MakeButton(main, "shareLink", "", {0.5f, 0}, {400, 140}, {0, 420});
-  Node* rateUs = main->CreateChild("rateUsBack");
-  rateUs->SetFixed({0.5f, 0}, {1000, 200}, {0, 200});
-  AddPicture(rateUs, "rateUsBack", kKey, true);
-  for (Node* hidden : {backButton, share, rateUs}) hidden->SetActive(false);
+  BuildSolveLayer(main, *gameplay);
+  BuildBottom(screen, *gameplay);
+  BuildOverlays(screen, *gameplay);
+  for (Node* hidden : {gameplay->back, gameplay->shareLink, gameplay->next, gameplay->present,
+                       gameplay->toUnlockObject}) {
+    hidden->SetActive(false);
+  }
 
   // Last child: above the whole board.
   Node* block = screen->CreateChild("imageBlock");
   block->SetStretch();
   AddPicture(block, "", Color::Clear(), true);
   block->SetActive(false);
+  // The skip area takes the taps the blocker holds back during a solve.
+  gameplay->imageToSkip->SetAsLastSibling();
 
-  auto* gameplay = screen->AddBehaviour<Gameplay>();
   gameplay->tileMainParent = tiles;
   gameplay->tileParents = {upper, lower};
   gameplay->keyboardParents = keyboard;
   gameplay->tileTemplate = kTileTemplate;
   gameplay->specialCharacterTemplate = kSpecialCharacterTemplate;
   gameplay->keyTemplate = kKeyTemplate;
-  gameplay->stepBack = stepBack;
-  gameplay->removeAllSelection = removeAll;
+  gameplay->fingerTemplate = kFingerTemplate;
+  gameplay->greenSprite = kShape;
+  gameplay->yellowSprite = kShape;
   gameplay->imageBlock = block;
-  gameplay->vipLifeObject = hearts;
-  gameplay->luckyWheelButton = wheel;
-  gameplay->videoButton = video;
-  gameplay->bottomButtons = bottom;
-  gameplay->back = backButton;
-  gameplay->shareLink = share;
-  gameplay->rateUsBack = rateUs;
-  stepBack->button()->AddListener([gameplay] { gameplay->StepBack(); });
-  removeAll->button()->AddListener([gameplay] { gameplay->RemoveAllSelections(); });
+  Wire(*gameplay);
   return screen;
 }
 

@@ -4,6 +4,7 @@
 #include "core/GameplayStubs.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/Node.h"
 #include "platform/Text.h"
 
 namespace marbleth {
@@ -30,6 +31,7 @@ void Letter::CreateLetter(int currentIndex, const std::string& text) {
   }
   letterColorLetterState = ColorLetterState::white;
   isKeyBoard = true;
+  RefreshState();
 }
 
 void Letter::OnClick() {
@@ -50,18 +52,56 @@ void Letter::SetGreen() {
     if (!sprite.empty()) image->SetSprite(sprite);
   }
   letterColorLetterState = ColorLetterState::green;
+  RefreshState();
 }
 
 void Letter::SetYellow() {
   letterColorLetterState = ColorLetterState::yellow;
-  if (image == nullptr) return;
-  const std::string sprite = ScreenSprite(ColorLetterState::yellow);
-  if (!sprite.empty()) image->SetSprite(sprite);
+  if (image != nullptr) {
+    const std::string sprite = ScreenSprite(ColorLetterState::yellow);
+    if (!sprite.empty()) image->SetSprite(sprite);
+  }
+  RefreshState();
 }
 
 void Letter::DisableLetter() {
   letterColorLetterState = ColorLetterState::disable;
   if (button != nullptr) button->SetInteractable(false);
+  RefreshState();
+}
+
+void Letter::SetIsKeyBoard(bool value) {
+  isKeyBoard = value;
+  RefreshState();
+}
+
+void Letter::SetTileIndex(int index) {
+  tileIndex = index;
+  RefreshState();
+}
+
+void Letter::RefreshState() {
+  const ColorLetterState state = letterColorLetterState;
+  if (image != nullptr) {
+    image->SetColor(state == ColorLetterState::green     ? greenColor
+                    : state == ColorLetterState::yellow  ? yellowColor
+                    : state == ColorLetterState::disable ? disableColor
+                                                         : keyColor);
+  }
+  if (label != nullptr) {
+    label->SetColor(state == ColorLetterState::disable ? disableTextColor : keyTextColor);
+  }
+  // Colour is never the only sign: a check mark, a dot, a strike.
+  if (mark != nullptr) {
+    mark->SetText(state == ColorLetterState::green    ? "\u2713"
+                  : state == ColorLetterState::yellow ? "\u2022"
+                                                      : "");
+  }
+  if (strike != nullptr) strike->SetActive(state == ColorLetterState::disable);
+  if (stateName != nullptr) {
+    stateName->SetText(
+        Gameplay::AccessibleName(GetLetter(), state, !isKeyBoard).substr(GetLetter().size()));
+  }
 }
 
 std::string Letter::GetLetter() const {

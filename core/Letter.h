@@ -3,11 +3,13 @@
 
 #include "core/ColorLetterState.h"
 #include "platform/Behaviour.h"
+#include "platform/Math.h"
 
 namespace marbleth {
 
 class Button;
 class Image;
+class Node;
 class Text;
 
 // One keyboard key of the question screen. It sits either in its own cell of
@@ -15,8 +17,11 @@ class Text;
 // moves it between the two. The key's character is always the label's text.
 //
 // The look (GameplayView) supplies `label`, `image` and `button`, the plain
-// key picture in `whiteSprite`, and binds the button to OnClick and
-// SoundClick. Main thread only.
+// key picture in `whiteSprite`, the colour marks (`mark`: a check mark on a
+// green key, a dot on a yellow one; `strike`: the line across a grey key)
+// and `stateName`, a text the player does not see that tells screen readers
+// the key's state, and binds the button to OnClick and SoundClick. Main
+// thread only.
 class Letter : public Behaviour {
  public:
   int tileIndex = -1;      // slot of the tile the key sits on; meaningful while !isKeyBoard
@@ -27,6 +32,15 @@ class Letter : public Behaviour {
   Button* button = nullptr;
   ColorLetterState letterColorLetterState = ColorLetterState::white;
   std::string whiteSprite;  // the key's background before it turns green or yellow
+  Text* mark = nullptr;
+  Node* strike = nullptr;
+  Text* stateName = nullptr;
+  Color keyColor = Color::Hex(0xF4F1E8);
+  Color keyTextColor = Color::Hex(0x1A1B3A);
+  Color greenColor = Color::Hex(0x2FBF71);
+  Color yellowColor = Color::Hex(0xF2A93B);
+  Color disableColor = Color::Hex(0x5B5E7A);
+  Color disableTextColor = Color::Hex(0x9A9CB8);
 
   // A fresh white key in its cell: index, character, pressable.
   void CreateLetter(int currentIndex, const std::string& text);
@@ -42,14 +56,16 @@ class Letter : public Behaviour {
   std::string GetLetter() const;
 
   bool IsKeyBoard() const { return isKeyBoard; }
-  void SetIsKeyBoard(bool value) { isKeyBoard = value; }
-  void SetTileIndex(int index) { tileIndex = index; }
+  void SetIsKeyBoard(bool value);
+  void SetTileIndex(int index);
   int GetTileIndex() const { return tileIndex; }
   int GetKeyBoardIndex() const { return keyBoardindex; }
   ColorLetterState GetColorState() const { return letterColorLetterState; }
 
   // The key would take a press now: its button is on and interactable.
   bool IsPressable() const;
+  // Colours, marks and the spoken state after a change.
+  void RefreshState();
 };
 
 }  // namespace marbleth

@@ -10,6 +10,7 @@
 #include "core/GameplayStubs.h"
 #include "core/GameplayView.h"
 #include "core/Letter.h"
+#include "core/PopUpOutOfHearts.h"
 #include "core/Utf8.h"
 #include "core/WordleGame.h"
 #include "platform/headless/TestDriver.h"
@@ -59,9 +60,12 @@ class GameplayTest : public ::testing::Test {
     GameData::ResetForTests();
     FireStoreData::ResetForTests();
     GameplayStubs::Reset();
+    GameData::Instance().levelsDataBase.assign(1, LevelsDataBase());
     screen_ = driver_.engine().Instantiate(&GameplayView::Build, driver_.engine().sceneRoot());
     gameplay_ = Gameplay::Instance;
     ASSERT_NE(gameplay_, nullptr);
+    level_.levels.resize(3);
+    gameplay_->levelProgress = &level_;
     question_.id = 7;
     question_.topicId = 3;
     driver_.Step();
@@ -150,7 +154,15 @@ class GameplayTest : public ::testing::Test {
 
   bool Blocked() { return gameplay_->imageBlock->ActiveInHierarchy(); }
 
+  // The out-of-hearts pop-up covers the screen; tests of the board close it.
+  void ClosePopUp() {
+    ASSERT_NE(PopUpOutOfHearts::Instance, nullptr);
+    PopUpOutOfHearts::Instance->ClosePopUp();
+    driver_.Advance(0.3);
+  }
+
   TestDriver driver_;
+  LevelProgress level_;
   QuestionProgress question_;
   Node* screen_ = nullptr;
   Gameplay* gameplay_ = nullptr;
@@ -217,7 +229,7 @@ TEST_F(GameplayTest, FullTryIsJudgedLetterByLetter) {
       EXPECT_EQ(key->IsPressable(), key->GetColorState() != CS::disable) << key->GetLetter();
     }
     EXPECT_EQ(Calls("Play error"), 1);
-    EXPECT_EQ(Calls("FinishLevel"), 0);
+    EXPECT_EQ(Calls("Play correct"), 0);
   }
 }
 
@@ -235,11 +247,11 @@ TEST_F(GameplayTest, RightTryGoesToTheSolveWithoutCostingAHeart) {
     Press(c.guess);
 
     EXPECT_EQ(TileColours(), c.colours);
-    EXPECT_EQ(Calls("FinishLevel"), 1);
+    EXPECT_EQ(Calls("Play correct"), 1);
+    EXPECT_TRUE(question_.isDone);
     EXPECT_TRUE(WordleGame::IsFinishLevel());
     EXPECT_EQ(question_.lifeNum, GameConsts::LIFE_NUM);
-    EXPECT_FALSE(Blocked());
-    driver_.Advance(2);
+    driver_.Advance(5);
     EXPECT_EQ(Calls("Play error"), 0);
     EXPECT_EQ(TileColours(), c.colours);
   }
@@ -272,11 +284,10 @@ TEST_F(GameplayTest, WrongTryBlocksEveryTapForOneSecondThenSendsLettersBack) {
   EXPECT_EQ(TileColours(), "G..");
   EXPECT_EQ(firstA->GetTileIndex(), 0);
   const int64_t untilFull = int64_t{FireStoreData::Instance().minToHeartsRefill} * (8 - 4);
-  EXPECT_EQ(GameplayStubs::calls,
-            (std::vector<std::string>{
-                "Play click", "Play click", "Play click", "Play error", "SetLifeUIVIP",
-                "UpdateHeartNotification 7 3 " + std::to_string(now + untilFull),
-                "UpdateChampionHearts"}));
+  EXPECT_EQ(
+      GameplayStubs::calls,
+      (std::vector<std::string>{"Play click", "Play click", "Play click", "Play error",
+                                "UpdateHeartNotification 7 3 " + std::to_string(now + untilFull)}));
 
   // The keyboard kept its arrangement; input works again.
   EXPECT_TRUE(driver_.Tap(x->node()));
@@ -299,6 +310,7 @@ TEST_F(GameplayTest, FailureEventIsSentOnceAVisitWhenHeartsRunOut) {
   EXPECT_EQ(Word(), "...");
 
   // A refilled heart lost again in the same visit sends nothing more.
+  ClosePopUp();
   question_.lifeNum = 1;
   Press("QRS");
   driver_.Advance(1.1);
@@ -385,11 +397,17 @@ TEST_F(GameplayTest, UndoWithoutHeartsOnlyAsksForThePopUp) {
   ASSERT_EQ(Word(), "C..");
 
   EXPECT_TRUE(driver_.Tap(gameplay_->stepBack));
-  EXPECT_TRUE(driver_.Tap(gameplay_->removeAllSelection));
-  EXPECT_TRUE(driver_.Tap(gameplay_->LetterOnTile(0)->node()));
-  EXPECT_EQ(Calls("OpenOutOfHearts"), 3);
+  // The pop-up now covers the screen; presses that still come do nothing.
+  gameplay_->RemoveAllSelections();
+  gameplay_->OnLetterClick(gameplay_->LetterOnTile(0));
+  // One pop-up while it is open; another once it has closed.
+  EXPECT_EQ(Calls("OpenOutOfHearts"), 1);
+  EXPECT_TRUE(GameplayStubs::isOutOfHeartsOpen);
   EXPECT_EQ(Word(), "C..");
   EXPECT_FALSE(gameplay_->LetterOnTile(0)->IsKeyBoard());
+  ClosePopUp();
+  EXPECT_TRUE(driver_.Tap(gameplay_->stepBack));
+  EXPECT_EQ(Calls("OpenOutOfHearts"), 2);
 }
 
 TEST_F(GameplayTest, RestoringMatchesSavedSlotsToKeysOfTheSameCharacterAndColour) {

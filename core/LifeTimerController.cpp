@@ -1,0 +1,141 @@
+#include "core/LifeTimerController.h"
+
+#include <cstdio>
+
+#include "content/FireStoreData.h"
+#include "core/Gameplay.h"
+#include "core/GameplayStubs.h"
+#include "core/PopUpOutOfHearts.h"
+#include "core/QuestionProgress.h"
+#include "platform/Text.h"
+
+namespace marbleth {
+
+LifeTimerController::Refill LifeTimerController::HeartsDue(int hearts, int64_t moment, int64_t now,
+                                                           int64_t interval) {
+  if (now < moment) return {hearts, moment};
+  const int64_t step = interval > 0 ? interval : 1;
+  const int64_t k = (now - moment) / step;
+  const int64_t total = hearts + k + 1;
+  if (total >= GameConsts::LIFE_NUM_VIP) return {GameConsts::LIFE_NUM_VIP, 0};
+  return {static_cast<int>(total), moment + (k + 1) * step};
+}
+
+std::string LifeTimerController::FormatTime(int64_t seconds) {
+  if (seconds < 0) seconds = 0;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>((seconds / 60) % 60),
+                static_cast<int>(seconds % 60));
+  return text;
+}
+
+void LifeTimerController::Awake() {
+  listener_ = GameplayStubs::AddTakeInternetTime([this] {
+    // Only for the question on screen: a record of an earlier visit may be
+    // gone since.
+    if (IsActiveAndEnabled()) TakeInternetTime();
+  });
+}
+
+void LifeTimerController::OnDisable() {
+  isTimerOn = false;
+}
+
+void LifeTimerController::OnDestroy() {
+  GameplayStubs::RemoveTakeInternetTime(listener_);
+}
+
+QuestionProgress* LifeTimerController::Question() {
+  return Gameplay::Instance != nullptr ? Gameplay::Instance->questionProgress : nullptr;
+}
+
+void LifeTimerController::StartLifeTimer() {
+  TakeInternetTime();
+}
+
+void LifeTimerController::TakeInternetTime() {
+  QuestionProgress* q = Question();
+  if (q == nullptr) return;
+  Gameplay& screen = *Gameplay::Instance;
+  if (timer != nullptr) timer->SetRightToLeft(false);
+  lifeNum = GameConsts::LIFE_NUM_VIP;
+  if (q->lifeNum >= lifeNum) {
+    q->timeNextLifeURL = 0;
+    q->timeNextLifeLocal = 0;
+    screen.UpdateChampionHearts();
+    return;
+  }
+  const int state = GameplayStubs::InternetState();
+  if (state == GameplayStubs::kNoInternet) {
+    NoInternet();
+    isTimerOn = false;
+    return;
+  }
+  if (timer != nullptr) {
+    timer->SetFontSize(fontSize);
+    timer->SetAutoSize(false);
+  }
+  if (state == GameplayStubs::kYesApi && q->timeNextLifeURL != 0) {
+    currentTime = GameplayStubs::NetworkNow();
+    lifeHoursInterval = q->timeNextLifeURL;
+  } else {
+    currentTime = GameplayStubs::DeviceNow();
+    lifeHoursInterval = q->timeNextLifeLocal;
+  }
+  ShowRemaining(lifeHoursInterval - currentTime);
+  if (currentTime < lifeHoursInterval) {
+    isTimerOn = true;
+    return;
+  }
+
+  const Refill refill = HeartsDue(q->lifeNum, lifeHoursInterval, currentTime,
+                                  FireStoreData::Instance().minToHeartsRefill);
+  q->lifeNum = refill.lifeNum;
+  if (PopUpOutOfHearts::Instance != nullptr) PopUpOutOfHearts::Instance->ShowHearts();
+  lifeHoursInterval = refill.nextMoment;
+  q->timeNextLifeURL = refill.nextMoment;
+  q->timeNextLifeLocal = refill.nextMoment;
+  screen.SetLifeUIVIP();
+  screen.UpdateChampionHearts();
+  isTimerOn = refill.nextMoment != 0;
+  if (isTimerOn) ShowRemaining(lifeHoursInterval - currentTime);
+}
+
+void LifeTimerController::NoInternet() {
+  if (timer == nullptr) return;
+  timer->SetAutoSize(true);
+  GameplayStubs::Localize(*timer, "no_internet_title");
+}
+
+void LifeTimerController::Update(float dt) {
+  if (!isTimerOn) return;
+  QuestionProgress* q = Question();
+  if (q == nullptr) return;
+  if (q->lifeNum >= GameConsts::LIFE_NUM_VIP) {
+    // Refilled elsewhere (the pop-up, the wheel).
+    q->timeNextLifeURL = 0;
+    q->timeNextLifeLocal = 0;
+    Gameplay::Instance->UpdateChampionHearts();
+    Gameplay::Instance->SetLifeUIVIP();
+    isTimerOn = false;
+    return;
+  }
+  oneSec += dt;
+  if (oneSec < 1.f) return;
+  Tick();
+}
+
+void LifeTimerController::Tick() {
+  ShowRemaining(lifeHoursInterval - currentTime - 1);
+  currentTime += 1;
+  // The fraction beyond the second is dropped, as the countdown shows whole
+  // seconds only.
+  oneSec = 0;
+  if (currentTime >= lifeHoursInterval) TakeInternetTime();
+}
+
+void LifeTimerController::ShowRemaining(int64_t seconds) {
+  if (timer != nullptr) timer->SetText(FormatTime(seconds));
+}
+
+}  // namespace marbleth

@@ -1,0 +1,99 @@
+#include "core/PopUpLevelCompleted.h"
+
+#include <string>
+
+#include "content/FireStoreData.h"
+#include "content/GameData.h"
+#include "core/GameplayStubs.h"
+#include "platform/Button.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Engine.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+#include "presentation/Utilities.h"
+
+namespace marbleth {
+
+namespace {
+
+void SetShown(Node* node, bool shown) {
+  if (node != nullptr) node->SetActive(shown);
+}
+
+}  // namespace
+
+void PopUpLevelCompleted::Start() {
+  PopUp::Start();
+  // Opened only over a running game; the records are never made from here.
+  if (GameData::InstanceIfCreated() == nullptr || FireStoreData::InstanceIfCreated() == nullptr) {
+    return;
+  }
+  if (level_completed_title != nullptr) {
+    GameplayStubs::Localize(*level_completed_title, "level_completed_title");
+  }
+  if (level_completed_no != nullptr)
+    GameplayStubs::Localize(*level_completed_no, "level_completed_no");
+  coinsAnountPresent = FireStoreData::Instance().levelCompleteReward;
+  Utilities::WaitFunction(*this, kPresentSeconds, [this] { ClaimUI(); });
+}
+
+void PopUpLevelCompleted::ClaimUI() {
+  if (coinAmount != nullptr) coinAmount->SetText(std::to_string(coinsAnountPresent));
+  SetShown(claim, true);
+  Utilities::WaitFunction(*this, 0.5, [this] {
+    SetShown(claimButtons, true);
+    if (claimAmountMultipyText != nullptr) {
+      GameplayStubs::Localize(*claimAmountMultipyText, "level_completed_claim_button",
+                              GameplayStubs::Suffix(" x", claimAmountMultipy));
+    }
+    decline_ = Utilities::WaitFunction(*this, 1.0, [this] { SetShown(noThanksButton, true); });
+  });
+}
+
+void PopUpLevelCompleted::NoThanksClick() {
+  GetCoinsClaim(coinsAnountPresent);
+}
+
+void PopUpLevelCompleted::ClaimClick(Node* button) {
+  NodeHandle self = node()->Handle();
+  GameplayStubs::ShowRewardedAd(
+      [this, self] {
+        if (self) OnUserEarnReward();
+      },
+      [this, self] {
+        // No video: the pop-up closes without coins.
+        if (self) ClosePopUp();
+      });
+  if (button != nullptr && button->button() != nullptr) {
+    Utilities::DisableButtonAfterClick(*button->button());
+  }
+}
+
+void PopUpLevelCompleted::OnUserEarnReward() {
+  Utilities::WaitFrameFunction(*this, [this] {
+    GameplayStubs::LogEventRewardedFinish("level_completed");
+    GetCoinsClaim(coinsAnountPresent * claimAmountMultipy);
+  });
+}
+
+void PopUpLevelCompleted::GetCoinsClaim(int amount) {
+  if (taken_) return;
+  taken_ = true;
+  GameData::Instance().coins += amount;
+  GameplayStubs::Animation(coinStart, amount);
+  GameplayStubs::Play("reward");
+  for (Node* hidden : {presentAnim, claim, claimButtons, noThanksButton}) SetShown(hidden, false);
+  decline_.Stop();
+  if (levelStrip != nullptr && levelStrip->canvasGroup() != nullptr) {
+    levelStrip->canvasGroup()->SetAlpha(0);
+  }
+  ClosePopUp();
+}
+
+void PopUpLevelCompleted::ClosePopUp() {
+  if (isClosing()) return;
+  GameplayStubs::Record("CloseLevelCompleted");
+  PopUp::ClosePopUp();
+}
+
+}  // namespace marbleth

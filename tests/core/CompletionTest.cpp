@@ -1,0 +1,407 @@
+#include "core/PopUpLevelCompleted.h"
+#include "presentation/Languagecontroller.h"
+#include "tests/core/GameplayFixture.h"
+
+namespace marbleth {
+namespace {
+
+using Step = Gameplay::PresentStep;
+
+TEST(CompletionArithmeticTest, PresentBarFillsOncePerIntervalAndEmptiesAfterAPresent) {
+  struct Case {
+    int solved;
+    Step expected;
+  };
+  const Case cases[] = {
+      {1, {0.f, 1 / 6.f, false}}, {5, {4 / 6.f, 5 / 6.f, false}}, {6, {5 / 6.f, 1.f, true}},
+      {7, {0.f, 1 / 6.f, false}}, {12, {5 / 6.f, 1.f, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.solved);
+    const Step step = Gameplay::PresentProgress(c.solved, 6);
+    EXPECT_FLOAT_EQ(step.from, c.expected.from);
+    EXPECT_FLOAT_EQ(step.to, c.expected.to);
+    EXPECT_EQ(step.due, c.expected.due);
+  }
+  EXPECT_FLOAT_EQ(Gameplay::SmoothStep(0.5f), 0.5f);
+  EXPECT_FLOAT_EQ(Gameplay::SmoothStep(2.f), 1.f);
+  EXPECT_EQ(Gameplay::StarMilestoneEvent(50), "EventGain50Stars");
+  EXPECT_EQ(Gameplay::StarMilestoneEvent(51), "");
+}
+
+TEST(CompletionArithmeticTest, NextQuestionIsTheFirstUnsolvedOneGoingRoundTheLevel) {
+  auto level = [](const std::string& done) {
+    LevelProgress l;
+    for (char c : done) {
+      QuestionProgress q;
+      q.isDone = c == 'x';
+      l.levels.push_back(q);
+    }
+    return l;
+  };
+  struct Case {
+    const char* done;  // x solved
+    int start;
+    int next;
+  };
+  const Case cases[] = {
+      {"xx.x.", 1, 2}, {"xx.x.", 3, 4}, {".xxxx", 3, 0}, {"x.xxx", 2, 1}, {"xxxxx", 2, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.done) + " from " + std::to_string(c.start));
+    EXPECT_EQ(Gameplay::NextUnsolvedIndex(level(c.done), c.start), c.next);
+  }
+}
+
+class CompletionTest : public GameplayFixture {
+ protected:
+  // Level 0 with three questions (the second solved), level 1 locked.
+  void SetUpLevels(int lockedStarAmount = 10) {
+    QuestionProgress solved = Question("DOG", "DOGABCEFHI");
+    solved.isDone = true;
+    AddLevel({Question("CAT", "CATXYZQRSW"), solved, Question("COW", "COWABDEFGH")}, 1);
+    LevelProgress& locked = AddLevel({Question("EMU", "EMUABCDFGH")}, 2);
+    locked.levelState = LevelState::locked;
+    locked.starAmount = lockedStarAmount;
+    Db().levelProgresses[0].doneCount = 1;
+    GameplayStubs::nextUnlockedLevel = &Db().levelProgresses[1];
+  }
+
+  void Solve(const std::string& answer) { Press(answer); }
+
+  bool Shown(const char* name) { return driver_.IsShown(name); }
+  using GameplayFixture::Shown;
+};
+
+TEST_F(CompletionTest, SolveIsBookedEverywhere) {
+  SetUpLevels();
+  Db().stars = 4;
+  Db().questionSolved = 4;
+  Db().weekStars = 2;
+  Db().monthStars = 3;
+  Enter(0, 2);
+  Solve("COW");
+
+  const LevelsDataBase& db = Db();
+  EXPECT_TRUE(db.levelProgresses[0].levels[2].isDone);
+  EXPECT_EQ(db.levelProgresses[0].doneCount, 2);
+  EXPECT_EQ(db.questionSolved, 5);
+  EXPECT_EQ(db.stars, 5);
+  EXPECT_EQ(db.allTimeStars, 5);
+  EXPECT_EQ(db.weekStars, 3);
+  EXPECT_EQ(db.monthStars, 4);
+  EXPECT_TRUE(GameData::Instance().isFinishTutorial);
+  EXPECT_EQ(GameplayStubs::currentCelebIndex, 0);  // round the level to the first open one
+  EXPECT_EQ(GameData::Instance().levelCompleted, -1);
+  EXPECT_TRUE(Has("Play correct"));
+  EXPECT_TRUE(Has("LogEventQuestionFinish 5 COW"));
+  EXPECT_TRUE(Has("LogEventWithLanguageParameter EventGain5Stars"));
+  EXPECT_TRUE(Has("RemoveFromHeartNotification 11 4"));
+  EXPECT_FALSE(Has("SaveData"));  // no present on this solve
+  EXPECT_TRUE(Blocked());
+}
+
+TEST_F(CompletionTest, SolvingTheLastOpenQuestionCompletesTheLevel) {
+  SetUpLevels();
+  Db().levelProgresses[0].levels[0].isDone = true;
+  Db().levelProgresses[0].doneCount = 2;
+  Enter(0, 2);
+  Solve("COW");
+  EXPECT_EQ(Db().levelProgresses[0].levelState, LevelState::done);
+  EXPECT_EQ(GameData::Instance().levelCompleted, 1);
+  EXPECT_TRUE(gameplay_->isLastLevel);
+  driver_.Advance(4);
+  ASSERT_TRUE(driver_.Tap(gameplay_->next));
+  EXPECT_TRUE(Has("GoToScreen 0"));
+}
+
+TEST_F(CompletionTest, StarsReachingThePriceUnlockTheNextLevel) {
+  struct Case {
+    const char* name;
+    int stars;  // before the solve
+    int price;
+    bool unlocked;
+    bool lineShown;
+    const char* missing;
+  };
+  const Case cases[] = {
+      {"reaches the price", 9, 10, true, false, ""},
+      {"one short", 8, 10, false, true, "1"},
+      {"far off", 2, 10, false, true, "7"},
+      {"already past the price", 12, 10, true, true, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameplayStubs::Reset();
+    Db() = LevelsDataBase();
+    SetUpLevels(c.price);
+    Db().stars = c.stars;
+    Enter(0, 0);
+    Solve("CAT");
+    EXPECT_EQ(Db().levelProgresses[1].levelState == LevelState::progress, c.unlocked);
+    EXPECT_EQ(GameplayStubs::isNewLevelOpen, c.unlocked);
+    EXPECT_EQ(Shown("toUnlockObject"), c.lineShown);
+    if (c.lineShown) {
+      EXPECT_EQ(driver_.TextOf("starAmountToOpen"), c.missing);
+      EXPECT_EQ(driver_.TextOf("textAmountToOpen"),
+                Languagecontroller::Lookup(Languagecontroller::next_level_prompt) + " 2");
+      // Read after the star count.
+      EXPECT_EQ(gameplay_->textAmountToOpen->node()->SiblingIndex(), 2);
+    }
+    driver_.Advance(4);
+    ASSERT_TRUE(driver_.Tap(gameplay_->next));
+    EXPECT_TRUE(Has(c.unlocked ? "GoToScreen 0" : "GoToScreen 2"));
+    screen_->SetActive(false);
+    driver_.Step();
+  }
+}
+
+TEST_F(CompletionTest, SequenceRunsToTheNextButtonWithoutAPresent) {
+  SetUpLevels();
+  Db().questionSolved = 1;
+  Enter(0, 0);
+  Solve("CAT");
+  driver_.Advance(0.25);
+  EXPECT_FALSE(Has("StarAnimation 1"));
+  driver_.Advance(0.1);
+  EXPECT_TRUE(Has("StarAnimation 1"));
+  EXPECT_TRUE(Shown("celebImageShine"));
+  EXPECT_TRUE(Shown("imageToSkip"));
+  driver_.Advance(0.5);
+  // The keyboard, heart bar and bottom buttons have faded away.
+  for (const char* gone : {"keyboardParents", "vipLifeObject", "bottomButtons"}) {
+    EXPECT_FALSE(Shown(gone)) << gone;
+  }
+  driver_.Advance(1.2);
+  EXPECT_EQ(driver_.TextOf("levelProgresText"), "2/3");
+  EXPECT_TRUE(Shown("present"));
+  EXPECT_FALSE(Shown("celebImageShine"));
+  EXPECT_FALSE(Shown("next"));
+  driver_.Advance(1.4);
+  EXPECT_TRUE(Shown("next"));
+  EXPECT_TRUE(Shown("shareLink"));
+  EXPECT_FALSE(Blocked());
+  EXPECT_FALSE(Shown("imageToSkip"));
+  Node* fill = gameplay_->presentFill;
+  EXPECT_FLOAT_EQ(fill->anchoredPosition().x, -(fill->Width() * (1 - 2 / 6.f)));
+  EXPECT_FALSE(Shown("claim"));
+
+  // The next question opens on the same screen.
+  ASSERT_TRUE(driver_.Tap(gameplay_->next));
+  EXPECT_TRUE(Has("GoToScreen 2"));
+  Enter(0, GameplayStubs::currentCelebIndex);
+  EXPECT_EQ(Shown().answer, "COW");
+  EXPECT_TRUE(Shown("keyboardParents"));
+  EXPECT_FALSE(Shown("next"));
+}
+
+class PresentTest : public CompletionTest {
+ protected:
+  void SolveWithPresent() {
+    SetUpLevels();
+    Db().questionSolved = 5;  // the solve makes 6: a present
+    GameData::Instance().coins = 100;
+    Enter(0, 0);
+    Solve("CAT");
+  }
+  void ToClaimButtons() { driver_.Advance(0.3 + 1.5 + 1.3 + 1.0 + 0.7 + 1.9 + 0.6 + 0.6 + 0.35); }
+};
+
+TEST_F(PresentTest, PresentOpensWithRandomCoinsAfterTheBarFills) {
+  SolveWithPresent();
+  EXPECT_TRUE(Has("SaveData"));
+  const int coins = gameplay_->coinsAnountPresent;
+  EXPECT_GE(coins, 8);
+  EXPECT_LE(coins, 11);
+  ToClaimButtons();
+  EXPECT_TRUE(Shown("claim"));
+  EXPECT_TRUE(Shown("claimButtons"));
+  EXPECT_EQ(driver_.TextOf("coinAmount"), std::to_string(coins));
+  EXPECT_FALSE(Blocked());
+  EXPECT_FALSE(Shown("noThanksButton"));
+  driver_.Advance(1.05);
+  EXPECT_TRUE(Shown("noThanksButton"));
+}
+
+TEST_F(PresentTest, ClaimPaysThePlainAmountOrTheVideoMultipleOnce) {
+  struct Case {
+    const char* name;
+    int way;  // 0 decline button, 1 back action, 2 video, 3 video then decline
+    int multiplier;
+  };
+  const Case cases[] = {{"decline button", 0, 1},
+                        {"device back", 1, 1},
+                        {"video", 2, 5},
+                        {"video, then decline", 3, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameplayStubs::Reset();
+    Db() = LevelsDataBase();
+    SolveWithPresent();
+    const int present = gameplay_->coinsAnountPresent;
+    ToClaimButtons();
+    driver_.Advance(1.05);
+    if (c.way == 0) {
+      ASSERT_TRUE(driver_.Tap(gameplay_->noThanksButton));
+    } else if (c.way == 1) {
+      GameplayStubs::BackClick();
+    } else {
+      ASSERT_TRUE(driver_.Tap(gameplay_->claimButton));
+      ASSERT_TRUE(GameplayStubs::pendingReward);
+      GameplayStubs::pendingReward();
+      EXPECT_EQ(GameData::Instance().coins, 100);  // at the frame's end
+      driver_.Step();
+      if (c.way == 3) gameplay_->NoThanksClick();
+      // A back press later does not pay again.
+      GameplayStubs::BackClick();
+    }
+    EXPECT_EQ(GameData::Instance().coins, 100 + present * c.multiplier);
+    EXPECT_TRUE(Has("Animation " + std::to_string(present * c.multiplier)));
+    EXPECT_EQ(Has("LogEventRewardedFinish gameplay"), c.multiplier == 5);
+    driver_.Step();
+    EXPECT_FALSE(Shown("claim"));
+    driver_.Advance(1.05);
+    EXPECT_TRUE(Shown("next"));
+    screen_->SetActive(false);
+    driver_.Step();
+  }
+}
+
+TEST_F(PresentTest, SkippingDuringTheStarGoesStraightToTheClaim) {
+  SolveWithPresent();
+  driver_.Advance(0.5);
+  ASSERT_TRUE(Shown("imageToSkip"));
+  ASSERT_TRUE(driver_.Tap(gameplay_->imageToSkip));
+  EXPECT_TRUE(Shown("claim"));
+  EXPECT_TRUE(Shown("claimButtons"));
+  EXPECT_TRUE(Shown("coin"));
+  EXPECT_EQ(driver_.TextOf("coinAmount"), std::to_string(gameplay_->coinsAnountPresent));
+  EXPECT_EQ(driver_.TextOf("levelProgresText"), "2/3");
+  EXPECT_FALSE(Shown("present"));
+  EXPECT_FALSE(Blocked());
+  // The rest of the sequence does not run on.
+  driver_.Advance(6);
+  EXPECT_FALSE(Shown("presentAnim"));
+  EXPECT_TRUE(Shown("claim"));
+}
+
+TEST_F(CompletionTest, SkippingWithoutAPresentShowsTheNextButton) {
+  SetUpLevels();
+  Enter(0, 0);
+  Solve("CAT");
+  driver_.Advance(0.5);
+  ASSERT_TRUE(driver_.Tap(gameplay_->imageToSkip));
+  EXPECT_TRUE(Shown("next"));
+  EXPECT_TRUE(Shown("present"));
+  EXPECT_FALSE(Blocked());
+}
+
+TEST_F(CompletionTest, RatingIsOfferedEveryFifteenSolvesFromTheThird) {
+  struct Case {
+    int solvedBefore;
+    bool rated;
+    bool offered;
+  };
+  const Case cases[] = {{1, false, false}, {2, false, true},  {3, false, false},
+                        {17, false, true}, {32, false, true}, {2, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.solvedBefore + 1);
+    GameplayStubs::Reset();
+    Db() = LevelsDataBase();
+    SetUpLevels();
+    FireStoreData::Instance().prizeInterval = 100;  // no present in the way
+    Db().questionSolved = c.solvedBefore;
+    GameData::Instance().isRateUs = c.rated;
+    Enter(0, 0);
+    Solve("CAT");
+    driver_.Advance(5);
+    EXPECT_EQ(Has("OpenRateUs 25ds"), c.offered);
+    screen_->SetActive(false);
+    driver_.Step();
+  }
+}
+
+TEST_F(CompletionTest, LastChampionQuestionSetsThePrizeAndLeavesTheQuiz) {
+  AddLevel({Question("CAT", "CATXYZQRSW")});
+  ChampionObject quiz;
+  quiz.levelProgress = LevelProgress();
+  QuestionProgress first = Question("DOG", "DOGABCEFHI");
+  first.isDone = true;
+  quiz.levelProgress->levels = {first, Question("COW", "COWABDEFGH")};
+  quiz.levelProgress->doneCount = 1;
+  Db().championObject = quiz;
+  GameplayStubs::isChampionEnter = true;
+  Enter();
+  Solve("COW");
+  const ChampionObject& object = *Db().championObject;
+  EXPECT_EQ(object.questionSolved, 1);
+  EXPECT_TRUE(object.needsToTakePrize);
+  EXPECT_EQ(Db().championQuestionSolvedDay, 1);
+  EXPECT_EQ(Db().stars, 1);
+  EXPECT_TRUE(Has("LogEventQuestionFinishChampion 1 COW"));
+  EXPECT_FALSE(Shown("toUnlockObject"));
+  driver_.Advance(4);
+  ASSERT_TRUE(driver_.Tap(gameplay_->next));
+  EXPECT_FALSE(GameplayStubs::isChampionEnter);
+  EXPECT_TRUE(Has("GoToScreen 0"));
+}
+
+class LevelCompletedTest : public GameplayFixture {
+ protected:
+  PopUpLevelCompleted* Open() {
+    Node* node = driver_.engine().Instantiate("level_completed", driver_.engine().sceneRoot());
+    driver_.Step();
+    return node->GetBehaviour<PopUpLevelCompleted>();
+  }
+  bool Gone() {
+    driver_.Advance(0.3);
+    return driver_.Find("level_completed") == nullptr;
+  }
+};
+
+TEST_F(LevelCompletedTest, RewardShowsAfterThePresentWithItsClaimButtons) {
+  PopUpLevelCompleted* popUp = Open();
+  EXPECT_FALSE(driver_.IsShown("level_completed/panel/claim"));
+  driver_.Advance(3.05);
+  EXPECT_TRUE(driver_.IsShown("level_completed/panel/claim"));
+  EXPECT_EQ(popUp->coinAmount->text(), "15");
+  driver_.Advance(0.5);
+  EXPECT_EQ(popUp->claimAmountMultipyText->text(),
+            Languagecontroller::Lookup(Languagecontroller::level_completed_claim_button) + " x3");
+  EXPECT_FALSE(popUp->noThanksButton->ActiveSelf());
+  driver_.Advance(1.05);
+  EXPECT_TRUE(popUp->noThanksButton->ActiveSelf());
+}
+
+TEST_F(LevelCompletedTest, ClaimPaysOnceAndCloses) {
+  struct Case {
+    const char* name;
+    int way;  // 0 decline, 1 video, 2 no video
+    int coins;
+  };
+  const Case cases[] = {{"decline", 0, 115}, {"video", 1, 145}, {"no video", 2, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameData::Instance().coins = 100;
+    GameplayStubs::Reset();
+    PopUpLevelCompleted* popUp = Open();
+    driver_.Advance(4.6);
+    if (c.way == 0) {
+      ASSERT_TRUE(driver_.Tap(popUp->noThanksButton));
+    } else {
+      ASSERT_TRUE(driver_.Tap(popUp->claimButton));
+      if (c.way == 1) {
+        GameplayStubs::pendingReward();
+      } else {
+        GameplayStubs::pendingNoVideo();
+      }
+      driver_.Step();
+    }
+    EXPECT_EQ(GameData::Instance().coins, c.coins);
+    EXPECT_EQ(Has("LogEventRewardedFinish level_completed"), c.way == 1);
+    EXPECT_TRUE(Gone());
+  }
+}
+
+}  // namespace
+}  // namespace marbleth
