@@ -15,6 +15,7 @@
 #include "server/Database.h"
 #include "server/DatabaseError.h"
 #include "server/HttpServer.h"
+#include "server/OperatorCommands.h"
 #include "server/ServerContext.h"
 #include "server/documents/ContentSeeder.h"
 #include "server/documents/PublishCommand.h"
@@ -171,6 +172,9 @@ int Serve(const ServerSettings& settings) {
 int RunServerApp(const std::vector<std::string>& args, const EnvLookup& env) {
   if (!args.empty() && args[0] == "publish") {
     return PublishCommand::Run(std::vector<std::string>(args.begin() + 1, args.end()), env);
+  }
+  if (!args.empty() && OperatorCommands::IsCommand(args[0])) {
+    return OperatorCommands::Run(args, env, std::cout, std::cerr);
   }
   SettingsParseResult parsed = ParseServerSettings(args, env);
   switch (parsed.outcome) {

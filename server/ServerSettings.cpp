@@ -250,6 +250,7 @@ std::string ServerUsage() {
   return "Usage: marbleth-server serve [options]\n"
          "       marbleth-server publish [options] DATABASE FILE  (publish --help)\n"
          "       marbleth-server --help\n"
+         "       marbleth-server push|event-counts|ratings --data DIR ... (operator commands)\n"
          "\n"
          "Options (each may also be set by the environment variable shown;\n"
          "an option on the command line wins):\n"

@@ -1,0 +1,85 @@
+#include "server/links/ShortLinkRoutes.h"
+
+#include <memory>
+#include <string>
+
+#include "server/DeviceCheck.h"
+#include "server/JsonBody.h"
+#include "server/JsonReply.h"
+#include "server/Routes.h"
+#include "server/ServerContext.h"
+#include "server/links/ClientRateLimiter.h"
+#include "server/links/ShortLinkStore.h"
+
+namespace marbleth {
+
+namespace {
+constexpr int kLinksPerMinute = 20;
+constexpr std::size_t kMaxBody = 1024;
+
+struct ShortLinks {
+  ShortLinks(Database& database, const ServerContext& context)
+      : store(database), limiter(kLinksPerMinute, std::chrono::minutes(1)), ctx(&context) {}
+  ShortLinkStore store;
+  ClientRateLimiter limiter;
+  const ServerContext* ctx;
+};
+
+// Whom to count a request against. Behind the TLS proxy on this host every
+// peer is loopback; the proxy appends the client's address as the last entry
+// of X-Forwarded-For (earlier entries are whatever the client sent).
+std::string ClientOf(const HttpRequest& req) {
+  const bool fromLoopback = req.clientAddress == "::1" || req.clientAddress.rfind("127.", 0) == 0 ||
+                            req.clientAddress.rfind("::ffff:127.", 0) == 0;
+  std::string forwarded = req.Header("X-Forwarded-For");
+  if (!fromLoopback || forwarded.empty()) return req.clientAddress;
+  std::string last = forwarded.substr(forwarded.rfind(',') + 1);
+  last.erase(0, last.find_first_not_of(' '));
+  last.erase(last.find_last_not_of(' ') + 1);
+  return last.empty() ? req.clientAddress : last;
+}
+
+void Create(ShortLinks& links, const HttpRequest& req, HttpResponse& res) {
+  if (!links.limiter.Allow(ClientOf(req))) {
+    res.SetHeader("Retry-After", "60");
+    SetJsonReply(res, 429, {{"error", "too many links from this address; try again later"}});
+    return;
+  }
+  auto body = JsonBody::ParseObject(req, res, {"udid"});
+  if (!body) return;
+  auto udid = body->find("udid");
+  if (udid == body->end() || !udid->is_string() ||
+      !DeviceCheck::IsValidId(udid->get<std::string>())) {
+    SetJsonReply(res, 400, {{"error", "udid must be a device id"}});
+    return;
+  }
+  std::string token = links.store.TokenFor(udid->get<std::string>(), links.ctx->unixNow());
+  SetNoStore(res);
+  SetJsonReply(res, 200, {{"path", "/l/" + token}});
+}
+
+void Follow(ShortLinks& links, const HttpRequest& req, HttpResponse& res) {
+  auto udid = links.store.Resolve(req.captures[1]);
+  if (!udid) {
+    SetJsonReply(res, 404, {{"error", "no such link"}});
+    return;
+  }
+  // Ids hold only characters that need no escaping in a query.
+  SetNoStore(res);
+  res.status = 302;
+  res.SetHeader("Location", "/?udid=" + *udid);
+}
+}  // namespace
+
+void ShortLinkRoutes::Register(Routes& routes, const ServerContext& context) {
+  if (context.database == nullptr) return;
+  auto links = std::make_shared<ShortLinks>(*context.database, context);
+  routes.Add("POST", "/links",
+             [links](const HttpRequest& req, HttpResponse& res) { Create(*links, req, res); },
+             {kMaxBody});
+  routes.AddPattern("GET", "/l/([0-9a-f]{32})", [links](const HttpRequest& req, HttpResponse& res) {
+    Follow(*links, req, res);
+  });
+}
+
+}  // namespace marbleth
