@@ -91,8 +91,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
   endforeach()
 
-  # Text resources, sounds and interface pictures shipped with the game.
-  foreach(folder resources sounds ui)
+  # Text resources, sounds, interface pictures and house adverts shipped with
+  # the game.
+  foreach(folder resources sounds ui ads)
     file(REMOVE_RECURSE ${site}/${folder})
     if(IS_DIRECTORY ${src}/assets/${folder})
       file(COPY ${src}/assets/${folder}/ DESTINATION ${site}/${folder} PATTERN "README*" EXCLUDE)
@@ -231,6 +232,7 @@ file(GLOB_RECURSE MB_SITE_INPUTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/assets/resources/*
   ${CMAKE_SOURCE_DIR}/assets/sounds/*
   ${CMAKE_SOURCE_DIR}/assets/ui/*
+  ${CMAKE_SOURCE_DIR}/assets/ads/*
   ${CMAKE_SOURCE_DIR}/assets/emoji-*.txt)
 add_custom_target(marbleth_site ALL
   COMMAND ${CMAKE_COMMAND} -DMB_SOURCE_DIR=${CMAKE_SOURCE_DIR} -DMB_SITE_DIR=${MB_SITE_DIR}

@@ -130,6 +130,7 @@ std::optional<SaveMap> GameData::Save() {
   map.Set("month_id", monthId);
   map.Set("game_version", gameVersion);
   map.Set("game_first_version", gameFirstVersion);
+  map.Set("high_contrast", highContrast);
   return map;
 }
 
@@ -189,6 +190,7 @@ void GameData::LoadSaveData(bool exists, const nlohmann::ordered_json& data) {
   in.Read("month_id", monthId);
   in.Read("game_version", gameVersion);
   in.Read("game_first_version", gameFirstVersion);
+  in.Read("high_contrast", highContrast);
 }
 
 }  // namespace marbleth

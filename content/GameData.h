@@ -69,6 +69,10 @@ class GameData : public SaveableManager<GameData> {
   std::string monthId = "0";
   std::string gameVersion = "1.0.0";
   std::string gameFirstVersion = "none";
+  // Tiles and keys in blue / orange instead of green / yellow, with thicker
+  // marks (save key "high_contrast"; saves from before it lack the key and
+  // load with it off).
+  bool highContrast = false;
 
   // The six return reminders of a new player: Day0, Day1, Day2, Day3, Day7, Day30.
   static std::vector<RetentionNotificationObject> DefaultRetentionNotifications();

@@ -13,6 +13,8 @@
 #include "progression/CelebScreenView.h"
 #include "progression/LevelsScreenView.h"
 #include "progression/MainMenuView.h"
+#include "progression/PopUpLanguages.h"
+#include "progression/PopUpSettingsView.h"
 #include "rewards/AdNetworkController.h"
 
 namespace marbleth {
@@ -54,6 +56,9 @@ void GameSetup::RegisterScenes() {
   LevelsScreenView::RegisterTemplates();
   CelebScreenView::RegisterTemplates();
   WireLoaderHooks();
+  // The languages pop-up also serves the first start's choice on the loader.
+  PopUpSettingsView::RegisterTemplates();
+  PopUpLanguages::InstallLoaderHook();
 
   engine.RegisterScene(0, [](Node* scene) {
     // The long-lived services: they move under the persistent root.

@@ -97,6 +97,9 @@ class LoaderController : public Behaviour {
   // The loader's own language choice: `dataBase` becomes the content
   // database and the interface language, then loading starts.
   void ChooseLanguage(int dataBase);
+  // Shows the loader's own choice of the content databases (the fallback of
+  // the languages pop-up), the phone's language preselected.
+  void ShowLanguageChoice();
   // The country look-up through `countryLookUp`; with `continueStartUp`
   // SecondInit() follows when it ends.
   void HandleCountryFlag(bool continueStartUp);
@@ -114,7 +117,6 @@ class LoaderController : public Behaviour {
  private:
   void InitLoaderContoller();
   void ShowTitlePicture(int currentDataBase);
-  void ShowLanguageChoice();
   void SetLoaderText();
   void MoveBar();
   void CloudStart();

@@ -19,6 +19,12 @@ class IAudio {
   virtual void PlayMusic(const std::string& clip, bool loop) = 0;
   virtual void StopMusic() = 0;
   virtual void SetMusicVolume(float volume) = 0;
+  // Holds the music where it is (an advert shows, the app went to the
+  // background) and lets it go on from there; the caller sets the volume
+  // again after ResumeMusic. A player without a hold of its own silences
+  // the music instead, so that it goes on in time without a restart.
+  virtual void PauseMusic() { SetMusicVolume(0); }
+  virtual void ResumeMusic() {}
   virtual void Vibrate() = 0;
   // Called on the main thread, in a later frame, for every clip that failed
   // to load or play (a missing file, a decoding error, playback refused).

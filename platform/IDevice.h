@@ -23,6 +23,9 @@ class IDevice {
   // the device can; elsewhere nothing happens); the platform asks again
   // after the app comes back from the background.
   virtual void KeepScreenAwake(bool awake) { (void)awake; }
+  // The system asks for reduced motion (slides and shakes become fades, no
+  // animation longer than 0.3 s). False where the platform cannot tell.
+  virtual bool PrefersReducedMotion() const { return false; }
 };
 
 }  // namespace marbleth

@@ -6,6 +6,11 @@
 
 namespace marbleth {
 
+SoundController* SoundController::Ensure(Node* parent) {
+  if (instance) return instance;
+  return parent->CreateChild("SoundController")->AddBehaviour<SoundController>();
+}
+
 SoundController::~SoundController() {
   if (instance == this) instance = nullptr;
 }

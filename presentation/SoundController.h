@@ -7,6 +7,7 @@
 namespace marbleth {
 
 class IAudio;
+class Node;
 
 // A sound id and the clip behind it (the file name under sounds/, without
 // its extension).
@@ -26,6 +27,9 @@ class SoundController : public Behaviour {
   // The effect player (the platform's audio service).
   IAudio* audioSource = nullptr;
   std::vector<SoundInfo> sounds = DefaultSounds();
+
+  // A SoundController under `parent` unless one lives already; the live one.
+  static SoundController* Ensure(Node* parent);
 
   ~SoundController() override;
   void Awake() override;

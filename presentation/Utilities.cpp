@@ -134,6 +134,11 @@ int Utilities::GetPlayerPhoneSystemLanguage() {
   return Languagecontroller::GetPlayerPhoneSystemLanguage();
 }
 
+bool Utilities::PrefersReducedMotion() {
+  const IDevice* device = Platform::Get().device;
+  return device && device->PrefersReducedMotion();
+}
+
 // ---------------------------------------------------------------- legal pages
 
 std::string Utilities::SitePageUrl(const std::string& path) {

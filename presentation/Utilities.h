@@ -67,6 +67,8 @@ class Utilities {
   static std::string GetCurrentLangString();
   // The interface language index for the device's system language.
   static int GetPlayerPhoneSystemLanguage();
+  // The system's reduced-motion preference; false when no device can tell.
+  static bool PrefersReducedMotion();
 
   // --- legal pages ----------------------------------------------------------
   // Open the terms-of-use and privacy-policy pages of the game's web site

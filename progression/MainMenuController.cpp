@@ -10,6 +10,7 @@
 #include "presentation/SoundController.h"
 #include "presentation/Utilities.h"
 #include "progression/PopUp.h"
+#include "progression/PopUpChangeLanguage.h"
 #include "progression/PopUpManager.h"
 #include "rewards/CoinController.h"
 
@@ -47,6 +48,7 @@ void MainMenuController::Start() {
   if (data.isFirstEnter) data.isFirstEnter = false;
   currentScreen = static_cast<int>(Screens::levels);
   lastScreen = currentScreen;
+  PopUpChangeLanguage::ReopenAfterLanguageChange();
   // Before the map shows, so that its cells draw the repaired states.
   DefenceFromUnopendLevels();
   CheckNextUnlockedLevel();

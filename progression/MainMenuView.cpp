@@ -4,11 +4,13 @@
 
 #include "online/GameHelper.h"
 #include "platform/Engine.h"
+#include "presentation/MusicBackround.h"
 #include "presentation/SafeAreaFiltter.h"
 #include "presentation/SoundController.h"
 #include "progression/MainMenuController.h"
 #include "progression/MenuLook.h"
 #include "progression/PopUpManager.h"
+#include "progression/PopUpSettingsView.h"
 #include "progression/PopUpView.h"
 #include "rewards/AdNetworkController.h"
 #include "rewards/CoinController.h"
@@ -34,6 +36,7 @@ void EnsureServices(Node* sceneRoot) {
   if (!SoundController::instance) {
     sceneRoot->CreateChild("SoundController")->AddBehaviour<SoundController>();
   }
+  MusicBackround::Ensure(sceneRoot);
   if (!AdNetworkController::instance) {
     sceneRoot->CreateChild("AdNetworkController")->AddBehaviour<AdNetworkController>();
   }
@@ -144,6 +147,7 @@ void MainMenuView::RegisterTemplates() {
   engine.RegisterTemplate(PopUpView::kNoInternetTemplate, &PopUpView::BuildNoInternet);
   LuckyWheelView::RegisterTemplates();
   WatchVideoView::RegisterTemplates();
+  PopUpSettingsView::RegisterTemplates();
   engine.RegisterTemplate(kFlyingCoinTemplate, [](Node* parent) {
     return BuildFlyingPicture(parent, "flyingCoin", "1FA99");
   });
@@ -218,10 +222,14 @@ void MainMenuView::BuildScene(Node* sceneRoot) {
 
   Node* popUpParent = canvas->CreateChild("popUpParent");
   popUpParent->SetStretch();
+  // Above whatever a screen lifts by a sorting order of its own (the level
+  // map's tutorial dimmer), so that an open pop-up always takes the taps.
+  popUpParent->SetSortingOrder(kPopUpSortingOrder);
   popUps->popUpParent = popUpParent;
   for (const std::string& id : PopUpManager::PopUpIds()) popUps->popupInfos.push_back({id, id});
 
   menu->fadeScreen = BuildFade(canvas);
+  menu->fadeScreen->SetSortingOrder(kPopUpSortingOrder + 1);
   menu->fadeScreenAnimator = menu->fadeScreen->animator();
 }
 

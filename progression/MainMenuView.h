@@ -27,6 +27,8 @@ class MainMenuView {
   static constexpr const char* kFlyingCoinTemplate = "flyingCoin";
   static constexpr const char* kFlyingStarTemplate = "flyingStar";
   static constexpr float kFadeSeconds = 0.25f;
+  // The pop-up layer's sorting order (the fade overlay's is one above).
+  static constexpr int kPopUpSortingOrder = 1000;
 
   // Registers the pop-up and flying-picture templates.
   static void RegisterTemplates();

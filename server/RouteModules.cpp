@@ -1,6 +1,7 @@
 #include "server/RouteModules.h"
 
 #include "server/CoreRoutes.h"
+#include "server/ads/AdRoutes.h"
 #include "server/analytics/AnalyticsRoutes.h"
 #include "server/documents/DocumentRoutes.h"
 #include "server/invites/InviteRoutes.h"
@@ -12,6 +13,7 @@ namespace marbleth {
 
 void RegisterServerRoutes(Routes& routes, const ServerContext& context) {
   CoreRoutes::Register(routes, context);
+  AdRoutes::Register(routes, context);
   DocumentRoutes::Register(routes, context);
   ShortLinkRoutes::Register(routes, context);
   InviteRoutes::Register(routes, context);

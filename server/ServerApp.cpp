@@ -17,6 +17,7 @@
 #include "server/HttpServer.h"
 #include "server/OperatorCommands.h"
 #include "server/ServerContext.h"
+#include "server/ads/AdCommand.h"
 #include "server/documents/ContentSeeder.h"
 #include "server/documents/PublishCommand.h"
 #include "server/storage/StorageError.h"
@@ -170,6 +171,9 @@ int Serve(const ServerSettings& settings) {
 }  // namespace
 
 int RunServerApp(const std::vector<std::string>& args, const EnvLookup& env) {
+  if (!args.empty() && AdCommand::Handles(args[0])) {
+    return AdCommand::Run(args, env, std::cout, std::cerr);
+  }
   if (!args.empty() && args[0] == "publish") {
     return PublishCommand::Run(std::vector<std::string>(args.begin() + 1, args.end()), env);
   }

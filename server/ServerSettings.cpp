@@ -129,6 +129,16 @@ std::string ApplyStorage(ServerSettings& s, const std::string& value) {
   return {};
 }
 
+std::string ApplyAdFillRate(ServerSettings& s, const std::string& value) {
+  char* end = nullptr;
+  const double rate = value.empty() ? -1.0 : std::strtod(value.c_str(), &end);
+  if (end != value.c_str() + value.size() || !(rate >= 0.0 && rate <= 1.0)) {
+    return "must be a number from 0 to 1, such as 0.5";
+  }
+  s.adFillRate = rate;
+  return {};
+}
+
 std::string ApplyContent(ServerSettings& s, const std::string& value) {
   s.contentPath = value;
   return {};
@@ -159,6 +169,7 @@ const std::vector<OptionSpec>& Options() {
       {"--workers", "MARBLETH_WORKERS", ApplyCount<&ServerSettings::workerThreads, 1, 256>},
       {"--country", "MARBLETH_COUNTRY", ApplyCountry},
       {"--country-header", "MARBLETH_COUNTRY_HEADER", ApplyCountryHeader},
+      {"--ad-fill-rate", "MARBLETH_AD_FILL_RATE", ApplyAdFillRate},
   };
   return options;
 }
@@ -248,6 +259,8 @@ SettingsParseResult ParseServerSettings(const std::vector<std::string>& args,
 
 std::string ServerUsage() {
   return "Usage: marbleth-server serve [options]\n"
+         "       marbleth-server ad-stats [--data DIR]\n"
+         "       marbleth-server ad-paid ID MICROS [--data DIR]\n"
          "       marbleth-server publish [options] DATABASE FILE  (publish --help)\n"
          "       marbleth-server --help\n"
          "       marbleth-server push|event-counts|ratings --data DIR ... (operator commands)\n"
@@ -283,6 +296,8 @@ std::string ServerUsage() {
          "  --storage ADDR      MARBLETH_STORAGE      host:port of a Redis server for boards,\n"
          "                                            documents and device identities\n"
          "                                            (none: the SQLite file)\n"
+         "  --ad-fill-rate R    MARBLETH_AD_FILL_RATE  share of advert requests that get\n"
+         "                                            one, 0 to 1 (1)\n"
          "  --content PATH      MARBLETH_CONTENT      built-in content loaded into the\n"
          "                                            document store where absent\n"
          "                                            (WEB/resources/db.json, else\n"

@@ -53,6 +53,9 @@ struct ServerSettings {
   // --storage / MARBLETH_STORAGE: where boards, documents and device
   // identities are kept; empty: the server's SQLite file, "host:port": Redis.
   std::string storageAddress;
+  // --ad-fill-rate / MARBLETH_AD_FILL_RATE: share of /ads/next requests
+  // that get an advert, 0 to 1 (0: never, for trying the no-video path).
+  double adFillRate = 1.0;
   // --content / MARBLETH_CONTENT: the built-in content resource ("db.json")
   // loaded into the document store on start; empty: the web folder's
   // resources/db.json, else assets/resources/db.json of the working folder.

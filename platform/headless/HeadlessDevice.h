@@ -19,6 +19,7 @@ class HeadlessDevice : public IDevice {
   }
   std::string ServiceBaseUrl() const override { return serviceBaseUrl; }
   void KeepScreenAwake(bool awake) override { screenKeptAwake = awake; }
+  bool PrefersReducedMotion() const override { return reducedMotion; }
 
   std::string deviceId = "headless-device-0001";
   std::string systemLanguage = "English";
@@ -28,6 +29,7 @@ class HeadlessDevice : public IDevice {
   ScreenRect safeArea{};
   std::string serviceBaseUrl = "http://marbleth.test";
   bool screenKeptAwake = false;
+  bool reducedMotion = false;
 };
 
 }  // namespace marbleth

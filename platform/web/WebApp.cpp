@@ -45,6 +45,7 @@ void WebApp::Start() {
   s.push = &push_;
   s.shortLinks = &shortLinks_;
   s.ads = &ads_;
+  ads_.SetShowingListener([this](bool showing) { AdShowing(showing); });
   s.notifications = &notifications_;
   s.review = &review_;
   s.share = &share_;
@@ -198,15 +199,33 @@ void WebApp::SetUnitsPerCssPixel(float units) {
 }
 
 void WebApp::Visibility(bool hidden) {
-  audio_.PageHidden(hidden);
-  if (!booted_ || hidden == paused_) return;
-  paused_ = hidden;
+  pageHidden_ = hidden;
+  UpdatePause();
+}
+
+void WebApp::AdShowing(bool showing) {
+  // An advert over the game stops it as an app in the background would be:
+  // no frames (so no timers), no music, the pause hooks; closing it resumes.
+  adShowing_ = showing;
+  if (showing) {
+    emscripten_pause_main_loop();
+  } else {
+    emscripten_resume_main_loop();
+  }
+  UpdatePause();
+}
+
+void WebApp::UpdatePause() {
+  const bool paused = pageHidden_ || adShowing_;
+  audio_.PageHidden(paused);
+  if (!booted_ || paused == paused_) return;
+  paused_ = paused;
   // A page restored from the back-forward cache runs on after its quit.
-  if (!hidden) quit_ = false;
-  Engine::Get().ApplicationPause(hidden);
-  if (hidden) files_.Flush();
+  if (!paused) quit_ = false;
+  Engine::Get().ApplicationPause(paused);
+  if (paused) files_.Flush();
   // The next frame after a resume measures from now, not from the hide.
-  if (!hidden) lastFrameMs_ = emscripten_get_now();
+  if (!paused) lastFrameMs_ = emscripten_get_now();
 }
 
 void WebApp::Quit() {

@@ -60,6 +60,8 @@ class WebApp {
   // Canvas units per CSS pixel, as the page draws the stage.
   void SetUnitsPerCssPixel(float units);
   void Visibility(bool hidden);
+  // An advert of WebAds covers the game (true) or has gone (false).
+  void AdShowing(bool showing);
   void Quit();
 
   bool booted() const { return booted_; }
@@ -75,6 +77,8 @@ class WebApp {
   void Frame();
   void StartStepDone();
   void Boot();
+  // Pauses while the page is hidden or an advert shows, resumes after both.
+  void UpdatePause();
 
   WebClock clock_;
   WebRandom random_;
@@ -98,6 +102,8 @@ class WebApp {
   int pendingStartSteps_ = 0;
   bool booted_ = false;
   bool paused_ = false;
+  bool pageHidden_ = false;
+  bool adShowing_ = false;
   bool quit_ = false;
   double lastFrameMs_ = 0;
   std::map<int, PointerTrack> pointers_;

@@ -7,6 +7,11 @@
 
 extern "C" {
 
+// web/lib/ads.js
+void mb_js_ads_load(int token, const char* kind);
+void mb_js_ads_show(int token);
+void mb_js_ads_drop(int token);
+
 // web/lib/webAnalytics.js
 void mb_js_analytics_log(const char* name, const char* parametersJson);
 

@@ -141,7 +141,8 @@ TEST(GameDataTest, KeysAreWrittenInFileOrder) {
                                              "week_id",
                                              "month_id",
                                              "game_version",
-                                             "game_first_version"};
+                                             "game_first_version",
+                                             "high_contrast"};
   EXPECT_EQ(keys, expected);
 }
 
@@ -360,6 +361,29 @@ TEST(GameDataTest, DamagedFilesNeverCrashTheLoader) {
     }
   }
   EXPECT_GT(loaded, 0);
+}
+
+// The high-contrast switch came after the first saves: a file without it
+// loads with it off, and it survives a round trip through the file.
+TEST(GameDataTest, HighContrastIsOffInOlderSavesAndSurvivesARoundTrip) {
+  const auto old = Load(R"({"coins":250,"is_sound_on":false})");
+  EXPECT_FALSE(old->highContrast);
+  EXPECT_EQ(old->coins, 250);
+
+  GameData data;
+  data.highContrast = true;
+  const std::string text = FileText(data);
+  EXPECT_NE(text.find("\"high_contrast\""), std::string::npos) << text;
+  const auto back = Load(text);
+  EXPECT_TRUE(back->highContrast);
+  EXPECT_EQ(FileText(*back), text);
+
+  EXPECT_TRUE(Load(R"({"high_contrast":"TRUE"})")->highContrast);
+  GameData bad;
+  EXPECT_THROW(bad.LoadSaveData(true, Json::parse(R"({"coins":7,"high_contrast":"maybe"})")),
+               std::invalid_argument);
+  EXPECT_EQ(bad.coins, 7) << "keys before a bad value keep what they read";
+  EXPECT_FALSE(bad.highContrast);
 }
 
 }  // namespace

@@ -15,8 +15,11 @@ namespace fx = content_fixture;
 
 class LoaderControllerTest : public ContentTest {
  protected:
+  // These tests drive the loader's own language choice; the languages
+  // pop-up that the game plugs in has its own tests.
   void Boot() {
     GameSetup::Boot();
+    LoaderController::openLanguagesPopup = nullptr;
     driver.StepFrames(3);
     ASSERT_EQ(driver.engine().scenes().activeIndex(), 1);
     ASSERT_NE(LoaderController::instance, nullptr);
@@ -51,6 +54,7 @@ class LoaderControllerTest : public ContentTest {
     ResetRun();
     if (beforeBoot) beforeBoot();
     GameSetup::Boot();
+    LoaderController::openLanguagesPopup = nullptr;
     driver.StepFrames(3);
   }
 };
@@ -248,13 +252,13 @@ TEST_F(LoaderControllerTest, TheLanguagesPopUpAndTheCountryLookUpPlugIn) {
   PutCloud(fx::General(3, 1), fx::Database());
   int popUps = 0;
   int lookUps = 0;
-  LoaderController::openLanguagesPopup = [&] { ++popUps; };
   LoaderController::countryLookUp = [&](std::function<void()> done) {
     ++lookUps;
     GameData::Instance().countryCode = "IL";
     done();
   };
   Boot();
+  LoaderController::openLanguagesPopup = [&] { ++popUps; };
   ASSERT_TRUE(driver.Tap("AcceptButton"));
   EXPECT_EQ(popUps, 1);
   EXPECT_EQ(lookUps, 1);

@@ -139,6 +139,7 @@ async function firstStart(page, baseUrl) {
   await until(() => shown(page, ACCEPT_PANEL), STARTUP_SECONDS_MAX, "the terms view");
   await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
   await page.getByRole("button", { name: "English" }).tap();
+  await page.getByRole("button", { name: "OK", exact: true }).tap();  // the languages pop-up
   await until(() => page.evaluate((s) => !!document.querySelector(s), MAIN_MENU),
     STARTUP_SECONDS_MAX, "the main menu");
 }

@@ -13,7 +13,7 @@ import path from "node:path";
 
 const MAIN_MENU = '[data-name="MainMenu"]';
 const ACCEPT_PANEL = '[data-name="AcceptPanel"]';
-const LANGUAGE_CHOICE = '[data-name="LanguageChoice"]';
+const LANGUAGE_CHOICE = '[data-name="PopUpLanguages"]';
 const STARTUP_SECONDS_MAX = 30;
 
 // Lines the game logs on purpose while it falls back to its built-in
@@ -111,6 +111,13 @@ async function saveByHiding(page) {
   });
 }
 
+// The content-language pop-up of a first start: German, then confirm.
+async function chooseGerman(page) {
+  await until(() => shown(page, LANGUAGE_CHOICE), 5, "the language choice");
+  await page.getByRole("button", { name: "Deutsch" }).tap();
+  await page.getByRole("button", { name: "OK", exact: true }).tap();
+}
+
 // A later start: the saved content language shows at once; the terms come
 // back only while the build has no content to fill a database with.
 async function startAgain(page) {
@@ -123,7 +130,7 @@ async function startAgain(page) {
     "the saved content language did not survive");
   if (where === "terms") {
     await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
-    await page.getByRole("button", { name: "Deutsch" }).tap();
+    await chooseGerman(page);
   }
   await waitForMainMenu(page);
 }
@@ -145,7 +152,7 @@ export const scenarios = [
       await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
       await until(() => shown(page, LANGUAGE_CHOICE), 5, "the language choice");
       await page.screenshot({ path: path.join(out, "02-language.png") });
-      await page.getByRole("button", { name: "Deutsch" }).tap();
+      await chooseGerman(page);
 
       const samples = await waitForMainMenu(page);
       assert.ok(samples.some((f) => f > 0 && f < 1), `the bar was never seen part-filled: ${samples.join(" ")}`);

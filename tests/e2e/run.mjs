@@ -19,11 +19,13 @@ import { parseArgs } from "node:util";
 
 import { chromium, devices } from "playwright-core";
 
+import { scenarios as adsScenarios } from "./ads.test.mjs";
 import { scenarios as contentScenarios } from "./content.test.mjs";
 import { scenarios as levelmapScenarios } from "./levelmap.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
 import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
+import { scenarios as settingsScenarios } from "./settings.test.mjs";
 import { scenarios as soundScenarios } from "./sounds.test.mjs";
 import { scenarios as siteScenarios } from "./site.test.mjs";
 
@@ -35,6 +37,8 @@ const allScenarios = [
   ...rendererPartsScenarios,
   ...levelmapScenarios,
   ...loaderScenarios.filter((s) => s.slug !== "offline"),
+  ...adsScenarios,
+  ...settingsScenarios,
   ...siteScenarios,
   ...soundScenarios,
   ...contentScenarios,

@@ -13,6 +13,7 @@ const CLIPS = {
   correct: 0.6,
   error: 0.35,
   social_media_reward: 0.7,
+  music: 24,
 };
 
 export const scenarios = [

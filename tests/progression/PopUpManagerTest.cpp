@@ -104,7 +104,7 @@ TEST_F(PopUpManagerTest, IdsWithoutALookCreateNothing) {
   popUps->OpenNotificationPopUp();
   popUps->OpenRateUs(0);
   popUps->OpenLevelUnlocked(nullptr);
-  EXPECT_EQ(popUps->OpenLanguagesPopup(), nullptr);
+  EXPECT_EQ(popUps->OpenUserNamePopUp(), nullptr);
   EXPECT_EQ(popUps->openPopUpsCounter, 0);
   EXPECT_EQ(popUps->popUpParent->ChildCount(), 0u);
 

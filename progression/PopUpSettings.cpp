@@ -1,0 +1,191 @@
+#include "progression/PopUpSettings.h"
+
+#include "content/GameData.h"
+#include "platform/IClipboard.h"
+#include "platform/IDevice.h"
+#include "platform/Node.h"
+#include "platform/Platform.h"
+#include "presentation/MusicBackround.h"
+#include "presentation/SoundController.h"
+#include "presentation/Utilities.h"
+#include "progression/PopUpLanguages.h"
+#include "progression/PopUpManager.h"
+
+namespace marbleth {
+
+const LanguageTexts PopUpSettings::settings_high_contrast = {
+    "HIGH CONTRAST",  "CONTRASTE ÉLEVÉ",  "HOHER KONTRAST",   "ALTO CONTRASTE",
+    "ALTO CONTRASTE", "ВЫСОКИЙ КОНТРАСТ", "WYSOKI KONTRAST",  "ALTO CONTRASTO",
+    "ניגודיות גבוהה", "تباين عال",        "ハイコントラスト", "KONTRAS TINGGI"};
+
+namespace {
+
+void LocalizeNode(Node* node, const LanguageTexts& key) {
+  if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
+}
+
+void SetIcon(Node* icon, const std::string& sprite) {
+  if (icon && icon->text()) icon->text()->SetText("<sprite name=\"" + sprite + "\">");
+}
+
+PopUpManager* Manager() {
+  return PopUpManager::Instance;
+}
+
+}  // namespace
+
+void PopUpSettings::Start() {
+  PopUp::Start();
+  LocalizeTexts();
+  if (version && version->text()) {
+    std::string label = "V";
+    if (const IDevice* device = Platform::Get().device) label += device->AppVersion();
+    version->text()->SetText(label);
+  }
+  ShowSwitches();
+  Wire(soundButton, &PopUpSettings::SoundSwitch);
+  Wire(musicButton, &PopUpSettings::MusicSwitch);
+  Wire(vibrationButton, &PopUpSettings::VibrationSwitch);
+  Wire(highContrastButton, &PopUpSettings::HighContrastSwitch);
+  Wire(chooseLanguageButton, &PopUpSettings::ChooseLanguage);
+  Wire(chooseCountry, &PopUpSettings::ChooseCountry);
+  Wire(statisticsButton, &PopUpSettings::OpenStatistics);
+  Wire(resetGameButton, &PopUpSettings::OpenResetGame);
+  Wire(rateUsButton, &PopUpSettings::OpenRateUs);
+  Wire(termsButton, &PopUpSettings::OpenTermsOfUse);
+  Wire(privacyButton, &PopUpSettings::OpenPrivacyPolicy);
+  Wire(versionButton, &PopUpSettings::VersionClick);
+}
+
+void PopUpSettings::LocalizeTexts() {
+  LocalizeNode(settings_title, Languagecontroller::settings_title);
+  LocalizeNode(settings_reset_game, Languagecontroller::settings_reset_game);
+  LocalizeNode(settings_statistics, Languagecontroller::settings_statistics);
+  LocalizeNode(settings_privacy_policy, Languagecontroller::settings_privacy_policy);
+  LocalizeNode(settings_terms_of_use, Languagecontroller::settings_terms_of_use);
+  LocalizeNode(chooseCountryText, Languagecontroller::choose_country_title);
+  LocalizeNode(choose_language_title, Languagecontroller::choose_language_title);
+  LocalizeNode(rate_us, Languagecontroller::rate_us_settings);
+  LocalizeNode(highContrastText, settings_high_contrast);
+}
+
+void PopUpSettings::Wire(Node* button, void (PopUpSettings::*action)()) {
+  if (button && button->button())
+    button->button()->AddListener([this, action] { (this->*action)(); });
+}
+
+void PopUpSettings::ShowSwitches() {
+  const GameData& data = GameData::Instance();
+  ShowSwitch(soundImage, soundIconImage, data.isSoundOn, soundOn, soundOff);
+  ShowSwitch(musicImage, musicIconImage, data.isMusicOn, musicOn, musicOff);
+  ShowSwitch(vibrationImage, vibrationIconImage, data.isVibrationOn, vibrationOn, vibrationOff);
+  ShowSwitch(highContrastImage, highContrastIconImage, data.highContrast, highContrastOn,
+             highContrastOff);
+}
+
+void PopUpSettings::ShowSwitch(Node* track, Node* icon, bool on, const std::string& onIcon,
+                               const std::string& offIcon) {
+  if (track) {
+    if (Image* face = track->image()) face->SetColor(on ? onButton : OffButton);
+    if (Node* knob = track->ChildCount() > 0 ? track->Child(0) : nullptr) {
+      const float x = (track->sizeDelta().x - knob->sizeDelta().x) / 2 - 8;
+      knob->SetAnchoredPosition({on ? x : -x, 0});
+    }
+  }
+  SetIcon(icon, on ? onIcon : offIcon);
+}
+
+// ---------------------------------------------------------------- switches
+
+void PopUpSettings::SoundSwitch() {
+  GameData& data = GameData::Instance();
+  if (data.isSoundOn) {
+    // The click first: once sound is off it would not play.
+    SoundController::PlaySound("click");
+    data.isSoundOn = false;
+  } else {
+    // No click: it would sound before the switch is on.
+    data.isSoundOn = true;
+  }
+  ShowSwitch(soundImage, soundIconImage, data.isSoundOn, soundOn, soundOff);
+}
+
+void PopUpSettings::MusicSwitch() {
+  GameData& data = GameData::Instance();
+  if (data.isMusicOn) {
+    SoundController::PlaySound("click");
+    data.isMusicOn = false;
+    if (MusicBackround::instance) MusicBackround::instance->StopMusic();
+  } else {
+    data.isMusicOn = true;
+    if (MusicBackround::instance) MusicBackround::instance->PlayMusic();
+  }
+  ShowSwitch(musicImage, musicIconImage, data.isMusicOn, musicOn, musicOff);
+}
+
+void PopUpSettings::VibrationSwitch() {
+  SoundController::PlaySound("click");
+  GameData& data = GameData::Instance();
+  data.isVibrationOn = !data.isVibrationOn;
+  ShowSwitch(vibrationImage, vibrationIconImage, data.isVibrationOn, vibrationOn, vibrationOff);
+}
+
+void PopUpSettings::HighContrastSwitch() {
+  SoundController::PlaySound("click");
+  GameData& data = GameData::Instance();
+  data.highContrast = !data.highContrast;
+  ShowSwitch(highContrastImage, highContrastIconImage, data.highContrast, highContrastOn,
+             highContrastOff);
+}
+
+// ---------------------------------------------------------------- other pop-ups
+
+void PopUpSettings::ChooseLanguage() {
+  if (PopUpManager* manager = Manager()) manager->OpenChangeLanguagePopUp();
+  ClosePopUp();
+}
+
+void PopUpSettings::ChooseCountry() {
+  if (PopUpManager* manager = Manager()) {
+    if (PopUp* popUp = manager->OpenLanguagesPopup()) {
+      popUp->canClosePopUp = true;
+      if (auto* languages = dynamic_cast<PopUpLanguages*>(popUp)) languages->isFromSettings = true;
+    }
+  }
+  ClosePopUp();
+}
+
+void PopUpSettings::OpenStatistics() {
+  if (PopUpManager* manager = Manager()) manager->OpenStatisticsPopup();
+  ClosePopUp();
+}
+
+void PopUpSettings::OpenResetGame() {
+  if (PopUpManager* manager = Manager()) manager->OpenResetGamePopup();
+  ClosePopUp();
+}
+
+void PopUpSettings::OpenRateUs() {
+  if (PopUpManager* manager = Manager()) manager->OpenRateUs(0);
+  ClosePopUp();
+}
+
+void PopUpSettings::OpenTermsOfUse() {
+  SoundController::PlaySound("click");
+  Utilities::OpenTermOfUse();
+}
+
+void PopUpSettings::OpenPrivacyPolicy() {
+  SoundController::PlaySound("click");
+  Utilities::OpenPrivacyPolicy();
+}
+
+void PopUpSettings::VersionClick() {
+  if (!fetchPushToken) return;
+  fetchPushToken([](const std::string& token) {
+    if (token.empty()) return;
+    if (IClipboard* clipboard = Platform::Get().clipboard) clipboard->SetText(token);
+  });
+}
+
+}  // namespace marbleth

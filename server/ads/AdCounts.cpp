@@ -1,0 +1,93 @@
+#include "server/ads/AdCounts.h"
+
+#include <ctime>
+
+#include "server/Statement.h"
+
+namespace marbleth {
+
+namespace {
+
+const std::vector<std::vector<const char*>>& SchemaSteps() {
+  static const std::vector<std::vector<const char*>> steps{
+      {
+          "CREATE TABLE ad_counts ("
+          " ad TEXT NOT NULL, day TEXT NOT NULL,"
+          " impressions INTEGER NOT NULL DEFAULT 0, completions INTEGER NOT NULL DEFAULT 0,"
+          " PRIMARY KEY (ad, day)) WITHOUT ROWID",
+          "CREATE TABLE ad_paid (ad TEXT PRIMARY KEY NOT NULL, micros INTEGER NOT NULL)"
+          " WITHOUT ROWID",
+      },
+  };
+  return steps;
+}
+
+}  // namespace
+
+AdCounts::AdCounts(Database& database) : access_(database) {
+  access_.EnsureSchema("ads", SchemaSteps());
+}
+
+void AdCounts::Count(const std::string& ad, const std::string& day, Event event) {
+  const char* sql = event == Event::Impression
+                        ? "INSERT INTO ad_counts (ad, day, impressions) VALUES (?1, ?2, 1)"
+                          " ON CONFLICT (ad, day) DO UPDATE SET impressions = impressions + 1"
+                        : "INSERT INTO ad_counts (ad, day, completions) VALUES (?1, ?2, 1)"
+                          " ON CONFLICT (ad, day) DO UPDATE SET completions = completions + 1";
+  access_.Run([&](sqlite3* db) { Statement(db, sql).Bind(1, ad).Bind(2, day).Run(); });
+}
+
+std::vector<AdCounts::Row> AdCounts::Rows() {
+  return access_.Run([](sqlite3* db) {
+    std::vector<Row> rows;
+    Statement query(db, "SELECT day, ad, impressions, completions FROM ad_counts ORDER BY day, ad");
+    while (query.Step()) {
+      rows.push_back(
+          Row{query.ColumnText(0), query.ColumnText(1), query.ColumnInt(2), query.ColumnInt(3)});
+    }
+    return rows;
+  });
+}
+
+std::int64_t AdCounts::PaidMicros(const std::string& ad) {
+  return access_.Run([&](sqlite3* db) {
+    Statement query(db, "SELECT micros FROM ad_paid WHERE ad = ?1");
+    query.Bind(1, ad);
+    return query.Step() ? query.ColumnInt(0) : std::int64_t{0};
+  });
+}
+
+void AdCounts::SetPaidMicros(const std::string& ad, std::int64_t micros) {
+  access_.Run([&](sqlite3* db) {
+    if (micros == 0) {
+      Statement(db, "DELETE FROM ad_paid WHERE ad = ?1").Bind(1, ad).Run();
+      return;
+    }
+    Statement(db,
+              "INSERT INTO ad_paid (ad, micros) VALUES (?1, ?2)"
+              " ON CONFLICT (ad) DO UPDATE SET micros = excluded.micros")
+        .Bind(1, ad)
+        .Bind(2, micros)
+        .Run();
+  });
+}
+
+std::vector<std::pair<std::string, std::int64_t>> AdCounts::PaidValues() {
+  return access_.Run([](sqlite3* db) {
+    std::vector<std::pair<std::string, std::int64_t>> values;
+    Statement query(db, "SELECT ad, micros FROM ad_paid ORDER BY ad");
+    while (query.Step()) values.emplace_back(query.ColumnText(0), query.ColumnInt(1));
+    return values;
+  });
+}
+
+std::string AdCounts::UtcDay(std::int64_t unixSeconds) {
+  const auto t = static_cast<std::time_t>(unixSeconds);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
+  return text;
+}
+
+}  // namespace marbleth

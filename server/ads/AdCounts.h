@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "server/Database.h"
+#include "server/storage/SqliteAccess.h"
+
+namespace marbleth {
+
+// Impressions and completions of the house adverts per advert and UTC day,
+// and the value an operator gives an advert (paid micro-units, 0 unless
+// set), in the server's SQLite file (tables ad_counts and ad_paid, version
+// "schema.ads"). Thread-safe; storage failures throw StorageError.
+class AdCounts {
+ public:
+  enum class Event { Impression, Completion };
+  struct Row {
+    std::string day;  // "2026-12-24"
+    std::string ad;
+    std::int64_t impressions = 0;
+    std::int64_t completions = 0;
+  };
+
+  explicit AdCounts(Database& database);
+
+  void Count(const std::string& ad, const std::string& day, Event event);
+  // Every counted advert and day, oldest day first, then by advert.
+  std::vector<Row> Rows();
+
+  std::int64_t PaidMicros(const std::string& ad);
+  // 0 removes the advert's value.
+  void SetPaidMicros(const std::string& ad, std::int64_t micros);
+  // Adverts with a value, by id.
+  std::vector<std::pair<std::string, std::int64_t>> PaidValues();
+
+  // "YYYY-MM-DD" of the UTC day of `unixSeconds`.
+  static std::string UtcDay(std::int64_t unixSeconds);
+
+ private:
+  SqliteAccess access_;
+};
+
+}  // namespace marbleth
