@@ -53,14 +53,12 @@ void AdNetworkController::AtEndOfFrame(Guard guard, void (AdNetworkController::*
 
 void AdNetworkController::PauseForAd() {
   if (pausedForAd_) return;
-  pausedForAd_ = true;
-  Engine::Get().ApplicationPause(true);
+  pausedForAd_ = true;  // the platform pauses the game while its ad is on screen
 }
 
 void AdNetworkController::ResumeAfterAd() {
   if (!pausedForAd_) return;
   pausedForAd_ = false;
-  Engine::Get().ApplicationPause(false);
 }
 
 void AdNetworkController::BookRevenue(double micros) {

@@ -19,10 +19,10 @@ namespace marbleth {
 // only requests the next one. Paid events arrive in micro-units and are
 // added, in currency units, to both revenue totals.
 //
-// While an ad is on screen the game is paused as when it goes to the
-// background (every behaviour's OnApplicationPause(true): music, timers,
-// the save); the close or the failed show resumes it, and GameHelper's
-// pauseFromAds makes that resume skip the time fetch.
+// While an ad is on screen the platform pauses the game as when it goes to
+// the background (the web app stops frames and calls the pause hooks);
+// GameHelper's pauseFromAds, set before each show, makes that resume skip
+// the time fetch.
 class AdNetworkController : public Behaviour {
  public:
   static inline AdNetworkController* instance = nullptr;
@@ -50,7 +50,7 @@ class AdNetworkController : public Behaviour {
   bool ShowInterstitialAd(std::function<void()> onReward);
 
   bool rewardedLoaded() const { return rewardedLoaded_; }
-  // An ad is on screen and the game paused for it.
+  // An ad is on screen (shown, not yet closed or failed).
   bool isShowingAd() const { return pausedForAd_; }
   bool interstitialLoaded() const { return interstitialLoaded_; }
 
