@@ -21,6 +21,7 @@ import { chromium, devices } from "playwright-core";
 
 import { scenarios as adsScenarios } from "./ads.test.mjs";
 import { scenarios as contentScenarios } from "./content.test.mjs";
+import { scenarios as gameplayScenarios } from "./gameplay.test.mjs";
 import { scenarios as levelmapScenarios } from "./levelmap.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
 import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
@@ -42,6 +43,7 @@ const allScenarios = [
   ...siteScenarios,
   ...soundScenarios,
   ...contentScenarios,
+  ...gameplayScenarios,
   ...offline,
 ];
 
