@@ -11,10 +11,13 @@ enum class AdKind { Rewarded, Interstitial };
 // failed event).
 struct AdCallbacks {
   std::function<void()> onLoaded;
+  // The load failed; after Show, the show failed (the ad is used up).
   std::function<void(const std::string& error)> onFailed;
   std::function<void()> onShown;   // the advert is on screen (the game is paused under it)
   std::function<void()> onReward;  // rewarded only: the player earned the reward
   std::function<void()> onClosed;
+  // The ad earned revenue: `value` in micro-units of the currency
+  // (1,000,000 = one unit).
   std::function<void(double value)> onPaid;
 };
 

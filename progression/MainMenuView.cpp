@@ -14,7 +14,9 @@
 #include "progression/PopUpView.h"
 #include "rewards/AdNetworkController.h"
 #include "rewards/CoinController.h"
+#include "rewards/LuckyWheelView.h"
 #include "rewards/StarController.h"
+#include "rewards/WatchVideoView.h"
 
 namespace marbleth {
 
@@ -143,6 +145,8 @@ std::string MainMenuView::ScreenSlotName(int screen) {
 void MainMenuView::RegisterTemplates() {
   Engine& engine = Engine::Get();
   engine.RegisterTemplate(PopUpView::kNoInternetTemplate, &PopUpView::BuildNoInternet);
+  LuckyWheelView::RegisterTemplates();
+  WatchVideoView::RegisterTemplates();
   PopUpSettingsView::RegisterTemplates();
   engine.RegisterTemplate(kFlyingCoinTemplate, [](Node* parent) {
     return BuildFlyingPicture(parent, "flyingCoin", "1FA99");
@@ -189,6 +193,16 @@ void MainMenuView::BuildScene(Node* sceneRoot) {
     menu->SoundClick();
     if (PopUpManager::Instance) PopUpManager::Instance->OpenSettingsPopup();
   });
+  // The wheel's entry shows whether a free spin waits: the level map's own
+  // entry when its look has one, else a button on the level map's bar.
+  Node* levels = menu->gameScreens[static_cast<size_t>(Screens::levels)];
+  if (Node* entry = levels->FindDeep("luckyWheelEntry")) {
+    LuckyWheelView::AddEntryBadge(entry);
+  } else {
+    Node* wheelButton = LuckyWheelView::BuildEntryButton(menu->topBarSettings);
+    wheelButton->SetFixed({0, 0.5f}, wheelButton->sizeDelta(),
+                          {2 * MenuLook::kGap + MenuLook::kTouchTarget, 0});
+  }
   menu->topBarBack = BuildTopBarButton(header, "topBarBack", "backButton", "2B05-FE0F");
   menu->topBarBack->Find("backButton")->button()->AddListener([menu] {
     menu->SoundClick();

@@ -51,6 +51,16 @@ void AdNetworkController::AtEndOfFrame(Guard guard, void (AdNetworkController::*
   });
 }
 
+void AdNetworkController::PauseForAd() {
+  if (pausedForAd_) return;
+  pausedForAd_ = true;  // the platform pauses the game while its ad is on screen
+}
+
+void AdNetworkController::ResumeAfterAd() {
+  if (!pausedForAd_) return;
+  pausedForAd_ = false;
+}
+
 void AdNetworkController::BookRevenue(double micros) {
   GameData& data = GameData::Instance();
   const float units = static_cast<float>(micros / kMicrosPerUnit);
@@ -84,9 +94,10 @@ void AdNetworkController::RequestRewarded() {
   callbacks.onFailed = [guard](const std::string&) {
     AdNetworkController* self = Alive(guard);
     if (!self) return;
-    if (self->showingRewarded_) {
+    if (self->showingRewarded_) {  // the show failed
       self->showingRewarded_ = false;
       self->onRewarded_ = nullptr;
+      self->ResumeAfterAd();
       AtEndOfFrame(guard, &AdNetworkController::RequestRewarded);
       return;
     }
@@ -106,6 +117,7 @@ void AdNetworkController::RequestRewarded() {
     if (!self || !self->showingRewarded_) return;
     self->showingRewarded_ = false;
     self->onRewarded_ = nullptr;  // closed without earning: nothing
+    self->ResumeAfterAd();
     AtEndOfFrame(guard, &AdNetworkController::VideoClosed);
   };
   callbacks.onPaid = [](double micros) { BookRevenue(micros); };
@@ -132,6 +144,7 @@ bool AdNetworkController::ShowRewardedAd(std::function<void()> onReward) {
   onRewarded_ = std::move(onReward);
   rewardedLoaded_ = false;
   showingRewarded_ = true;
+  PauseForAd();
   ads->Show(AdKind::Rewarded);
   return true;
 }
@@ -150,9 +163,10 @@ void AdNetworkController::RequestInterstitial() {
   callbacks.onFailed = [guard](const std::string&) {
     AdNetworkController* self = Alive(guard);
     if (!self) return;
-    if (self->showingInterstitial_) {
+    if (self->showingInterstitial_) {  // the show failed
       self->showingInterstitial_ = false;
       self->onInterstitialClosed_ = nullptr;
+      self->ResumeAfterAd();
       AtEndOfFrame(guard, &AdNetworkController::RequestInterstitial);
       return;
     }
@@ -166,6 +180,7 @@ void AdNetworkController::RequestInterstitial() {
     auto reward = std::move(self->onInterstitialClosed_);
     self->onInterstitialClosed_ = nullptr;
     if (reward) reward();
+    self->ResumeAfterAd();
     AtEndOfFrame(guard, &AdNetworkController::InterstitialClosed);
   };
   callbacks.onPaid = [](double micros) { BookRevenue(micros); };
@@ -193,6 +208,7 @@ bool AdNetworkController::ShowInterstitialAd(std::function<void()> onReward) {
   onInterstitialClosed_ = std::move(onReward);
   interstitialLoaded_ = false;
   showingInterstitial_ = true;
+  PauseForAd();
   ads->Show(AdKind::Interstitial);
   return true;
 }

@@ -18,6 +18,11 @@ namespace marbleth {
 // (with the first-time events) and the next one requested; a failed show
 // only requests the next one. Paid events arrive in micro-units and are
 // added, in currency units, to both revenue totals.
+//
+// While an ad is on screen the platform pauses the game as when it goes to
+// the background (the web app stops frames and calls the pause hooks);
+// GameHelper's pauseFromAds, set before each show, makes that resume skip
+// the time fetch.
 class AdNetworkController : public Behaviour {
  public:
   static inline AdNetworkController* instance = nullptr;
@@ -45,6 +50,8 @@ class AdNetworkController : public Behaviour {
   bool ShowInterstitialAd(std::function<void()> onReward);
 
   bool rewardedLoaded() const { return rewardedLoaded_; }
+  // An ad is on screen (shown, not yet closed or failed).
+  bool isShowingAd() const { return pausedForAd_; }
   bool interstitialLoaded() const { return interstitialLoaded_; }
 
  private:
@@ -54,11 +61,14 @@ class AdNetworkController : public Behaviour {
   static void BookRevenue(double micros);
   void VideoClosed();
   void InterstitialClosed();
+  void PauseForAd();
+  void ResumeAfterAd();
 
   bool rewardedLoaded_ = false;
   bool interstitialLoaded_ = false;
   bool showingRewarded_ = false;
   bool showingInterstitial_ = false;
+  bool pausedForAd_ = false;
   std::function<void()> onRewarded_;
   std::function<void()> onInterstitialClosed_;
   std::shared_ptr<AdNetworkController*> self_;  // ad callbacks hold it weakly

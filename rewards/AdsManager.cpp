@@ -1,5 +1,6 @@
 #include "rewards/AdsManager.h"
 
+#include "online/EventLog.h"
 #include "progression/PopUpManager.h"
 #include "rewards/AdNetworkController.h"
 
@@ -15,6 +16,10 @@ void AdsManager::ShowRewardedAd(std::function<void()> onReward, std::function<vo
     return;
   }
   if (network && network->ShowInterstitialAd(std::move(onReward))) rewardedNotWorkCount = 0;
+}
+
+void AdsManager::LogRewardedFinish(const std::string& from) {
+  EventLog::Log(kRewardedFinishEvent, {{"from", from}});
 }
 
 }  // namespace marbleth

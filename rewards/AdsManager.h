@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 namespace marbleth {
 
@@ -9,13 +10,18 @@ namespace marbleth {
 // closed, and counting the failures from 0 again), or, with none loaded,
 // the request ends silently.
 //
-// `onReward` runs in the frame the network reports the reward; callers
-// grant at that frame's end.
+// `onReward` runs in the frame the network reports the reward (closing a
+// video early never runs it); callers grant at that frame's end.
 class AdsManager {
  public:
+  static constexpr const char* kRewardedFinishEvent = "admob_rewarded_finish";
   static inline int rewardedNotWorkCount = 0;  // no-video requests since the last fallback
 
   static void ShowRewardedAd(std::function<void()> onReward, std::function<void()> onNoVideo = {});
+  // "admob_rewarded_finish" for a video that paid out; `from` names the
+  // feature ("wheel", "video_popup", "heart_popup", "gameplay",
+  // "level_completed").
+  static void LogRewardedFinish(const std::string& from);
 };
 
 }  // namespace marbleth

@@ -42,14 +42,31 @@ void RecordingAds::Show(AdKind kind) {
     return;
   }
   loaded_[s] = false;
+  if (showFails_) {
+    Engine::Get().Post([cb] {
+      if (cb.onFailed) cb.onFailed("show failed");
+    });
+    return;
+  }
   shown_.push_back(kind);
   bool reward = rewarding_ && kind == AdKind::Rewarded;
   double value = paidValue_;
-  Engine::Get().Post([cb, reward, value] {
+  auto end = [cb, reward, value] {
     if (cb.onPaid) cb.onPaid(value);
     if (reward && cb.onReward) cb.onReward();
     if (cb.onClosed) cb.onClosed();
-  });
+  };
+  if (holdOpen_) {
+    pending_ = end;
+    return;
+  }
+  Engine::Get().Post(end);
+}
+
+void RecordingAds::FinishShow() {
+  if (!pending_) return;
+  Engine::Get().Post(std::move(pending_));
+  pending_ = nullptr;
 }
 
 }  // namespace marbleth

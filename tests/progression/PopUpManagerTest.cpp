@@ -98,10 +98,10 @@ TEST_F(PopUpManagerTest, ClosingSwallowsEveryTouchClicksAndCountsOnce) {
 }
 
 TEST_F(PopUpManagerTest, IdsWithoutALookCreateNothing) {
-  EXPECT_EQ(popUps->Show("watch_video"), nullptr);
+  EXPECT_EQ(popUps->Show("quit_champion"), nullptr);
   EXPECT_EQ(popUps->Show("Settings"), nullptr) << "ids are case-sensitive";
   EXPECT_EQ(popUps->Show("unknown"), nullptr);
-  popUps->OpenNoAds();
+  popUps->OpenNotificationPopUp();
   popUps->OpenRateUs(0);
   popUps->OpenLevelUnlocked(nullptr);
   EXPECT_EQ(popUps->OpenUserNamePopUp(), nullptr);

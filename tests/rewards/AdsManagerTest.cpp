@@ -143,5 +143,61 @@ TEST_F(AdsManagerTest, FailedLoadsAreReportedFromGeneral) {
             (EventParameters{{"from", "general"}, {"language", "en"}, {"database", "data_en"}}));
 }
 
+TEST_F(AdsManagerTest, TheResumeAfterAnAdvertTellsTheOldTimeWithoutAFetch) {
+  StartNetwork(true);
+  int told = 0;
+  GameHelper::Instance()->isStartSessionMainMenu = true;
+  GameHelper::Instance()->takeInternetTime.Add([&] { ++told; });
+  ads().SetHoldOpen(true);
+  AdsManager::ShowRewardedAd([this] { ++rewards; });
+  EXPECT_TRUE(network->isShowingAd());
+  driver.engine().ApplicationPause(true);  // the platform pauses while the ad shows
+  driver.StepFrames(5);
+  EXPECT_EQ(rewards, 0);
+
+  const size_t requests = driver.platform().http.requests().size();
+  ads().FinishShow();
+  driver.StepFrames(1);
+  driver.engine().ApplicationPause(false);
+  driver.StepFrames(2);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_FALSE(network->isShowingAd());
+  EXPECT_FALSE(GameHelper::Instance()->pauseFromAds);
+  EXPECT_EQ(told, 1) << "the old time is told again";
+  EXPECT_EQ(driver.platform().http.requests().size(), requests) << "and no new one is fetched";
+}
+
+TEST_F(AdsManagerTest, AFailedShowGrantsNothingResumesAndLoadsTheNextOne) {
+  StartNetwork(true);
+  ads().SetShowFails(true);
+  const int loads = ads().loadCount();
+  Request();
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(noVideo, 0) << "the video was there; its show failed";
+  EXPECT_FALSE(network->isShowingAd());
+  EXPECT_EQ(ads().loadCount(), loads + 1);
+  EXPECT_EQ(GameData::Instance().rewardedCounter, 0) << "a failed show is not a closed video";
+  ads().SetShowFails(false);
+  Request();
+  EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(AdsManagerTest, TheFullScreenStandInPaysAgainAfterTwoMoreMisses) {
+  StartNetwork(false);
+  for (int round = 0; round < 2; ++round) {
+    // Only a full-screen advert fills.
+    ads().SetFill(true);
+    network->RequestInterstitial();
+    driver.StepFrames(2);
+    ads().SetFill(false);
+    Request();
+    Request();
+    EXPECT_EQ(noVideo, 2 * (round + 1));
+    Request();  // the third miss
+    EXPECT_EQ(rewards, round + 1) << round;
+    EXPECT_EQ(AdsManager::rewardedNotWorkCount, 0);
+  }
+}
+
 }  // namespace
 }  // namespace marbleth
