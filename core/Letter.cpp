@@ -1,5 +1,6 @@
 #include "core/Letter.h"
 
+#include "content/GameData.h"
 #include "core/Gameplay.h"
 #include "core/GameplayStubs.h"
 #include "platform/Button.h"
@@ -82,11 +83,16 @@ void Letter::SetTileIndex(int index) {
 
 void Letter::RefreshState() {
   const ColorLetterState state = letterColorLetterState;
+  // The high-contrast setting swaps green and yellow for blue and orange,
+  // which stay apart for players who cannot tell green from yellow.
+  const GameData* record = GameData::InstanceIfCreated();
+  const bool highContrast = record != nullptr && record->highContrast;
   if (image != nullptr) {
-    image->SetColor(state == ColorLetterState::green     ? greenColor
-                    : state == ColorLetterState::yellow  ? yellowColor
-                    : state == ColorLetterState::disable ? disableColor
-                                                         : keyColor);
+    image->SetColor(
+        state == ColorLetterState::green     ? (highContrast ? kHighContrastGreen : greenColor)
+        : state == ColorLetterState::yellow  ? (highContrast ? kHighContrastYellow : yellowColor)
+        : state == ColorLetterState::disable ? disableColor
+                                             : keyColor);
   }
   if (label != nullptr) {
     label->SetColor(state == ColorLetterState::disable ? disableTextColor : keyTextColor);

@@ -41,6 +41,9 @@ class Letter : public Behaviour {
   Color yellowColor = Color::Hex(0xF2A93B);
   Color disableColor = Color::Hex(0x5B5E7A);
   Color disableTextColor = Color::Hex(0x9A9CB8);
+  // Right place and elsewhere with the high-contrast setting on.
+  static inline const Color kHighContrastGreen = Color::Hex(0x3D7DFF);
+  static inline const Color kHighContrastYellow = Color::Hex(0xFF8A00);
 
   // A fresh white key in its cell: index, character, pressable.
   void CreateLetter(int currentIndex, const std::string& text);
