@@ -255,8 +255,9 @@ export const scenarios = [
         await page.goto(baseUrl + "/");
         await until(() => shown(page, '[data-name="AcceptPanel"]'), SECONDS, "the terms view");
         await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
-        await until(() => shown(page, '[data-name="LanguageChoice"]'), 5, "the language choice");
+        await until(() => shown(page, '[data-name="PopUpLanguages"]'), 5, "the language choice");
         await page.getByRole("button", { name: "English" }).tap();
+        await page.getByRole("button", { name: "OK", exact: true }).tap();
         const openQuestion = async (index) => {
           await until(() => shown(page, '[data-name="levelMap"]'), SECONDS, "the level map");
           const level = await until(() => page.evaluate(() => {
