@@ -77,7 +77,9 @@ void BuildCodeParts(Node* content, PopUpTransfer* popUp) {
   Node* inputNode = field->CreateChild("codeInput");
   inputNode->SetStretch(MenuLook::kGap, MenuLook::kGap, 0, 0);
   TextInput* input = inputNode->AddTextInput();
-  input->SetCharacterLimit(static_cast<int>(BackupClient::kCodeLength));
+  // Room for dashes, spaces and look-alikes, which the pop-up takes out
+  // before cutting to the code's length.
+  input->SetCharacterLimit(static_cast<int>(2 * BackupClient::kCodeLength));
   input->SetFilter(TextInputFilter::LettersDigits);
   input->SetEndEditCase(TextCase::Upper);
   input->SetFontSize(96);
