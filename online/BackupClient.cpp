@@ -22,8 +22,8 @@ std::string DeviceId() {
   return device ? device->DeviceId() : std::string();
 }
 
-HttpRequest MakeRequest(const std::string& path, std::string body, bool withIdentity) {
-  HttpRequest request;
+HttpCall MakeRequest(const std::string& path, std::string body, bool withIdentity) {
+  HttpCall request;
   request.method = "POST";
   request.url = GameHelper::ServiceUrl(path);
   request.body = std::move(body);
@@ -36,16 +36,16 @@ HttpRequest MakeRequest(const std::string& path, std::string body, bool withIden
   return request;
 }
 
-void Send(const HttpRequest& request, IHttp::Callback done) {
+void Send(const HttpCall& request, IHttp::Callback done) {
   IHttp* http = Platform::Get().http;
   if (!http) {
-    Engine::Get().Post([done = std::move(done)] { done(HttpResponse{}); });
+    Engine::Get().Post([done = std::move(done)] { done(HttpResult{}); });
     return;
   }
   http->Send(request, std::move(done));
 }
 
-BackupClient::Failure FailureOf(const HttpResponse& response) {
+BackupClient::Failure FailureOf(const HttpResult& response) {
   using Failure = BackupClient::Failure;
   if (response.status == 0) return Failure::NoConnection;
   if (response.status == 404) return Failure::WrongCode;
@@ -84,12 +84,11 @@ bool BackupClient::HasIdentity() {
 
 void BackupClient::Upload(const std::string& body, std::function<void(bool ok)> done) {
   Send(MakeRequest("/backup", body, true),
-       [done = std::move(done)](const HttpResponse& response) { done(response.Ok()); });
+       [done = std::move(done)](const HttpResult& response) { done(response.Ok()); });
 }
 
 void BackupClient::RequestCode(std::function<void(const std::string&, Failure)> done) {
-  Send(MakeRequest("/backup/code", "", true), [done =
-                                                   std::move(done)](const HttpResponse& response) {
+  Send(MakeRequest("/backup/code", "", true), [done = std::move(done)](const HttpResult& response) {
     if (!response.Ok()) {
       done("", response.status == 0 ? Failure::NoConnection : Failure::Other);
       return;
@@ -109,7 +108,7 @@ void BackupClient::Redeem(const std::string& code,
                           std::function<void(const nlohmann::ordered_json&, Failure)> done) {
   const std::string body = nlohmann::json{{"code", code}}.dump();
   Send(MakeRequest("/backup/redeem", body, false),
-       [done = std::move(done)](const HttpResponse& response) {
+       [done = std::move(done)](const HttpResult& response) {
          if (!response.Ok()) {
            done(nlohmann::ordered_json(), FailureOf(response));
            return;

@@ -85,9 +85,9 @@ class BackupTransferTest : public MainMenuFixture {
 };
 
 // The requests whose URL is exactly `url`.
-std::vector<HttpRequest> RequestsTo(const ScriptedHttp& http, const std::string& url) {
-  std::vector<HttpRequest> found;
-  for (const HttpRequest& r : http.requests()) {
+std::vector<HttpCall> RequestsTo(const ScriptedHttp& http, const std::string& url) {
+  std::vector<HttpCall> found;
+  for (const HttpCall& r : http.requests()) {
     if (r.url == url) found.push_back(r);
   }
   return found;
@@ -108,7 +108,7 @@ TEST_F(BackupTransferTest, SavingUploadsAtMostOnceAMinuteWithTheNewestRecords) {
   http().Answer(backupUrl, 200, R"({"stored":true})");
   saves->SaveData();
   ASSERT_EQ(CountExactly(http(), backupUrl), 1u);
-  const HttpRequest first = RequestsTo(http(), backupUrl).back();
+  const HttpCall first = RequestsTo(http(), backupUrl).back();
   EXPECT_EQ(first.method, "POST");
   EXPECT_EQ(first.headers.at("X-Marbleth-Device-Id"), driver.platform().device.deviceId);
   EXPECT_EQ(first.headers.at("X-Marbleth-Device-Secret"), DeviceIdentity::DeviceSecret());
@@ -141,7 +141,7 @@ TEST_F(BackupTransferTest, AFailedUploadIsTriedAgainAMinuteLater) {
   driver.Advance(60);
   EXPECT_EQ(CountExactly(http(), backupUrl), 2u);
   EXPECT_FALSE(uploader->HasPending());
-  const std::vector<HttpRequest> tries = RequestsTo(http(), backupUrl);
+  const std::vector<HttpCall> tries = RequestsTo(http(), backupUrl);
   EXPECT_TRUE(tries[1].body == tries[0].body) << "the same records again";
 }
 
