@@ -1,5 +1,6 @@
 #include "online/BackupUploader.h"
 
+#include "content/GameData.h"
 #include "online/BackupClient.h"
 #include "platform/Engine.h"
 #include "platform/IClock.h"
@@ -45,6 +46,10 @@ void BackupUploader::Update(float /*dt*/) {
 }
 
 void BackupUploader::OnRecordsSaved(const SaveManager::SavedRecords& records) {
+  // Nothing leaves the device before the player has accepted the terms and
+  // has a game (the first start's records).
+  const GameData& data = GameData::Instance();
+  if (data.isFirstEnter && data.levelsDataBase.empty()) return;
   std::optional<std::string> body = BackupClient::BodyOf(records);
   if (!body) return;
   pending_ = std::move(body);

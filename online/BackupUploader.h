@@ -15,7 +15,8 @@ namespace marbleth {
 // store writes them all (going to the background, quitting, prize points),
 // at most once a minute: records saved sooner wait, newest first, and go
 // out when the minute is up. A failed upload keeps its records for the next
-// try a minute later, unless newer ones have come. Nothing here waits: the
+// try a minute later, unless newer ones have come. A first start that has
+// no game yet (terms not accepted) sends nothing. Nothing here waits: the
 // request runs in the background and play goes on.
 //
 // One per run, on the long-lived objects; the first copy to wake becomes

@@ -130,6 +130,17 @@ TEST_F(BackupTransferTest, SavingUploadsAtMostOnceAMinuteWithTheNewestRecords) {
   EXPECT_EQ(CountExactly(http(), backupUrl), 2u) << "nothing new, nothing sent";
 }
 
+TEST_F(BackupTransferTest, AFirstStartWithoutAGameSendsNothing) {
+  GameData& data = GameData::Instance();
+  data.isFirstEnter = true;
+  data.levelsDataBase.clear();
+  http().Answer(backupUrl, 200, "{}");
+  saves->SaveData();
+  driver.Advance(61);
+  EXPECT_EQ(CountExactly(http(), backupUrl), 0u);
+  EXPECT_FALSE(uploader->HasPending());
+}
+
 TEST_F(BackupTransferTest, AFailedUploadIsTriedAgainAMinuteLater) {
   LoadMenu();
   http().Fail(backupUrl);
