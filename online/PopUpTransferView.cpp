@@ -5,6 +5,7 @@
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "platform/TextInput.h"
+#include "presentation/Languagecontroller.h"
 #include "progression/MenuLook.h"
 #include "progression/PopUpView.h"
 
@@ -24,10 +25,17 @@ constexpr Column kLabelColumn{-222, 420};
 constexpr Column kThisColumn{93, 210};
 constexpr Column kCodeColumn{318, 210};
 
+// Right-to-left interfaces read the table from the right: labels there.
+bool Mirrored() {
+  const int language = Languagecontroller::CurrentLanguage();
+  return language == Languagecontroller::kHebrew || language == Languagecontroller::kArabic;
+}
+
 Node* Cell(Node* parent, const std::string& name, Column column, int row, Color color, bool bold) {
   Node* cell = MenuLook::Label(parent, name, "", MenuLook::kBodySize, color, bold);
+  const float centre = Mirrored() ? -column.centre : column.centre;
   cell->SetFixed({0.5f, 1}, {column.width, kRowHeight},
-                 {column.centre, -static_cast<float>(row) * kRowHeight});
+                 {centre, -static_cast<float>(row) * kRowHeight});
   cell->text()->SetAutoSize(true);
   cell->text()->SetFontSizeMax(MenuLook::kBodySize);
   cell->text()->SetFontSizeMin(28);

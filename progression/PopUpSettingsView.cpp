@@ -160,6 +160,7 @@ Node* PopUpSettingsView::Build(Node* parent) {
         MenuLook::Label(button, name + "Text", "", MenuLook::kSmallSize, MenuLook::kText, true);
     label->SetStretch(MenuLook::kGap / 2, MenuLook::kGap / 2, 0, 0);
     label->text()->SetAutoSize(true);
+    label->text()->SetWrap(false);  // shrinks to one line, which reads right in Hebrew too
     label->text()->SetFontSizeMax(MenuLook::kSmallSize + 4);
     label->text()->SetFontSizeMin(28);
     (i == 0 ? popUp->moveProgressButton : popUp->haveCodeButton) = button;
