@@ -15,6 +15,7 @@
 #include "rewards/AdNetworkController.h"
 #include "rewards/CoinController.h"
 #include "rewards/LuckyWheelView.h"
+#include "rewards/PopUpNotificationView.h"
 #include "rewards/StarController.h"
 #include "rewards/WatchVideoView.h"
 
@@ -147,6 +148,7 @@ void MainMenuView::RegisterTemplates() {
   engine.RegisterTemplate(PopUpView::kNoInternetTemplate, &PopUpView::BuildNoInternet);
   LuckyWheelView::RegisterTemplates();
   WatchVideoView::RegisterTemplates();
+  PopUpNotificationView::RegisterTemplates();
   PopUpSettingsView::RegisterTemplates();
   engine.RegisterTemplate(kFlyingCoinTemplate, [](Node* parent) {
     return BuildFlyingPicture(parent, "flyingCoin", "1FA99");

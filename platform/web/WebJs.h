@@ -62,6 +62,10 @@ void mb_js_notifications_cancel(int id);
 void mb_js_notifications_cancel_all();
 char* mb_js_notifications_opened();
 
+// web/lib/webPush.js
+void mb_js_push_open(int streamId, const char* url);
+void mb_js_push_close();
+
 // web/lib/webRandom.js
 uint32_t mb_js_random_seed();
 int mb_js_secure_bytes(uint8_t* out, int count);

@@ -201,14 +201,14 @@ TEST_F(LuckyWheelTest, AVideoGrantsASpinAndTheNextSpinMovesBothTargets) {
   EXPECT_FALSE(wheel->isStarted) << "the video grants a spin; the player turns it";
 
   driver.Advance(1.0);  // the video button's lock, and a later moment
-  const size_t cancelsBefore = notifications().cancelled().size();
+  const size_t cancelsBefore = notifications().cancelledData().size();
   ASSERT_TRUE(driver.Tap("turnButton"));
   EXPECT_GT(data.spinAvailableUnixTime, unixTarget);
   EXPECT_GT(data.spinAvailableLocalTime, localTarget);
-  const std::vector<int> cancels(notifications().cancelled().begin() + cancelsBefore,
-                                 notifications().cancelled().end());
-  EXPECT_EQ(cancels, (std::vector<int>{LuckyWheelNotification::kForgotWheelId,
-                                       LuckyWheelNotification::kWheelId}));
+  const std::vector<std::string> cancels(notifications().cancelledData().begin() + cancelsBefore,
+                                         notifications().cancelledData().end());
+  EXPECT_EQ(cancels, (std::vector<std::string>{LuckyWheelNotification::kForgotWheelData,
+                                               LuckyWheelNotification::kWheelData}));
   EXPECT_EQ(notifications().scheduled().at(LuckyWheelNotification::kWheelId).fireTimeLocalUnix,
             data.spinAvailableLocalTime);
   EXPECT_EQ(data.totalSpins, 2);
