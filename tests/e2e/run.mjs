@@ -25,6 +25,7 @@ import { scenarios as leaderboardScenarios } from "./leaderboard.test.mjs";
 import { scenarios as gameplayScenarios } from "./gameplay.test.mjs";
 import { scenarios as levelmapScenarios } from "./levelmap.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
+import { scenarios as pushScenarios } from "./push.test.mjs";
 import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
 import { scenarios as rtlScenarios } from "./rtl.test.mjs";
@@ -47,6 +48,7 @@ const allScenarios = [
   ...contentScenarios,
   ...leaderboardScenarios,
   ...gameplayScenarios,
+  ...pushScenarios,
   ...rtlScenarios,
   ...offline,
 ];
