@@ -119,13 +119,13 @@ void PushServiceClient::Register() {
     return;
   }
   registering_ = true;
-  HttpRequest request;
+  HttpCall request;
   request.method = "POST";
   request.url = Url("/push/register");
   request.headers[kDeviceIdHeader] = identity.deviceId;
   request.headers[kDeviceSecretHeader] = identity.secret;
   request.timeoutSeconds = kTimeoutSeconds;
-  http_.Send(request, [this](const HttpResponse& response) {
+  http_.Send(request, [this](const HttpResult& response) {
     registering_ = false;
     if (response.Ok()) {
       const Json body = Json::parse(response.body, nullptr, false);
@@ -158,12 +158,12 @@ void PushServiceClient::HaveToken() {
 // ---------------------------------------------------------------- messages
 
 void PushServiceClient::FetchPending() {
-  HttpRequest request;
+  HttpCall request;
   request.url = Url("/push/pending");
   request.headers[kTokenHeader] = token_;
   request.timeoutSeconds = kTimeoutSeconds;
   const int generation = generation_;
-  http_.Send(request, [this, generation](const HttpResponse& response) {
+  http_.Send(request, [this, generation](const HttpResult& response) {
     if (generation != generation_) return;
     if (Refused(response.status)) {
       TokenRefused();
@@ -243,7 +243,7 @@ void PushServiceClient::Acknowledge() {
     if (ids.size() == kMaxAckIds) break;
     ids.push_back(id);
   }
-  HttpRequest request;
+  HttpCall request;
   request.method = "POST";
   request.url = Url("/push/ack");
   request.body = Json{{"ids", ids}}.dump();
@@ -251,7 +251,7 @@ void PushServiceClient::Acknowledge() {
   request.headers[kTokenHeader] = token_;
   request.timeoutSeconds = kTimeoutSeconds;
   const int generation = generation_;
-  http_.Send(request, [this, ids, generation](const HttpResponse& response) {
+  http_.Send(request, [this, ids, generation](const HttpResult& response) {
     acking_ = false;
     if (generation != generation_) {
       Acknowledge();  // again with the new token

@@ -64,9 +64,9 @@ class PushServiceClientTest : public ::testing::Test {
     for (auto& action : due) action();
     driver.StepFrames(4);
   }
-  std::vector<HttpRequest> Sent(const std::string& path) {
-    std::vector<HttpRequest> found;
-    for (const HttpRequest& r : http().requests()) {
+  std::vector<HttpCall> Sent(const std::string& path) {
+    std::vector<HttpCall> found;
+    for (const HttpCall& r : http().requests()) {
       if (r.url.rfind(kBase + path, 0) == 0) found.push_back(r);
     }
     return found;
@@ -90,7 +90,7 @@ TEST_F(PushServiceClientTest, AFirstStartRegistersThenDeliversWhatWaitedAndListe
                 "{\"messages\":[" + MessageJson(3, "coins", "50") + "]}");
   Start();
 
-  const std::vector<HttpRequest> registrations = Sent("/push/register");
+  const std::vector<HttpCall> registrations = Sent("/push/register");
   ASSERT_EQ(registrations.size(), 1u);
   EXPECT_EQ(registrations[0].method, "POST");
   EXPECT_EQ(registrations[0].headers.at("X-Marbleth-Device-Id"), "device-1");
@@ -101,7 +101,7 @@ TEST_F(PushServiceClientTest, AFirstStartRegistersThenDeliversWhatWaitedAndListe
   ASSERT_EQ(Sent("/push/pending").size(), 1u);
   EXPECT_EQ(Sent("/push/pending")[0].headers.at("X-Marbleth-Push-Token"), kToken);
   EXPECT_EQ(received, (std::vector<Data>{{{"type", "coins"}, {"data", "50"}}}));
-  const std::vector<HttpRequest> acks = Sent("/push/ack");
+  const std::vector<HttpCall> acks = Sent("/push/ack");
   ASSERT_EQ(acks.size(), 1u);
   EXPECT_EQ(acks[0].body, R"({"ids":[3]})");
   EXPECT_EQ(acks[0].headers.at("X-Marbleth-Push-Token"), kToken);
