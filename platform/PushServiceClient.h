@@ -118,7 +118,6 @@ class PushServiceClient {
   bool registering_ = false;
   bool registerFailed_ = false;
   bool streamOpen_ = false;
-  bool streamWanted_ = false;
   bool acking_ = false;
   int generation_ = 0;         // a new token makes older streams' ends stale
   std::set<int64_t> applied_;  // every id handed over in this run
@@ -126,7 +125,6 @@ class PushServiceClient {
   double registerDelay_ = kFirstRetrySeconds;
   double streamDelay_ = kFirstRetrySeconds;
   double ackDelay_ = kFirstRetrySeconds;
-  double pendingDelay_ = kFirstRetrySeconds;
 };
 
 }  // namespace marbleth

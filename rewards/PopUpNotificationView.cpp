@@ -12,7 +12,7 @@ void PopUpNotificationView::RegisterTemplates() {
 }
 
 Node* PopUpNotificationView::Build(Node* parent) {
-  PopUpFrame frame = PopUpView::BuildFrame(parent, "PopUpNotification", 1000, true);
+  PopUpFrame frame = PopUpView::BuildFrame(parent, "PopUpNotification", 1000, false);
   Node* content = frame.content;
 
   Node* description = MenuLook::Label(content, "notification_collect_popup_description", "",
