@@ -35,7 +35,7 @@ class NotificationControllerTest : public ::testing::Test {
     FireStoreData::ResetForTests();
   }
 
-  void SetNow(int64_t unix) { driver.platform().clock.SetNowUnixSeconds(unix); }
+  void SetNow(int64_t moment) { driver.platform().clock.SetNowUnixSeconds(moment); }
   RecordingNotifications& notices() { return driver.platform().notifications; }
   GameData& data() { return GameData::Instance(); }
 
