@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "online/ChampionView.h"
 #include "online/GameHelper.h"
 #include "platform/Engine.h"
 #include "presentation/MusicBackround.h"
@@ -146,6 +147,7 @@ void MainMenuView::RegisterTemplates() {
   Engine& engine = Engine::Get();
   engine.RegisterTemplate(PopUpView::kNoInternetTemplate, &PopUpView::BuildNoInternet);
   LuckyWheelView::RegisterTemplates();
+  ChampionView::RegisterTemplates();
   WatchVideoView::RegisterTemplates();
   PopUpSettingsView::RegisterTemplates();
   engine.RegisterTemplate(kFlyingCoinTemplate, [](Node* parent) {
