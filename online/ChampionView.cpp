@@ -168,13 +168,13 @@ void BuildDoneView(Node* root, ChampionScreen& screen) {
   screen.champions_quiz_complete_or_watch_video =
       Paragraph(view, "champions_quiz_complete_or_watch_video", 960, 100, MenuLook::kBodySize,
                 MenuLook::kTextSecondary);
-  Node* video = WideButton(view, "championVideoButton", "watchVideoButton", "1F3AC", 1080,
+  Node* video = WideButton(view, "championVideoButton", "championVideoText", "1F3AC", 1080,
                            MenuLook::kSurfaceRaised, MenuLook::kText);
   Button* videoButton = video->button();
   video->button()->AddListener([self, videoButton] {
     if (auto* s = static_cast<ChampionScreen*>(self.Get())) s->Video(*videoButton);
   });
-  screen.watchVideoButton = video->Find("watchVideoButton");
+  screen.watchVideoButton = video->Find("championVideoText");
   screen.doneScreen = view;
 }
 

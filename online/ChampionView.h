@@ -17,7 +17,7 @@ class Node;
 // "champions_quiz_complete_description", "timerPill" ("timer"),
 // "champions_quiz_complete_info", "buyButton" ("buyAmontText"),
 // "champions_quiz_complete_or_watch_video" and "championVideoButton"
-// ("watchVideoButton").
+// ("championVideoText").
 class ChampionView {
  public:
   static constexpr const char* kScreenTemplate = "championQuiz";
