@@ -317,9 +317,19 @@ TEST_F(ChampionExtraTest, AVideoPaysForOneQuestionWithoutAPrize) {
   EXPECT_TRUE(PopUpShown("PopUpNoAds"));
   popUps->VisiblePopUp()->ClosePopUp();
 
-  driver.platform().ads.SetFill(true);
+  // A video closed before its end: no quiz either.
+  RecordingAds& ads = driver.platform().ads;
+  ads.SetFill(true);
+  ads.SetRewarding(false);
   AdNetworkController::instance->Initialize();
   driver.Advance(1.5);  // the loads and the button lock
+  ASSERT_TRUE(driver.Tap("championVideoButton"));
+  driver.Advance(1.5);
+  EXPECT_EQ(ads.shown().size(), 1u);
+  EXPECT_EQ(Quiz()->levelProgress->levels.size(), 2u) << "a video not finished paid a quiz";
+  EXPECT_FALSE(menu->isChampionEnter);
+
+  ads.SetRewarding(true);
   ASSERT_TRUE(driver.Tap("championVideoButton"));
   ASSERT_TRUE(driver.StepUntil([this] { return menu->isChampionEnter; }, 3.0));
   driver.Advance(0.3);
