@@ -33,15 +33,19 @@ function wheelTurn(page) {
   });
 }
 
-// Waits until the wheel has come to rest with its video variant offered.
-async function wheelAtRest(page) {
-  let last = await wheelTurn(page);
+// After a spin's tap: waits until the wheel has turned and come to rest
+// with its video variant offered; fails when it did not turn (it may come
+// to rest on the piece it started from, so the turn is seen on the way).
+async function spinToRest(page) {
+  const seen = new Set([await wheelTurn(page)]);
+  let last = "";
   await until(async () => {
     const now = await wheelTurn(page);
+    seen.add(now);
     const still = now === last;
     last = now;
-    return still && (await shown(page, named("watchVideoButton", "LuckyWheel"))) ? now : null;
-  }, 15, "the wheel to come to rest with its video spin offered");
+    return still && seen.size > 1 && (await shown(page, named("watchVideoButton", "LuckyWheel")));
+  }, 15, "the wheel to turn and come to rest with its video spin offered");
   return last;
 }
 
@@ -62,6 +66,7 @@ async function tapTurnButton(page) {
 async function spinOnceMore(page) {
   await until(() => shown(page, named("spinButton", "LuckyWheel")), 5, "the spin the advert paid for");
   await tapTurnButton(page);
+  return spinToRest(page);
 }
 
 // Plays a rewarded advert on the overlay to its end; `beforeClose` runs once
@@ -113,10 +118,8 @@ export const scenarios = [
         await tapName(page, "luckyWheelEntry");
         await until(() => shown(page, named("spinButton", "LuckyWheel")), 5, "the free spin");
         await page.waitForTimeout(500);  // the screen's fade takes taps meanwhile
-        const atStart = await wheelTurn(page);
         await tapTurnButton(page);
-        const afterFree = await wheelAtRest(page);
-        assert.notEqual(afterFree, atStart, "the free spin did not turn the wheel");
+        await spinToRest(page);
         assert.equal(await shown(page, named("spinButton", "LuckyWheel")), false, "a second free spin is offered");
         await page.waitForTimeout(300);
         await page.screenshot({ path: path.join(env.out, "rewards-03-wheel.png") });
@@ -127,9 +130,7 @@ export const scenarios = [
           await server.restart(["--ad-fill-rate", "0"]);
         });
         // The video's reward is a spin.
-        await spinOnceMore(page);
-        const afterVideo = await wheelAtRest(page);
-        assert.notEqual(afterVideo, afterFree, "the video spin did not turn the wheel");
+        const afterVideo = await spinOnceMore(page);
         // The game's request for its next video finds none.
         await until(async () => (await loadedAdverts(page)) === 1, 15, "the next video's load to fail");
 
@@ -151,9 +152,8 @@ export const scenarios = [
         assert.equal(await shown(page, named("PopUpNoAds")), false);
         await tapName(page, "AdClose");
         await until(async () => (await page.locator(OVERLAY).count()) === 0, 5, "the overlay to go");
+        // Closing it paid the spin.
         await spinOnceMore(page);
-        const afterAdvert = await wheelAtRest(page);
-        assert.notEqual(afterAdvert, afterVideo, "closing the full-screen advert did not pay the spin");
 
         // The server counted two rewarded adverts played to their end and
         // the full-screen one.
