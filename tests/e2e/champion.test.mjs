@@ -1,13 +1,13 @@
 // The daily champion quiz through the game's own screens, in a real browser
 // against the real server (a server and a browser profile of its own). A new
-// player is one star short of the English content's ordinary question count
-// (the saved stars are set so, and the free quiz is made two questions long
-// in the saved settings, so that the scenario stays short): the entry on the
-// level map shows the stars to reach; solving one more question opens the
-// quiz; the free quiz is played on the question screen in champion mode;
-// the last solve leads to the champion screen with the prize, once; the
-// same UTC day brings no second free quiz, also after a reload.
-// Screenshots of the enter view and of the done view stay in the output.
+// player is two stars short of the English content's ordinary question
+// count (the saved stars are set so, and the free quiz is made two questions
+// long in the saved settings, so that the scenario stays short). One solve
+// later the entry on the level map and the locked view show the stars to
+// reach; one more opens the quiz; the free quiz is played on the question
+// screen in champion mode; the last solve leads to the champion screen with
+// the prize, once; the same UTC day brings no second free quiz, also after a
+// reload. Screenshots of the locked, enter and done views stay in the output.
 import assert from "node:assert/strict";
 import path from "node:path";
 
@@ -27,16 +27,29 @@ export const scenarios = [
       await withOwnGame(env, "champion", async ({ baseUrl, page }) => {
         await firstStart(page, baseUrl);
         await editSavedFiles(page, baseUrl, {
-          game_data: (data) => editEnglishDataBase(data, (db) => { db.stars = ordinary - 1; }),
+          game_data: (data) => editEnglishDataBase(data, (db) => { db.stars = ordinary - 2; }),
           firestore_data: (data) => { data.champions_quiz_questions_amount = QUIZ_QUESTIONS; },
         });
 
         // ------------------------------------------- locked, then open
+        // One solve short: the entry and the locked view show the total to
+        // reach, not the difference.
+        await openQuestion(page, "LEVEL 1", 0);
+        await solveShownQuestion(page, answers);
+        await back(page);
+        await back(page);
         assert.equal(await textOf(page, "championStarsText"), String(ordinary),
           "the locked entry does not show the stars to reach");
         assert.equal(await shown(page, named("championEnterText")), false);
-        await page.screenshot({ path: path.join(env.out, "champion-00-entry-locked.png") });
-        await openQuestion(page, "LEVEL 1", 0);
+        await tapName(page, "championEntry");
+        await until(() => shown(page, named("lockScreen")), 5, "the champion screen's locked view");
+        assert.equal(await textOf(page, "starsToUnlockChampionText"), String(ordinary));
+        await page.waitForTimeout(400);
+        await page.screenshot({ path: path.join(env.out, "champion-00-locked.png") });
+        await tapName(page, "keepPlayingButton");
+        await page.waitForTimeout(500);
+
+        await openQuestion(page, "LEVEL 1", 1);
         await solveShownQuestion(page, answers);
         await until(async () => (await textOf(page, "starText")) === String(ordinary), 10, `${ordinary} stars`);
         await back(page);
