@@ -59,6 +59,7 @@ Node* WideButton(Node* parent, const char* name, const char* labelName, const ch
   }
   Node* label = MenuLook::Label(button, labelName, "", MenuLook::kTitleSize, text, true);
   label->SetStretch(left, 40, 0, 0);
+  label->text()->SetWrap(false);  // one line, shrunk to fit
   label->text()->SetAutoSize(true);
   label->text()->SetFontSizeMax(MenuLook::kTitleSize);
   label->text()->SetFontSizeMin(40);
