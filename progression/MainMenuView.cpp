@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "online/ChampionView.h"
 #include "online/GameHelper.h"
 #include "platform/Engine.h"
 #include "presentation/MusicBackround.h"
@@ -147,6 +148,7 @@ void MainMenuView::RegisterTemplates() {
   Engine& engine = Engine::Get();
   engine.RegisterTemplate(PopUpView::kNoInternetTemplate, &PopUpView::BuildNoInternet);
   LuckyWheelView::RegisterTemplates();
+  ChampionView::RegisterTemplates();
   WatchVideoView::RegisterTemplates();
   PopUpNotificationView::RegisterTemplates();
   PopUpSettingsView::RegisterTemplates();

@@ -98,7 +98,6 @@ TEST_F(PopUpManagerTest, ClosingSwallowsEveryTouchClicksAndCountsOnce) {
 }
 
 TEST_F(PopUpManagerTest, IdsWithoutALookCreateNothing) {
-  EXPECT_EQ(popUps->Show("quit_champion"), nullptr);
   EXPECT_EQ(popUps->Show("Settings"), nullptr) << "ids are case-sensitive";
   EXPECT_EQ(popUps->Show("unknown"), nullptr);
   popUps->OpenRateUs(0);

@@ -114,6 +114,7 @@ TEST_F(LuckyWheelTest, ANewPlayerSpinsOnceAndTheControlTurnsIntoTheVideoVariant)
   EXPECT_TRUE(driver.IsShown("watchVideoButton"));
   EXPECT_TRUE(driver.IsShown("videoSpin"));
   EXPECT_FALSE(driver.IsShown("spinButton"));
+  EXPECT_EQ(driver.TextOf("luckyspin_Spin"), "SPIN") << "the video variant's label";
   EXPECT_TRUE(driver.IsShown("rewardImageHeader")) << "the header shows from the first spin on";
   EXPECT_EQ(driver.TextOf("rewardTextHeader"), "100");
 
