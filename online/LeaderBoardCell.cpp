@@ -51,8 +51,8 @@ void LeaderBoardCell::ConfigureCell(const LeaderBoardPlayerStats& stats, int row
   Show(flag, false);
   if (!stats.isHelpCell && !stats.countryCode.empty() && flag) {
     if (GameHelper* helper = GameHelper::Instance()) {
-      if (std::optional<std::string> sprite = helper->GetCountryFlag(stats.countryCode)) {
-        flag->text()->SetText("<sprite name=\"" + *sprite + "\">");
+      if (std::optional<std::string> picture = helper->GetCountryFlag(stats.countryCode)) {
+        flag->image()->SetSprite(*picture);
         Show(flag, true);
       }
     }

@@ -126,8 +126,11 @@ Node* LeaderBoardView::BuildCell(Node* parent) {
     medal->SetActive(false);
   }
 
-  Node* flag = MenuLook::Icon(row, "flag", "1F30D", 72);
-  cell->flag = RowPart(row, flag, 264, 90, 120);
+  // The flag picture (flags/XX), loaded by the page when first shown.
+  Node* flag = row->CreateChild("flag");
+  flag->AddImage()->SetPreserveAspect(true);
+  flag->image()->SetRaycastTarget(false);
+  cell->flag = RowPart(row, flag, 264, 90, 72);
   flag->SetActive(false);
 
   Node* name = MenuLook::Label(row, "nameText", "", MenuLook::kBodySize,

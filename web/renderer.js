@@ -285,12 +285,15 @@
       // Nine-slice: corners keep their size, edges and centre stretch.
       const [l, t, r, b] = im.sl;
       const source = `url("${picture}") ${t} ${r} ${b} ${l}`;
-      layer.borderStyle = "solid";
-      layer.borderWidth = `${t}px ${r}px ${b}px ${l}px`;
       rec.imAlpha = c[3];
       if (white) {
+        layer.borderStyle = "solid";
+        layer.borderWidth = `${t}px ${r}px ${b}px ${l}px`;
         layer.borderImage = `${source} fill / ${t}px ${r}px ${b}px ${l}px stretch`;
       } else {
+        // The tint fills the whole box and the sliced picture's shape cuts
+        // it. No border here: a border would be painted in the text colour
+        // (white) around the tinted middle.
         layer.backgroundColor = rgba(c, 1);
         layer.webkitMaskBoxImage = `${source} fill / ${t}px ${r}px ${b}px ${l}px stretch`;
       }
@@ -390,14 +393,19 @@
       parent.appendChild(document.createTextNode(characters));
       return;
     }
+    // Pictures load on first use (the service worker keeps them): until this
+    // one is in, a neutral placeholder holds its place; one that cannot load
+    // (offline before it was ever fetched) falls back to the characters.
     const img = document.createElement("img");
-    img.className = "emoji";
+    img.className = "emoji loading";
     img.alt = characters;
     img.draggable = false;
     img.decoding = "async";
     img.dataset.emoji = name.toLowerCase();
+    img.onload = () => img.classList.remove("loading");
     img.onerror = () => img.replaceWith(document.createTextNode(characters));
     img.src = file;
+    if (img.complete && img.naturalWidth > 0) img.classList.remove("loading");
     parent.appendChild(img);
   }
 

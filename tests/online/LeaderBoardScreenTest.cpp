@@ -149,6 +149,8 @@ TEST_F(LeaderBoardScreenTest, OpeningSendsTheThreeScoresThenShowsTheWorldWeekWit
   EXPECT_FALSE(RowCell(0)->highlight->ActiveSelf() || RowCell(0)->editIcon->ActiveSelf());
   EXPECT_EQ(RowCell(2)->nameText->sizeDelta().x, LeaderBoardCell::kUserNameWidth);
   EXPECT_TRUE(RowCell(0)->flag->ActiveSelf());
+  EXPECT_EQ(RowCell(0)->flag->image()->sprite().rfind("flags/", 0), 0u)
+      << "the row shows the on-demand flag picture";
 
   LeaderBoardCell* pinned = driver.Find("playerRow")->GetBehaviour<LeaderBoardCell>();
   EXPECT_EQ(pinned->placeText->text()->text(), "3");
