@@ -175,6 +175,11 @@ if(CMAKE_SCRIPT_MODE_FILE)
   file(READ ${site}/index.html page)
   string(REPLACE "src=\"game.js\"" "src=\"game.${build_id}.js\" data-wasm=\"game.${build_id}.wasm\""
          page "${page}")
+  # The module fetches these only once game.js has run: asked for at once,
+  # they come while the page parses (a start from the cache waits less).
+  string(REPLACE "<!-- preloads -->"
+         "<link rel=\"preload\" href=\"game.${build_id}.wasm\" as=\"fetch\" crossorigin>\n  <link rel=\"preload\" href=\"resources/db.json\" as=\"fetch\" crossorigin>"
+         page "${page}")
   file(WRITE ${site}/index.html "${page}")
 
   # files.json: every file of the site, for the service worker's cache and

@@ -1041,6 +1041,27 @@
     },
   });
 
+  // The module is compiled from here, while game.js still loads and runs,
+  // instead of after it: a start from the cache waits for the two together,
+  // not one after the other. The site build names the module in a preload
+  // link of the page's head.
+  const wasmLink = document.querySelector('link[rel="preload"][href$=".wasm"]');
+  if (wasmLink && WebAssembly.compileStreaming) {
+    const address = wasmLink.href;
+    const compiled = WebAssembly.compileStreaming(fetch(address, { credentials: "same-origin" }));
+    compiled.catch(() => {}); // handled when the module asks for it
+    window.Module.instantiateWasm = (imports, receive) => {
+      compiled
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch(() => fetch(address, { credentials: "same-origin" })
+          .then((response) => response.arrayBuffer())
+          .then((bytes) => WebAssembly.instantiate(bytes, imports))
+          .then((result) => receive(result.instance, result.module)))
+        .catch((error) => showFailure("Marbleth could not start: " + error));
+      return {};
+    };
+  }
+
   // The service worker (sw.js). A build that finished installing during an
   // earlier visit takes over now, at the start: the page loads again from it
   // before the game boots (root.buildReady holds the boot until then).

@@ -113,25 +113,37 @@ self.addEventListener("message", (event) => {
 });
 
 async function fromNetwork(request, path) {
+  const onDemand = ON_DEMAND.test(path);
   try {
-    const response = await fetchWithin(request, NETWORK_TIMEOUT_MS);
-    // Whole answers only: a media element's range request may get a part.
-    if (response.status === 200 && ON_DEMAND.test(path)) {
-      const cache = await caches.open(CACHE);
+    // A file kept on first use is fetched whole, as a plain request, so
+    // that it may come compressed: a sound element's own request asks for a
+    // range of the file with no compression.
+    const response = await fetchWithin(onDemand ? new Request(path) : request, NETWORK_TIMEOUT_MS);
+    if (response.status === 200 && onDemand) {
+      const cache = await buildCache();
       await cache.put(path, response.clone());
     }
     return response;
   } catch (error) {
-    const cached = await caches.match(path, { ignoreSearch: true });
+    const cached = await caches.match(path);
     if (cached) return cached;
     return new Response("", { status: 504, statusText: "offline" });
   }
 }
 
+// Opened once per worker start: every response of a start waits on it.
+let opened = null;
+function buildCache() {
+  if (!opened) opened = caches.open(CACHE);
+  return opened;
+}
+
 async function respond(request, path) {
-  const cache = await caches.open(CACHE);
+  const cache = await buildCache();
+  // By the file's path, whatever the query: an exact key is found at once,
+  // where ignoreSearch would walk every entry of the cache for each file.
   const key = path === "" || path === "index.html" ? "./" : path;
-  const cached = await cache.match(key, { ignoreSearch: true });
+  const cached = await cache.match(key);
   return cached || fromNetwork(request, path);
 }
 
