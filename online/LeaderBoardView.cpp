@@ -147,7 +147,9 @@ Node* LeaderBoardView::BuildCell(Node* parent) {
   shine->SetAnchors({0, 0}, {0, 1});
   shine->SetPivot({0.5f, 0.5f});
   shine->SetSizeDelta({48, 0});
-  shine->AddImage()->SetColor(LeaderBoardLook::kShine);
+  // A soft glint (ui/shine.svg fades out to both sides), not a flat block.
+  shine->AddImage()->SetSprite("shine");
+  shine->image()->SetColor(LeaderBoardLook::kShine);
   shine->image()->SetRaycastTarget(false);
   shine->SetActive(false);
   cell->shine = shine;
