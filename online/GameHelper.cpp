@@ -8,6 +8,7 @@
 #include "content/GameData.h"
 #include "core/Gameplay.h"
 #include "online/EventLog.h"
+#include "online/EventsManager.h"
 #include "online/FlagImages.h"
 #include "online/HttpWait.h"
 #include "online/LeaderBoardStars.h"
@@ -216,7 +217,7 @@ std::optional<std::string> GameHelper::GetCountryFlag(const std::string& country
     return picture;
   }
   if (!isAlreadySentFlagEvent) {
-    EventLog::Log(EventLog::kMissingFlag, {{"from", countryCode}});
+    EventsManager::LogEventMissingFlag(countryCode);
     isAlreadySentFlagEvent = true;
   }
   return std::nullopt;
