@@ -41,8 +41,10 @@ void LeaderBoardCell::ConfigureCell(const LeaderBoardPlayerStats& stats, int row
                                            : LeaderBoardLook::kRegularName);
   }
   if (stats.isVIP && !stats.isHelpCell) {
-    StartShine(stats.userName);
+    shineName_ = stats.userName;
+    StartShine(shineName_);
   } else {
+    shineName_.clear();
     StopShine();
     Show(shine, false);
   }
@@ -100,6 +102,10 @@ void LeaderBoardCell::StopShine() {
 
 void LeaderBoardCell::MoveShine(float x, float y) {
   if (shine) shine->SetAnchoredPosition({x, y});
+}
+
+void LeaderBoardCell::OnEnable() {
+  if (!shineName_.empty() && !shineTween_) StartShine(shineName_);
 }
 
 void LeaderBoardCell::OnDisable() {
