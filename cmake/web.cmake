@@ -177,9 +177,14 @@ if(CMAKE_SCRIPT_MODE_FILE)
          page "${page}")
   # The module fetches these only once game.js has run: asked for at once,
   # they come while the page parses (a start from the cache waits less).
-  string(REPLACE "<!-- preloads -->"
-         "<link rel=\"preload\" href=\"game.${build_id}.wasm\" as=\"fetch\" crossorigin>\n  <link rel=\"preload\" href=\"resources/db.json\" as=\"fetch\" crossorigin>"
-         page "${page}")
+  set(preloads "<link rel=\"preload\" href=\"game.${build_id}.wasm\" as=\"fetch\" crossorigin>")
+  file(GLOB resource_files RELATIVE ${site} ${site}/resources/*)
+  list(FILTER resource_files EXCLUDE REGEX "\\.(br|gz)$")
+  list(SORT resource_files)
+  foreach(f IN LISTS resource_files)
+    string(APPEND preloads "\n  <link rel=\"preload\" href=\"${f}\" as=\"fetch\" crossorigin>")
+  endforeach()
+  string(REPLACE "<!-- preloads -->" "${preloads}" page "${page}")
   file(WRITE ${site}/index.html "${page}")
 
   # files.json: every file of the site, for the service worker's cache and
