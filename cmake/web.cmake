@@ -6,9 +6,11 @@
 # (without web/lib/, the module's JavaScript libraries, which are linked into
 # game.js), the emoji pictures listed in every assets/emoji-*.txt, the flags
 # (flags/xx.png by country code), the interface pictures of assets/ui/, the
-# text resources and the sounds; writes files.json (every file of the site)
-# and the service worker with a build id; and writes a .br and a .gz copy
-# beside every text-like file, so the server can send them compressed
+# text resources and the sounds; writes files.json (every file of the site),
+# warm-up.json (what the page fetches in the background once a question is
+# on screen) and the service worker with a build id; preloads the module and
+# the text resources from index.html; and writes a .br and a .gz copy beside
+# every text-like file and sound, so the server can send them compressed
 # without compressing per request.
 
 if(CMAKE_SCRIPT_MODE_FILE)

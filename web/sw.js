@@ -120,8 +120,11 @@ async function fromNetwork(request, path) {
     // range of the file with no compression.
     const response = await fetchWithin(onDemand ? new Request(path) : request, NETWORK_TIMEOUT_MS);
     if (response.status === 200 && onDemand) {
-      const cache = await buildCache();
-      await cache.put(path, response.clone());
+      try {
+        await (await buildCache()).put(path, response.clone());
+      } catch (error) {
+        // A full disk costs only the offline copy: the answer still goes out.
+      }
     }
     return response;
   } catch (error) {
