@@ -240,7 +240,16 @@ export const scenarios = [
       const ctx = context();
       const page = await ctx.newPage();
       await page.goto(baseUrl + "/");
-      await until(() => shown(page, '[data-name="levelMap"]'), 30, "the level map");
+      // Past the first start when the loader scenarios ran before (German).
+      const first = await until(async () => (await shown(page, '[data-name="AcceptPanel"]') ? "terms"
+        : (await shown(page, '[data-name="levelMap"]')) ? "map" : null), 30, "the terms or the level map");
+      if (first === "terms") {
+        await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
+        await until(() => shown(page, '[data-name="PopUpLanguages"]'), 10, "the language choice");
+        await page.getByRole("button", { name: "Deutsch" }).tap();
+        await page.getByRole("button", { name: "OK", exact: true }).tap();
+        await until(() => shown(page, '[data-name="levelMap"]'), 30, "the level map");
+      }
       const pictures = cluePictures(site, "data_de");
       assert.ok(pictures.length > 50, `only ${pictures.length} clue pictures in the German database`);
       const installed = await missingFromCache(page, pictures);
