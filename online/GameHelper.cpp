@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/Platform.h"
 #include "presentation/Utilities.h"
+#include "rewards/NotificationController.h"
 
 namespace marbleth {
 
@@ -171,9 +172,7 @@ void GameHelper::OnApplicationPause(bool paused) {
     Utilities::WaitFrameFunction(*this, [this] { takeInternetTime.Invoke(); });
   } else {
     Utilities::WaitFrameFunction(*this, [this] { GetInternetTime(); });
-    if (INotifications* notifications = Platform::Get().notifications) {
-      notifications->CancelAll();
-    }
+    CancelNotificationsFromBar();
   }
   pauseFromAds = false;
 }
@@ -184,8 +183,35 @@ void GameHelper::InitGameHelper() {
   PlatformServices& services = Platform::Get();
   if (services.notifications) services.notifications->RequestPermission([](bool) {});
   if (GameData::Instance().isFirstEnter) isFirstSession = true;
-  if (services.notifications) services.notifications->CancelAll();
+  CancelNotificationsFromBar();
+  RetentionNotifications();
+  ResendedNotifications();
+  notificationsStarted_ = true;
   CheckDeleteChampion();
+}
+
+// ---------------------------------------------------------------- reminders
+
+void GameHelper::Update(float dt) {
+  if (!notificationsStarted_) return;
+  notificationCoolDown -= dt;
+  if (notificationCoolDown > 0) return;
+  ResendedNotifications();
+  notificationCoolDown = notificationResendTimeSec;
+}
+
+void GameHelper::RetentionNotifications() {
+  if (NotificationController::RetentionNotifications(isFirstSession)) {
+    isNeedToOpenNotification = true;
+  }
+}
+
+void GameHelper::ResendedNotifications() {
+  NotificationController::ResendedNotifications(isFirstSession);
+}
+
+void GameHelper::CancelNotificationsFromBar() {
+  if (INotifications* notifications = Platform::Get().notifications) notifications->ClearShown();
 }
 
 // ---------------------------------------------------------------- leaderboards
