@@ -10,6 +10,7 @@
 #include "content/SceneController.h"
 #include "core/DataBase.h"
 #include "online/GameHelper.h"
+#include "online/InviteLink.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -324,9 +325,10 @@ void LoaderController::GetInternetTime() {
   if (GameHelper* helper = GameHelper::Instance()) helper->GetInternetTime();
 }
 
-// The short-link service starts here with the invitation handling that
-// receives its links.
-void LoaderController::InitShortLinks() {}
+// From here on, links that open the game reach the invitation handling.
+void LoaderController::InitShortLinks() {
+  InviteLink::Initialize();
+}
 
 // Push messaging starts here with the handling of its messages.
 void LoaderController::InitPushMessaging() {}

@@ -102,7 +102,6 @@ TEST_F(PopUpManagerTest, IdsWithoutALookCreateNothing) {
   EXPECT_EQ(popUps->Show("Settings"), nullptr) << "ids are case-sensitive";
   EXPECT_EQ(popUps->Show("unknown"), nullptr);
   popUps->OpenNotificationPopUp();
-  popUps->OpenRateUs(0);
   popUps->OpenLevelUnlocked(nullptr);
   EXPECT_EQ(popUps->OpenUserNamePopUp(), nullptr);
   EXPECT_EQ(popUps->openPopUpsCounter, 0);
@@ -113,7 +112,9 @@ TEST_F(PopUpManagerTest, IdsWithoutALookCreateNothing) {
   popUps->OpenStatisticsPopup();
   popUps->OpenResetGamePopup();
   popUps->OpenNoInternetPopUp(nullptr);
-  EXPECT_EQ(popUps->openPopUpsCounter, 4);
+  popUps->OpenRateUs(0);
+  popUps->OpenInviteFriendsPopup();
+  EXPECT_EQ(popUps->openPopUpsCounter, 6);
   EXPECT_EQ(*popUps->GetPopupById("no_internet"), "no_internet");
   EXPECT_EQ(popUps->GetPopupById("nothing"), nullptr);
 }
