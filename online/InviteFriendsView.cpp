@@ -40,7 +40,7 @@ Node* Line(Node* parent, const char* name, float size, Color colour, Vec2 box, f
 
 Node* BuildBubble(Node* parent) {
   Node* bubble = parent->CreateChild("bubble");
-  bubble->SetFixed({1, 1}, {520, 140}, {-60, 150});
+  bubble->SetFixed({1, 0}, {520, 140}, {0, -150});
   Rounded(bubble, MenuLook::kTextSecondary, false);
   auto* fade = bubble->AddBehaviour<FadeInAndOut>();
   fade->fadeIn = true;

@@ -5,6 +5,7 @@
 
 #include "content/FireStoreInit.h"
 #include "content/GameData.h"
+#include "content/SaveManager.h"
 #include "core/GameConsts.h"
 #include "online/EventLog.h"
 #include "online/InviteFriendsButton.h"
@@ -58,6 +59,11 @@ void RefillAllHearts() {
     for (QuestionProgress& question : *db->championObjectQuestionList) refill(question);
   }
   LuckyWheelNotification::DeleteAllHeartsNotifications();
+}
+
+// A prize point: the records go to the save files at once.
+void SaveNow() {
+  if (SaveManager* saves = SaveManager::Instance()) saves->SaveData();
 }
 
 std::string Plus(int amount) {
@@ -177,6 +183,9 @@ void PopUpInviteFriends::PayNewInvitees() {
   GameData::Instance().coins += coins;
   FlyCoins(coinAnimPos, coins);
   SoundController::PlaySound("reward");
+  // Saved before the service hears that they are paid, so a page closed
+  // now keeps the coins.
+  SaveNow();
   FireStoreInit::SetInviteFriendsTookPrice();
   remaining_ = inviteFriendsCountNotTookLength;
   segmentStart_ = static_cast<float>(currentFriends);
@@ -222,6 +231,7 @@ void PopUpInviteFriends::CompleteStage() {
   FlyCoins(presentAnimPos, prize);
   SoundController::PlaySound("reward");
   RefillAllHearts();
+  SaveNow();
   maxFriendsIndex = InviteFriendsLadder::Next(maxFriendsIndex);
   maxFriends = inviteFriendsObjs[static_cast<size_t>(maxFriendsIndex)].inviteAmount;
   currentFriends = 0;

@@ -2,6 +2,7 @@
 
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
+#include "content/SaveManager.h"
 #include "online/EventLog.h"
 #include "online/GameHelper.h"
 #include "platform/Animator.h"
@@ -171,6 +172,8 @@ void StoreScreen::Prize(Social network) {
   }
   SoundController::PlaySound("social_media_reward");
   if (Node* entry = Entry(network)) entry->SetActive(false);
+  // A prize point: saved at once, since the player is off to another page.
+  if (SaveManager* saves = SaveManager::Instance()) saves->SaveData();
 }
 
 }  // namespace marbleth
