@@ -14,18 +14,18 @@ namespace marbleth {
 
 namespace {
 
-using Answer = std::function<void(const HttpResponse&)>;
+using Answer = std::function<void(const HttpResult&)>;
 
 void Send(const std::string& method, const std::string& path, const std::string& body,
           Answer onDone) {
   IHttp* http = Platform::Get().http;
   if (!http) {
-    HttpResponse none;
+    HttpResult none;
     none.error = "no HTTP service";
     if (onDone) onDone(none);
     return;
   }
-  HttpRequest request;
+  HttpCall request;
   request.method = method;
   request.url = GameHelper::ServiceUrl(path);
   request.body = body;
@@ -37,7 +37,7 @@ void Send(const std::string& method, const std::string& path, const std::string&
 
 // The own document's invitees: a list for 200 and for 404 (no document
 // yet), none for any other answer.
-std::optional<std::vector<FireStoreInit::InviteFriend>> OwnInvitees(const HttpResponse& response) {
+std::optional<std::vector<FireStoreInit::InviteFriend>> OwnInvitees(const HttpResult& response) {
   if (response.status == 404) return std::vector<FireStoreInit::InviteFriend>{};
   if (!response.Ok()) return std::nullopt;
   const nlohmann::json document = nlohmann::json::parse(response.body, nullptr, false);
@@ -45,7 +45,7 @@ std::optional<std::vector<FireStoreInit::InviteFriend>> OwnInvitees(const HttpRe
   return FireStoreInit::ParseInvitees(document);
 }
 
-std::string Status(const HttpResponse& response) {
+std::string Status(const HttpResult& response) {
   return response.status == 0 ? "no answer" : "status " + std::to_string(response.status);
 }
 
@@ -70,7 +70,7 @@ std::vector<FireStoreInit::InviteFriend> FireStoreInit::ParseInvitees(
 
 void FireStoreInit::DidAddYourselfToInviteUsers(const std::string& udidInviter) {
   const std::string body = nlohmann::json{{"inviter", udidInviter}}.dump();
-  Send("POST", kInvitesJoinPath, body, [](const HttpResponse& response) {
+  Send("POST", kInvitesJoinPath, body, [](const HttpResult& response) {
     // 409: this device already has an invitation document and can never be
     // credited to anyone.
     if (response.Ok() || response.status == 409) return;
@@ -79,7 +79,7 @@ void FireStoreInit::DidAddYourselfToInviteUsers(const std::string& udidInviter) 
 }
 
 void FireStoreInit::CheckIfNeedsToTakePrize() {
-  Send("GET", kInvitesMePath, "", [](const HttpResponse& response) {
+  Send("GET", kInvitesMePath, "", [](const HttpResult& response) {
     const auto list = OwnInvitees(response);
     if (!list) {
       Log::Error("invitation: the prize check failed (" + Status(response) + ")");
@@ -94,7 +94,7 @@ void FireStoreInit::CheckIfNeedsToTakePrize() {
 }
 
 void FireStoreInit::ReadInviteFriendsData() {
-  Send("GET", kInvitesMePath, "", [](const HttpResponse& response) {
+  Send("GET", kInvitesMePath, "", [](const HttpResult& response) {
     const auto list = OwnInvitees(response);
     if (!list) {
       Log::Error("invitation: reading the invitees failed (" + Status(response) + ")");
@@ -115,7 +115,7 @@ void FireStoreInit::SetInviteFriendsTookPrice() {
   }
   if (paid.empty()) return;
   const std::string body = nlohmann::json{{"udids", paid}}.dump();
-  Send("POST", kInvitesRewardedPath, body, [](const HttpResponse& response) {
+  Send("POST", kInvitesRewardedPath, body, [](const HttpResult& response) {
     if (!response.Ok())
       Log::Error("invitation: marking rewarded failed (" + Status(response) + ")");
   });

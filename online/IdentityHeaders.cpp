@@ -20,7 +20,7 @@ std::string DeviceId() {
 
 }  // namespace
 
-void IdentityHeaders::Add(HttpRequest& request) {
+void IdentityHeaders::Add(HttpCall& request) {
   const std::string id = DeviceId();
   if (!id.empty()) request.headers[kDeviceIdHeader] = id;
   const std::string secret = DeviceIdentity::DeviceSecret();

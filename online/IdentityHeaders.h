@@ -2,7 +2,7 @@
 
 namespace marbleth {
 
-struct HttpRequest;
+struct HttpCall;
 
 // The device's identity on a request to the game's own service: the
 // headers X-Marbleth-Device-Id (the device id of GameHelper, else the
@@ -13,7 +13,7 @@ class IdentityHeaders {
   static constexpr const char* kDeviceIdHeader = "X-Marbleth-Device-Id";
   static constexpr const char* kDeviceSecretHeader = "X-Marbleth-Device-Secret";
 
-  static void Add(HttpRequest& request);
+  static void Add(HttpCall& request);
 };
 
 }  // namespace marbleth

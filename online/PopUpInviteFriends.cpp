@@ -7,7 +7,7 @@
 #include "content/GameData.h"
 #include "content/SaveManager.h"
 #include "core/GameConsts.h"
-#include "online/EventLog.h"
+#include "online/EventsManager.h"
 #include "online/InviteFriendsButton.h"
 #include "online/InviteLink.h"
 #include "platform/Engine.h"
@@ -125,7 +125,7 @@ void PopUpInviteFriends::LoadFriends() {
   inviteFriendsCountNotTookLength = notTook;
   GameData::Instance().invitedFriends = rewarded + notTook;
   for (int i = rewarded + 1; i <= rewarded + notTook; ++i) {
-    EventLog::Log("invited_friend", {{"count", std::to_string(i)}});
+    EventsManager::LogEventInvitedFriend(i);
   }
   const InviteStage stage = InviteFriendsLadder::Locate(rewarded, inviteFriendsObjs);
   maxFriendsIndex = stage.maxFriendsIndex;

@@ -4,7 +4,7 @@
 
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
-#include "online/EventLog.h"
+#include "online/EventsManager.h"
 #include "online/LoadingHelper.h"
 #include "platform/Node.h"
 #include "presentation/FadeInAndOut.h"
@@ -55,7 +55,7 @@ void FlowingRateUs::StarClick(int n) {
   }
   reviewing_ = true;
   GameData::Instance().isRateUs = true;
-  EventLog::Log("rate_us", {{"count", std::to_string(n)}});
+  EventsManager::LogEventRateUs(n);
   LoadingHelper::Show(true);
   BehaviourHandle self = Handle();
   RateUsReview::Run([self] {

@@ -4,7 +4,7 @@
 
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
-#include "online/EventLog.h"
+#include "online/EventsManager.h"
 #include "platform/Node.h"
 #include "presentation/Languagecontroller.h"
 #include "presentation/SoundController.h"
@@ -73,7 +73,7 @@ void PopUpRateUs::SubmitClick() {
   submitted_ = true;
   SoundController::PlaySound("click");
   GameData::Instance().isRateUs = true;
-  EventLog::Log("rate_us", {{"count", std::to_string(starAmount)}});
+  EventsManager::LogEventRateUs(starAmount);
   if (starAmount < FireStoreData::Instance().minimumRateUsStars) {
     ClosePopUp();
     return;

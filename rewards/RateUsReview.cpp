@@ -69,14 +69,14 @@ void RateUsReview::SendRating(const ReviewOutcome& outcome) {
   if (!http) return;
   nlohmann::json body = {{"stars", outcome.stars}};
   if (!outcome.comment.empty()) body["comment"] = Cut(outcome.comment, kMaxCommentBytes);
-  HttpRequest request;
+  HttpCall request;
   request.method = "POST";
   request.url = GameHelper::ServiceUrl(kRatingsPath);
   request.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   request.headers["Content-Type"] = "application/json";
   request.timeoutSeconds = kTimeoutSeconds;
   IdentityHeaders::Add(request);
-  http->Send(request, [](const HttpResponse& response) {
+  http->Send(request, [](const HttpResult& response) {
     if (!response.Ok()) {
       Log::Error("rating: sending failed (status " + std::to_string(response.status) + ")");
     }

@@ -116,12 +116,13 @@ void RateUsView::FillStrip(Node* strip, bool isGameplay) {
   const std::string titleName = strip->Name() + "Text";
   Node* title = strip->Find(titleName);
   if (!title) title = MenuLook::Label(strip, titleName, "", MenuLook::kSmallSize, MenuLook::kText);
-  title->SetFixed({0, 0.5f}, {300, 180}, {MenuLook::kGap, 0});
+  title->SetFixed({0, 0.5f}, {250, 180}, {MenuLook::kGap, 0});
   title->text()->SetAutoSize(true);
   title->text()->SetFontSizeMax(MenuLook::kSmallSize + 6);
   title->text()->SetFontSizeMin(32);
-  Node* stars = BuildStars(strip, strip->Name(), 96);
-  stars->SetFixed({0, 0.5f}, stars->sizeDelta(), {340, 0});
+  // Title, stars and the close button side by side, none over another.
+  Node* stars = BuildStars(strip, strip->Name(), 84);
+  stars->SetFixed({0, 0.5f}, stars->sizeDelta(), {270, 0});
   const Vec2 closeSize{MenuLook::kTouchTarget, MenuLook::kTouchTarget};
   Node* close = MenuLook::ButtonBox(strip, strip->Name() + "Close", closeSize, MenuLook::kSurface);
   close->SetFixed({1, 0.5f}, closeSize, {-MenuLook::kGap / 2, 0});

@@ -3,7 +3,7 @@
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "content/SaveManager.h"
-#include "online/EventLog.h"
+#include "online/EventsManager.h"
 #include "online/GameHelper.h"
 #include "platform/Animator.h"
 #include "platform/Node.h"
@@ -41,13 +41,13 @@ const char* StoreScreen::Key(Social network) {
 const char* StoreScreen::EventName(Social network) {
   switch (network) {
     case Social::facebook:
-      return "click_facebook";
+      return EventsManager::EventClickFacebook;
     case Social::instagram:
-      return "click_instagram";
+      return EventsManager::EventClickInstagram;
     case Social::tiktok:
-      return "click_tiktok";
+      return EventsManager::EventClickTiktok;
     case Social::youtube:
-      return "click_youtube";
+      return EventsManager::EventClickYoutube;
   }
   return "";
 }
@@ -157,13 +157,7 @@ void StoreScreen::OpenPage(Social network) {
 void StoreScreen::Prize(Social network) {
   bool& collected = Collected(network);
   if (collected) return;
-  if (IAnalytics* analytics = Platform::Get().analytics) {
-    EventParameters language;
-    for (const auto& parameter : EventLog::StandardTail()) {
-      if (parameter.first == "language") language.push_back(parameter);
-    }
-    analytics->LogEvent(EventName(network), language);
-  }
+  EventsManager::LogEventWithLanguageParameter(EventName(network));
   collected = true;
   GameData::Instance().coins += kSocialPrize;
   if (MainMenuController* menu = MainMenuController::instance) {

@@ -62,13 +62,13 @@ void WebShortLinks::MakeShortLink(const std::string& longUrl, LinkCallback onDon
     Fail(std::move(onDone));
     return;
   }
-  HttpRequest request;
+  HttpCall request;
   request.method = "POST";
   request.url = ServiceBase() + kLinksPath;
   request.body = nlohmann::json{{"udid", udid}}.dump();
   request.headers["Content-Type"] = "application/json";
   request.timeoutSeconds = kTimeoutSeconds;
-  http->Send(request, [onDone = std::move(onDone)](const HttpResponse& response) {
+  http->Send(request, [onDone = std::move(onDone)](const HttpResult& response) {
     std::string path;
     if (response.Ok()) {
       const nlohmann::json answer = nlohmann::json::parse(response.body, nullptr, false);

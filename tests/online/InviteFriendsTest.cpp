@@ -96,7 +96,7 @@ class InviteFriendsTest : public MainMenuFixture {
   // The bodies sent to a route from request `from` on, as JSON.
   std::vector<Json> Bodies(const std::string& url, size_t from = 0) {
     std::vector<Json> bodies;
-    const std::vector<HttpRequest>& requests = http().requests();
+    const std::vector<HttpCall>& requests = http().requests();
     for (size_t i = from; i < requests.size(); ++i) {
       if (requests[i].url == url) bodies.push_back(Json::parse(requests[i].body));
     }
@@ -294,7 +294,7 @@ TEST_F(InviteFriendsTest, AReceivedLinkJoinsOnlyAnotherPlayerOnTheFirstRun) {
     EXPECT_EQ(InviteLink::udidInviter, c.inviter);
     ASSERT_EQ(http().CountRequests(kJoin), before + (c.joins ? 1 : 0));
     if (!c.joins) continue;
-    const HttpRequest& join = http().requests().back();
+    const HttpCall& join = http().requests().back();
     EXPECT_EQ(join.method, "POST");
     EXPECT_EQ(Json::parse(join.body), (Json{{"inviter", c.inviter}}));
     EXPECT_EQ(join.headers.at(IdentityHeaders::kDeviceIdHeader), "headless-device-0001");
