@@ -176,11 +176,12 @@ export const scenarios = [
         await until(() => shown(a, RATE_POPUP), 5, "the rating pop-up");
         await a.waitForTimeout(400);
         await tapCentre(a, '[data-name="rateUsStar5"]');
+        await a.screenshot({ path: path.join(out, "invite-03-rate-us.png") });
         await tapCentre(a, `${RATE_POPUP} [data-name="submitButton"]`);
         await until(() => shown(a, "#mb-review"), 5, "the review dialog");
         await a.locator('#mb-review .mb-review-star[data-stars="4"]').tap();
         await a.locator("#mb-review textarea").fill("Lovely clues, more levels please");
-        await a.screenshot({ path: path.join(out, "invite-03-review.png") });
+        await a.screenshot({ path: path.join(out, "invite-04-review.png") });
         const rated = a.waitForResponse((r) => r.url().endsWith("/ratings"), { timeout: 10000 });
         await a.locator("#mb-review .mb-review-send").tap();
         assert.equal((await rated).status(), 200, "the rating was refused");
