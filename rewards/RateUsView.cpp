@@ -14,7 +14,9 @@ namespace {
 
 constexpr const char* kStarIcon = "2B50";
 constexpr const char* kWaitIcon = "231B";
-constexpr Color kSubmitIdle = Color::Hex(0x1A1B3A, 0.5f);
+// The submit label is white once a star is chosen, so its face is the
+// raised surface (white on the accent colour would be unreadable).
+constexpr Color kSubmitIdle = Color::Hex(0xC9CBEA, 0.5f);
 
 Node* Rounded(Node* node, Color colour, bool takesTaps) {
   Image* image = node->image() ? node->image() : node->AddImage();
@@ -52,7 +54,7 @@ Node* RateUsView::BuildStars(Node* parent, const std::string& prefix, float star
 }
 
 Node* RateUsView::BuildPopUp(Node* parent) {
-  PopUpFrame frame = PopUpView::BuildFrame(parent, "PopUpRateUs", 1000, false);
+  PopUpFrame frame = PopUpView::BuildFrame(parent, "PopUpRateUs", 1120, false);
   Node* content = frame.content;
 
   Node* one = MenuLook::Label(content, "rate_us_description1", "", MenuLook::kBodySize,
@@ -71,9 +73,9 @@ Node* RateUsView::BuildPopUp(Node* parent) {
   stars->SetFixed({0.5f, 1}, stars->sizeDelta(), {0, -240});
 
   const Vec2 submitSize{600, 160};
-  Node* submit = MenuLook::ButtonBox(content, "submitButton", submitSize, MenuLook::kAccent);
+  Node* submit = MenuLook::ButtonBox(content, "submitButton", submitSize, MenuLook::kSurfaceRaised);
   submit->SetFixed({0.5f, 0}, submitSize, {0, 200});
-  Rounded(submit, MenuLook::kAccent, true);
+  Rounded(submit, MenuLook::kSurfaceRaised, true);
   Node* submitText =
       MenuLook::Label(submit, "rate_us_button_yes", "", MenuLook::kTitleSize, kSubmitIdle, true);
   submitText->SetStretch(20, 20, 0, 0);

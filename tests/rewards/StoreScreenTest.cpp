@@ -43,6 +43,15 @@ TEST_F(StoreScreenTest, ANetworkWithoutAnAddressIsNeverOffered) {
   EXPECT_EQ(ShownEntries(), (std::vector<std::string>{"facebookLike", "youtubeSuscribe"}));
   EXPECT_EQ(driver.TextOf("facebookLikeMainText"), "100");
   EXPECT_EQ(driver.TextOf("storeTitle"), "STORE");
+  // The shown rows close up under the title, inside the screen.
+  const Rect title = driver.Find("storeTitle")->WorldRect();
+  const Rect first = driver.Find("facebookLike")->WorldRect();
+  const Rect second = driver.Find("youtubeSuscribe")->WorldRect();
+  EXPECT_LE(first.y + first.height, title.y);
+  EXPECT_LE(second.y + second.height, first.y);
+  EXPECT_GE(second.y, 0.f);
+  EXPECT_GE(first.x, 0.f);
+  EXPECT_LE(first.x + first.width, 1080.f);
 }
 
 TEST_F(StoreScreenTest, TwoQuickTapsOpenThePageTwiceAndPayOnce) {
