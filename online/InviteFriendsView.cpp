@@ -88,9 +88,11 @@ Node* InviteFriendsView::BuildPopUp(Node* parent) {
   extraText->text()->SetFontSizeMin(32);
   Node* extraCoin = MenuLook::Icon(extra, "extraCoinIcon", kCoinIcon, 56);
   extraCoin->SetFixed({1, 0.5f}, {80, 90}, {-170, 0});
-  Node* perInviter =
-      MenuLook::Label(extra, "coinsPerInviterText", "+" + std::to_string(popUp->coinsPerInviter),
-                      MenuLook::kBodySize, MenuLook::kAccent, true);
+  // Appended, not concatenated: GCC 12 at -O3 warns falsely on "+" + std::string.
+  std::string perInviterText = "+";
+  perInviterText.append(std::to_string(popUp->coinsPerInviter));
+  Node* perInviter = MenuLook::Label(extra, "coinsPerInviterText", perInviterText,
+                                     MenuLook::kBodySize, MenuLook::kAccent, true);
   perInviter->SetFixed({1, 0.5f}, {170, 90}, {0, 0});
 
   Node* third = Line(content, "invite_friends_third_stage", MenuLook::kSmallSize,

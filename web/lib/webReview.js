@@ -80,12 +80,14 @@ mergeInto(LibraryManager.library, {
     };
     sendButton.addEventListener("click", () => { if (chosen > 0) finish(chosen, trimmed()); });
     laterButton.addEventListener("click", () => finish(0, ""));
+    // Keys typed here are the dialog's: the game's own key handling (the
+    // back key, letters on the question screen) never sees them.
     overlay.addEventListener("keydown", (event) => {
-      if (event.key === "Escape") {
-        event.stopPropagation();
-        finish(0, "");
-      }
+      event.stopPropagation();
+      if (event.key === "Escape") finish(0, "");
     });
+    overlay.addEventListener("keyup", (event) => event.stopPropagation());
+    overlay.addEventListener("keypress", (event) => event.stopPropagation());
     buttons.appendChild(laterButton);
     buttons.appendChild(sendButton);
     panel.appendChild(heading);
