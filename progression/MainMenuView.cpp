@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "online/ChampionView.h"
 #include "online/GameHelper.h"
 #include "online/InviteFriendsView.h"
 #include "online/LoadingHelper.h"
@@ -17,6 +18,7 @@
 #include "rewards/AdNetworkController.h"
 #include "rewards/CoinController.h"
 #include "rewards/LuckyWheelView.h"
+#include "rewards/PopUpNotificationView.h"
 #include "rewards/RateUsView.h"
 #include "rewards/StarController.h"
 #include "rewards/StoreScreen.h"
@@ -165,7 +167,9 @@ void MainMenuView::RegisterTemplates() {
   Engine& engine = Engine::Get();
   engine.RegisterTemplate(PopUpView::kNoInternetTemplate, &PopUpView::BuildNoInternet);
   LuckyWheelView::RegisterTemplates();
+  ChampionView::RegisterTemplates();
   WatchVideoView::RegisterTemplates();
+  PopUpNotificationView::RegisterTemplates();
   PopUpSettingsView::RegisterTemplates();
   InviteFriendsView::RegisterTemplates();
   RateUsView::RegisterTemplates();

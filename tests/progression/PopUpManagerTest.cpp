@@ -98,10 +98,8 @@ TEST_F(PopUpManagerTest, ClosingSwallowsEveryTouchClicksAndCountsOnce) {
 }
 
 TEST_F(PopUpManagerTest, IdsWithoutALookCreateNothing) {
-  EXPECT_EQ(popUps->Show("quit_champion"), nullptr);
   EXPECT_EQ(popUps->Show("Settings"), nullptr) << "ids are case-sensitive";
   EXPECT_EQ(popUps->Show("unknown"), nullptr);
-  popUps->OpenNotificationPopUp();
   popUps->OpenLevelUnlocked(nullptr);
   EXPECT_EQ(popUps->OpenUserNamePopUp(), nullptr);
   EXPECT_EQ(popUps->openPopUpsCounter, 0);
@@ -114,7 +112,8 @@ TEST_F(PopUpManagerTest, IdsWithoutALookCreateNothing) {
   popUps->OpenNoInternetPopUp(nullptr);
   popUps->OpenRateUs(0);
   popUps->OpenInviteFriendsPopup();
-  EXPECT_EQ(popUps->openPopUpsCounter, 6);
+  popUps->OpenNotificationPopUp();
+  EXPECT_EQ(popUps->openPopUpsCounter, 7);
   EXPECT_EQ(*popUps->GetPopupById("no_internet"), "no_internet");
   EXPECT_EQ(popUps->GetPopupById("nothing"), nullptr);
 }
