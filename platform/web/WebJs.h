@@ -83,6 +83,9 @@ void mb_js_share(const char* subject, const char* text);
 char* mb_js_opening_link();
 void mb_js_forget_opening_link();
 
+// web/lib/webPictures.js
+void mb_js_pictures_warm_up(const char* files);
+
 // web/lib/webTextResources.js
 void mb_js_resources_preload(const char* folder, int callbackId);
 char* mb_js_site_files();
