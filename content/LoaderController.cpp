@@ -11,6 +11,7 @@
 #include "core/DataBase.h"
 #include "online/EventsManager.h"
 #include "online/GameHelper.h"
+#include "online/InviteLink.h"
 #include "online/PopUpTransfer.h"
 #include "online/PushMessageController.h"
 #include "platform/Button.h"
@@ -335,9 +336,10 @@ void LoaderController::GetInternetTime() {
   if (GameHelper* helper = GameHelper::Instance()) helper->GetInternetTime();
 }
 
-// The short-link service starts here with the invitation handling that
-// receives its links.
-void LoaderController::InitShortLinks() {}
+// From here on, links that open the game reach the invitation handling.
+void LoaderController::InitShortLinks() {
+  InviteLink::Initialize();
+}
 
 void LoaderController::InitPushMessaging() {
   PushMessageController::InitializeNotification();

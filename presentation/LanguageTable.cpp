@@ -376,6 +376,23 @@ const LanguageTexts Languagecontroller::rate_us_button_no = {
 const LanguageTexts Languagecontroller::rate_us_settings = {
     "RATE US",  "NOTEZ-NOUS", "BEWERTEN SIE UNS", "CALIFÍCANOS", "AVALIE-NOS", "ОЦЕНИТЕ НАС",
     "OCEŃ NAS", "VALUTACI",   "דרגו אותנו",       "قيمنا",       "評価する",   "BERI NILAI"};
+const LanguageTexts Languagecontroller::review_dialog_title = {
+    "RATE MARBLETH",     "NOTEZ MARBLETH",   "MARBLETH BEWERTEN", "CALIFICA MARBLETH",
+    "AVALIE O MARBLETH", "ОЦЕНИТЕ MARBLETH", "OCEŃ MARBLETH",     "VALUTA MARBLETH",
+    "דרגו את מארבלת",    "قيّم ماربليث",      "MARBLETHを評価",    "NILAI MARBLETH"};
+const LanguageTexts Languagecontroller::review_dialog_comment = {
+    "Tell us more (optional)",          "Dites-nous en plus (facultatif)",
+    "Erzähl uns mehr (optional)",       "Cuéntanos más (opcional)",
+    "Conte-nos mais (opcional)",        "Расскажите подробнее (необязательно)",
+    "Napisz coś więcej (opcjonalnie)",  "Raccontaci di più (facoltativo)",
+    "ספרו לנו עוד (לא חובה)",           "أخبرنا المزيد (اختياري)",
+    "ご意見をお聞かせください（任意）", "Ceritakan lebih lanjut (opsional)"};
+const LanguageTexts Languagecontroller::review_dialog_send = {
+    "SEND",   "ENVOYER", "SENDEN", "ENVIAR", "ENVIAR", "ОТПРАВИТЬ",
+    "WYŚLIJ", "INVIA",   "שליחה",  "إرسال",  "送信",   "KIRIM"};
+const LanguageTexts Languagecontroller::review_dialog_later = {
+    "NOT NOW",   "PLUS TARD", "SPÄTER",   "AHORA NO", "AGORA NÃO", "НЕ СЕЙЧАС",
+    "NIE TERAZ", "NON ORA",   "לא עכשיו", "ليس الآن", "あとで",    "NANTI SAJA"};
 const LanguageTexts Languagecontroller::choose_country_title = {
     "CHOOSE LANGUAGE",  "CHOISIR LA LANGUE", "SPRACHE WÄHLEN", "ELIGE EL IDIOMA",
     "ESCOLHA O IDIOMA", "ВЫБЕРИТЕ ЯЗЫК",     "WYBIERZ JĘZYK",  "SCEGLI LA LINGUA",
@@ -999,6 +1016,10 @@ const std::vector<Languagecontroller::Key>& Languagecontroller::AllKeys() {
       {"rate_us_button_submit", &rate_us_button_submit},
       {"rate_us_button_no", &rate_us_button_no},
       {"rate_us_settings", &rate_us_settings},
+      {"review_dialog_title", &review_dialog_title},
+      {"review_dialog_comment", &review_dialog_comment},
+      {"review_dialog_send", &review_dialog_send},
+      {"review_dialog_later", &review_dialog_later},
       {"choose_country_title", &choose_country_title},
       {"choose_country_button", &choose_country_button},
       {"choose_language_title", &choose_language_title},

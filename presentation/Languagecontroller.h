@@ -94,6 +94,10 @@ class Languagecontroller {
   static const LanguageTexts rate_us_button_submit;
   static const LanguageTexts rate_us_button_no;
   static const LanguageTexts rate_us_settings;
+  static const LanguageTexts review_dialog_title;
+  static const LanguageTexts review_dialog_comment;
+  static const LanguageTexts review_dialog_send;
+  static const LanguageTexts review_dialog_later;
   static const LanguageTexts choose_country_title;
   static const LanguageTexts choose_country_button;
   static const LanguageTexts choose_language_title;

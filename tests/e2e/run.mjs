@@ -24,6 +24,7 @@ import { scenarios as championScenarios } from "./champion.test.mjs";
 import { scenarios as contentScenarios } from "./content.test.mjs";
 import { scenarios as leaderboardScenarios } from "./leaderboard.test.mjs";
 import { scenarios as gameplayScenarios } from "./gameplay.test.mjs";
+import { scenarios as inviteScenarios } from "./invite.test.mjs";
 import { scenarios as levelmapScenarios } from "./levelmap.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
 import { scenarios as pushScenarios } from "./push.test.mjs";
@@ -54,6 +55,7 @@ const allScenarios = [
   ...leaderboardScenarios,
   ...gameplayScenarios,
   ...transferScenarios,
+  ...inviteScenarios,
   ...pushScenarios,
   ...rewardsFlowScenarios,
   ...championScenarios,
@@ -249,6 +251,7 @@ async function main() {
     restartBrowser: async () => { await browser.close(); return browser.launch(); },
     site: siteCopy,
     serverBinary: serverPath,
+    dataDir: path.join(scratch, "data"),
     chromiumPath: executablePath,
     stopServer: () => server.stop(),
     // The server stops answering (its connections hang) until resumed.
