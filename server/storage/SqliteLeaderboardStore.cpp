@@ -96,10 +96,56 @@ SqliteLeaderboardStore::~SqliteLeaderboardStore() {
 void SqliteLeaderboardStore::Put(const LeaderboardKey& key, const LeaderboardEntry& entry) {
   CheckKey(key);
   CheckEntry(entry);
-  access_.Run([&](sqlite3* db) {
-    const std::int64_t reached = Upsert(db, key, entry);
-    ranks_.Set(key, {entry.playerId, entry.score, reached, entry.country});
-  });
+  PendingPut mine{key, entry, false, nullptr};
+  std::unique_lock<std::mutex> lock(groupMutex_);
+  waiting_.push_back(&mine);
+  while (!mine.done) {
+    if (committing_) {
+      groupDone_.wait(lock);
+      continue;
+    }
+    // No commit under way: this thread writes everything queued so far.
+    committing_ = true;
+    std::vector<PendingPut*> group;
+    group.swap(waiting_);
+    lock.unlock();
+    WriteGroup(group);
+    lock.lock();
+    committing_ = false;
+    for (PendingPut* put : group) put->done = true;
+    groupDone_.notify_all();
+  }
+  lock.unlock();
+  if (mine.error) std::rethrow_exception(mine.error);
+}
+
+void SqliteLeaderboardStore::WriteGroup(const std::vector<PendingPut*>& group) noexcept {
+  try {
+    access_.Run([&](sqlite3* db) {
+      const std::int64_t firstReached = nextReached_;
+      std::vector<std::int64_t> reached;
+      reached.reserve(group.size());
+      try {
+        SqliteTransaction transaction(db);
+        for (const PendingPut* put : group) reached.push_back(Upsert(db, put->key, put->entry));
+        transaction.Commit();
+      } catch (...) {
+        nextReached_ = firstReached;  // nothing was kept
+        throw;
+      }
+      for (std::size_t i = 0; i < group.size(); ++i) {
+        const LeaderboardEntry& entry = group[i]->entry;
+        ranks_.Set(group[i]->key, {entry.playerId, entry.score, reached[i], entry.country});
+      }
+    });
+  } catch (...) {
+    if (group.size() == 1) {
+      group.front()->error = std::current_exception();
+      return;
+    }
+    // One bad write must not fail the rest: each again on its own.
+    for (PendingPut* put : group) WriteGroup({put});
+  }
 }
 
 void SqliteLeaderboardStore::PutMany(const LeaderboardKey& key,

@@ -1,6 +1,10 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "server/Database.h"
 #include "server/storage/LeaderboardRanks.h"
@@ -17,7 +21,10 @@ namespace marbleth {
 // server process owns the file.
 //
 // Writes go through the Database's connection (under its lock) with a kept
-// prepared statement. Board rows are read on a pool of read connections
+// prepared statement. Puts from several threads at once share commits: the
+// first waiting thread writes every Put queued by then in one transaction
+// (each Put still returns only once its row is committed, and a failing one
+// is retried on its own, so it fails alone). Board rows are read on a pool of read connections
 // (WAL readers do not wait for the writer). Places come from LeaderboardRanks,
 // loaded from the table on a board's first place lookup and kept in step by
 // every write, so a place costs no count of the rows above.
@@ -37,6 +44,15 @@ class SqliteLeaderboardStore : public LeaderboardStore {
                        const std::string& country) override;
 
  private:
+  struct PendingPut {
+    const LeaderboardKey& key;
+    const LeaderboardEntry& entry;
+    bool done = false;
+    std::exception_ptr error;
+  };
+
+  // Commits the group's rows together; sets each one's error.
+  void WriteGroup(const std::vector<PendingPut*>& group) noexcept;
   // Writes one row and returns its `reached`; call holding the connection.
   std::int64_t Upsert(sqlite3* db, const LeaderboardKey& key, const LeaderboardEntry& entry);
   // The board's rows as LeaderboardRanks keeps them; call holding the
@@ -48,6 +64,11 @@ class SqliteLeaderboardStore : public LeaderboardStore {
   LeaderboardRanks ranks_;
   std::unique_ptr<Statement> upsert_;  // guarded by the Database lock
   std::int64_t nextReached_ = 1;       // guarded by the Database lock
+
+  std::mutex groupMutex_;
+  std::condition_variable groupDone_;
+  std::vector<PendingPut*> waiting_;  // guarded by groupMutex_
+  bool committing_ = false;           // guarded by groupMutex_
 };
 
 }  // namespace marbleth
