@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/storage/LeaderboardStore.h"
+#include "server/storage/RedisClient.h"
 #include "tests/server/storage/StoreTest.h"
 
 namespace marbleth {
@@ -235,6 +236,21 @@ TEST_P(LeaderboardStoreTest, PlacesFollowEveryWriteAndAgreeWithTheOrderOfTheRows
 
   std::unique_ptr<Storage> reopened = Storage::Open(Address(), Db());
   expectPlacesMatchRows(reopened->Leaderboards(), "reopened");
+}
+
+// Redis runs the scripts by their id; a Redis that has lost them (a restart,
+// SCRIPT FLUSH) must not fail the next calls.
+TEST_P(LeaderboardStoreTest, ScriptsLostByRedisAreLoadedAgain) {
+  if (GetParam() != StoreBackend::Redis) GTEST_SKIP() << "Redis only";
+  PutScore("p1", 5);
+  ASSERT_EQ(Boards().PlaceOf(kWeek, "p1", ""), 0);
+  const std::size_t colon = Address().rfind(':');
+  RedisClient admin(Address().substr(0, colon), std::stoi(Address().substr(colon + 1)));
+  admin.Command({"SCRIPT", "FLUSH"});
+
+  PutScore("p2", 9);
+  EXPECT_EQ(TopPlayers(10), (Players{"p2", "p1"}));
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "p1", ""), 1);
 }
 
 MB_INSTANTIATE_FOR_EACH_BACKEND(LeaderboardStoreTest);
