@@ -58,7 +58,9 @@ int ClosedPort() {
   return ntohs(address.sin_port);
 }
 
-struct Outcome {
+// The implicit move runs nlohmann's invariant check, which clang-tidy counts
+// as a possible throw.
+struct Outcome {  // NOLINT(bugprone-exception-escape)
   Json node;
   bool error = false;
   bool done = false;
