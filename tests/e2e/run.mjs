@@ -35,6 +35,7 @@ import { scenarios as rtlScenarios } from "./rtl.test.mjs";
 import { scenarios as settingsScenarios } from "./settings.test.mjs";
 import { scenarios as soundScenarios } from "./sounds.test.mjs";
 import { scenarios as siteScenarios } from "./site.test.mjs";
+import { scenarios as transferScenarios } from "./transfer.test.mjs";
 
 // The site scenarios need the service worker of the first visits and the
 // server, so they run before the visit with the server gone.
@@ -52,6 +53,7 @@ const allScenarios = [
   ...contentScenarios,
   ...leaderboardScenarios,
   ...gameplayScenarios,
+  ...transferScenarios,
   ...pushScenarios,
   ...rewardsFlowScenarios,
   ...championScenarios,
