@@ -8,10 +8,6 @@
 // Prints events stored per second (wall time from the first request to the
 // last reply) and whether every sent event was stored. Exit code 1 when a
 // batch failed or an event is missing.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -24,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/LoadClient.h"
 #include "server/Database.h"
 #include "server/HttpServer.h"
 #include "server/ServerContext.h"
@@ -52,51 +49,6 @@ Options ParseOptions(int argc, char** argv) {
     if (name == "--workers") o.workers = value;
   }
   return o;
-}
-
-int Connect(int port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return -1;
-  timeval timeout{60, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-bool SendAll(int fd, const std::string& bytes) {
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    sent += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// One reply's status (0 on failure); the server's replies carry Content-Length.
-int ReadStatus(int fd) {
-  std::string got;
-  char buffer[4096];
-  for (;;) {
-    std::size_t headEnd = got.find("\r\n\r\n");
-    if (headEnd != std::string::npos) {
-      std::size_t at = got.find("Content-Length: ");
-      std::size_t length = at == std::string::npos ? 0 : std::strtoul(&got[at + 16], nullptr, 10);
-      if (got.size() >= headEnd + 4 + length) return std::atoi(got.c_str() + 9);
-    }
-    ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-    if (n <= 0) return 0;
-    got.append(buffer, static_cast<std::size_t>(n));
-  }
 }
 
 // A batch as the game sends it: a mix of events with the standard tail.
@@ -170,17 +122,12 @@ int main(int argc, char** argv) {
               "Content-Type: application/json\r\nContent-Length: " +
               std::to_string(body.size()) + "\r\n\r\n" + body);
         }
-        int fd = Connect(port);
+        LoadClient connection(port, /*timeoutSeconds=*/60);
         ++ready;
         while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         for (const std::string& request : requests) {
-          if (fd < 0 || !SendAll(fd, request) || ReadStatus(fd) != 200) {
-            ++failed;
-            if (fd >= 0) close(fd);
-            fd = Connect(port);
-          }
+          if (connection.Exchange(request) != 200) ++failed;
         }
-        if (fd >= 0) close(fd);
       });
     }
     while (ready < options.clients) std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -9,10 +9,6 @@
 //
 //   build/release/bench/LeaderboardLoad [--rows 100000] [--players 10000]
 //       [--clients 32] [--seconds 5] [--reads 4000] [--storage host:port]
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/LoadClient.h"
 #include "server/Database.h"
 #include "server/HttpServer.h"
 #include "server/ServerContext.h"
@@ -61,91 +58,13 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-// One kept-alive HTTP/1.1 connection that POSTs a body to "/" and reads the
-// reply (Content-Length framing, as the server sends).
-class Connection {
- public:
-  explicit Connection(int port) : port_(port) { Open(); }
-  ~Connection() {
-    if (fd_ >= 0) close(fd_);
-  }
-
-  // The reply's status, or 0 when the request failed.
-  int Post(const std::string& body, const std::string& secret) {
-    std::string request =
-        "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
-    if (!secret.empty()) request += "X-Marbleth-Device-Secret: " + secret + "\r\n";
-    request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      if (fd_ < 0) Open();
-      if (SendAll(request)) {
-        int status = ReadReply();
-        if (status > 0) return status;
-      }
-      close(fd_);
-      fd_ = -1;  // the server closed a kept-alive connection: once more
-    }
-    return 0;
-  }
-
- private:
-  void Open() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port_));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      close(fd_);
-      fd_ = -1;
-    }
-    buffer_.clear();
-  }
-
-  bool SendAll(const std::string& data) {
-    if (fd_ < 0) return false;
-    size_t sent = 0;
-    while (sent < data.size()) {
-      ssize_t n = send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      sent += static_cast<size_t>(n);
-    }
-    return true;
-  }
-
-  bool Fill() {
-    char chunk[16384];
-    ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
-    if (n <= 0) return false;
-    buffer_.append(chunk, static_cast<size_t>(n));
-    return true;
-  }
-
-  int ReadReply() {
-    size_t end;
-    while ((end = buffer_.find("\r\n\r\n")) == std::string::npos) {
-      if (!Fill()) return 0;
-    }
-    const std::string head = buffer_.substr(0, end);
-    int status = std::atoi(head.c_str() + 9);
-    size_t length = 0;
-    for (const char* key : {"Content-Length: ", "content-length: "}) {
-      size_t at = head.find(key);
-      if (at != std::string::npos) length = std::strtoul(head.c_str() + at + 16, nullptr, 10);
-    }
-    while (buffer_.size() < end + 4 + length) {
-      if (!Fill()) return 0;
-    }
-    buffer_.erase(0, end + 4 + length);
-    return status;
-  }
-
-  int port_;
-  int fd_ = -1;
-  std::string buffer_;
-};
+// The game's POST of one batch, with the device secret when given.
+std::string BatchRequest(const std::string& body, const std::string& secret) {
+  std::string request = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
+  if (!secret.empty()) request += "X-Marbleth-Device-Secret: " + secret + "\r\n";
+  request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  return request;
+}
 
 // prefix followed by the number (built by appending: GCC 12 at -O3 warns
 // wrongly about "literal" + std::string).
@@ -239,7 +158,7 @@ int main(int argc, char** argv) {
   std::vector<std::thread> clients;
   for (int c = 0; c < options.clients; ++c) {
     clients.emplace_back([&, c] {
-      Connection connection(port);
+      LoadClient connection(port);
       int amount = c;
       while (Clock::now() < deadline) {
         const int p = nextPlayer.fetch_add(1) % options.players;
@@ -251,7 +170,7 @@ int main(int argc, char** argv) {
                                  Update(2, "12", player, amount % 2000, month) + "," +
                                  Read(3, "getLeaderboardQuiz", player, false) + "," +
                                  Read(4, "getLocalLeaderboardQuiz", player, true));
-        if (connection.Post(body, Secret(p)) == 200) {
+        if (connection.Exchange(BatchRequest(body, Secret(p))) == 200) {
           ++batches;
         } else {
           ++failures;
@@ -271,12 +190,12 @@ int main(int argc, char** argv) {
   // A lone board read (world week board, top 100 of the full board).
   std::vector<double> latencies;
   {
-    Connection connection(port);
-    const std::string body =
-        Envelope(PlayerId(0), Read(0, "getLeaderboardQuiz", PlayerId(0), false));
+    LoadClient connection(port);
+    const std::string request =
+        BatchRequest(Envelope(PlayerId(0), Read(0, "getLeaderboardQuiz", PlayerId(0), false)), "");
     for (int i = 0; i < options.reads; ++i) {
       auto start = Clock::now();
-      if (connection.Post(body, "") != 200) ++failures;
+      if (connection.Exchange(request) != 200) ++failures;
       latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
   }

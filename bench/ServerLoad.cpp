@@ -19,9 +19,6 @@
 //             accept-queue overflows.
 // With --pid, the server's resident memory (VmRSS) is reported before, at
 // the peak during and 7 s after the scenario.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -40,8 +37,11 @@
 #include <thread>
 #include <vector>
 
+#include "bench/LoadClient.h"
+
 namespace {
 
+using marbleth::LoadClient;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
@@ -56,62 +56,6 @@ struct Options {
   int attackers = 10;
   int connections = 10000;
 };
-
-int Connect(int port, int timeoutSeconds = 5) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return -1;
-  timeval timeout{timeoutSeconds, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-  int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-bool SendAll(int fd, const std::string& bytes) {
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    sent += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Reads one reply (head plus Content-Length bytes); `pending` keeps what
-// belongs to the next one. Returns the status, or 0 on failure.
-int ReadReply(int fd, std::string& pending, bool& serverCloses) {
-  char buffer[8192];
-  for (;;) {
-    std::size_t headEnd = pending.find("\r\n\r\n");
-    if (headEnd != std::string::npos) {
-      std::string head = pending.substr(0, headEnd);
-      std::size_t length = 0;
-      std::string lower = head;
-      std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-      if (auto at = lower.find("content-length:"); at != std::string::npos) {
-        length = std::strtoul(lower.c_str() + at + 15, nullptr, 10);
-      }
-      serverCloses = lower.find("connection: close") != std::string::npos;
-      if (pending.size() >= headEnd + 4 + length) {
-        int status = std::atoi(head.c_str() + 9);
-        pending.erase(0, headEnd + 4 + length);
-        return status;
-      }
-    }
-    ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-    if (n <= 0) return 0;
-    pending.append(buffer, static_cast<std::size_t>(n));
-  }
-}
 
 long ResidentKb(int pid) {
   if (pid <= 0) return -1;
@@ -179,7 +123,8 @@ class Crowd {
   Crowd(int port, int idle, int slow) : port_(port) {
     auto start = Clock::now();
     auto giveUp = start + std::chrono::seconds(30);
-    for (int i = 0; i < idle; ++i) idle_.push_back(Clock::now() < giveUp ? Connect(port_, 1) : -1);
+    for (int i = 0; i < idle; ++i)
+      idle_.push_back(Clock::now() < giveUp ? LoadClient::Connect(port_, 1) : -1);
     for (int i = 0; i < slow; ++i) slow_.push_back(Clock::now() < giveUp ? OpenSlow() : -1);
     setUp_ = std::chrono::duration<double>(Clock::now() - start).count();
     for (int fd : idle_) opened_ += fd >= 0 ? 1 : 0;
@@ -198,8 +143,8 @@ class Crowd {
 
  private:
   int OpenSlow() {
-    int fd = Connect(port_, 1);
-    if (fd >= 0) SendAll(fd, "GET /get_time HTTP/1.1\r\nHost: x\r\n");
+    int fd = LoadClient::Connect(port_, 1);
+    if (fd >= 0) LoadClient::SendAll(fd, "GET /get_time HTTP/1.1\r\nHost: x\r\n");
     return fd;
   }
 
@@ -210,7 +155,7 @@ class Crowd {
     for (std::size_t i = 0; i < fds.size(); ++i) {
       if (fds[i] >= 0 && polls[i].revents == 0) continue;
       if (fds[i] >= 0) close(fds[i]);
-      fds[i] = slow ? OpenSlow() : Connect(port_, 1);
+      fds[i] = slow ? OpenSlow() : LoadClient::Connect(port_, 1);
       ++reopened_;
     }
   }
@@ -266,11 +211,13 @@ void Latency(const Options& options) {
       while (Clock::now() < end) {
         auto start = Clock::now();
         if (fd < 0) {
-          fd = Connect(options.port);
+          fd = LoadClient::Connect(options.port);
           pending.clear();
         }
         bool closes = false;
-        int status = fd >= 0 && SendAll(fd, request) ? ReadReply(fd, pending, closes) : 0;
+        int status = fd >= 0 && LoadClient::SendAll(fd, request)
+                         ? LoadClient::ReadReply(fd, pending, closes)
+                         : 0;
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (status == 200) {
           mine.push_back(ms);
@@ -307,20 +254,21 @@ void Attack(const Options& options, bool chunked) {
   std::vector<std::thread> attackers;
   for (int a = 0; a < options.attackers; ++a) {
     attackers.emplace_back([&] {
-      int fd = Connect(options.port);
+      int fd = LoadClient::Connect(options.port);
       if (fd < 0) return;
       std::string piece;
       long long total = 0;
       const long long limit = chunked ? 256LL << 20 : 512LL << 20;
       if (chunked) {
-        SendAll(fd,
-                "POST /no/such/route HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n");
+        LoadClient::SendAll(
+            fd, "POST /no/such/route HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n");
         piece = "10000\r\n" + std::string(0x10000, 'c') + "\r\n";
       } else {
-        SendAll(fd, "GET /get_time HTTP/1.1\r\nHost: x\r\n");
+        LoadClient::SendAll(fd, "GET /get_time HTTP/1.1\r\nHost: x\r\n");
         piece = "X-Filler: " + std::string(8 * 1024, 'f') + "\r\n";
       }
-      while (total < limit && SendAll(fd, piece)) total += static_cast<long long>(piece.size());
+      while (total < limit && LoadClient::SendAll(fd, piece))
+        total += static_cast<long long>(piece.size());
       accepted += total;
       close(fd);
     });
@@ -332,15 +280,15 @@ void Attack(const Options& options, bool chunked) {
 }
 
 void Pipeline(const Options& options) {
-  int fd = Connect(options.port);
+  int fd = LoadClient::Connect(options.port);
   std::string batch;
   for (int i = 0; i < 49; ++i) batch += "GET /get_time HTTP/1.1\r\nHost: x\r\n\r\n";
   batch += "GET /get_time HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
-  SendAll(fd, batch);
+  LoadClient::SendAll(fd, batch);
   std::string pending;
   int answered = 0;
   bool closes = false;
-  while (ReadReply(fd, pending, closes) == 200) ++answered;
+  while (LoadClient::ReadReply(fd, pending, closes) == 200) ++answered;
   close(fd);
   std::printf("pipeline: 50 requests on one connection, %d answered\n", answered);
 }
@@ -354,11 +302,13 @@ void Accept(const Options& options) {
   for (int t = 0; t < 16; ++t) {
     threads.emplace_back([&] {
       while (next++ < options.connections) {
-        int fd = Connect(options.port, 3);
+        int fd = LoadClient::Connect(options.port, 3);
         bool closes = false;
         std::string pending;
-        if (fd < 0 || !SendAll(fd, "GET /probe HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n") ||
-            ReadReply(fd, pending, closes) != 200) {
+        if (fd < 0 ||
+            !LoadClient::SendAll(fd,
+                                 "GET /probe HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n") ||
+            LoadClient::ReadReply(fd, pending, closes) != 200) {
           ++failed;
         }
         if (fd >= 0) close(fd);

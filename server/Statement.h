@@ -25,6 +25,9 @@ class Statement {
   bool Step();
   // Runs a statement that returns no rows to completion.
   void Run();
+  // Makes a kept statement ready for its next use: back before its first
+  // row, every parameter unbound.
+  void Reset();
 
   // Columns of the current row, numbered from 0.
   std::string ColumnText(int column) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "server/storage/RedisScript.h"
 #include "server/storage/StorageError.h"
 
 namespace marbleth {
@@ -14,7 +15,11 @@ constexpr std::size_t kTieDigits = 20;
 // KEYS: rows, world, seq. ARGV: player, negated score, country, row JSON,
 // country key prefix. The old row leaves both orders; the tie number is
 // kept when the score is unchanged.
-constexpr const char* kPutScript = R"lua(
+// KEYS: rows, world, seq. ARGV: player, negated score, country, row JSON,
+// country key prefix. The old row leaves both orders; the tie number is
+// kept when the score is unchanged.
+RedisScript& PutScript() {
+  static RedisScript script(R"lua(
 local rows, world, seq = KEYS[1], KEYS[2], KEYS[3]
 local player, score, country, row, countryPrefix = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5]
 local tie
@@ -22,11 +27,10 @@ local old = redis.call('HGET', rows, player)
 if old then
   local oldTie = string.sub(old, 1, 20)
   local oldMember = oldTie .. player
-  local oldScore = redis.call('ZSCORE', world, oldMember)
-  local oldCountry = cjson.decode(string.sub(old, 21)).country
+  local oldRow = cjson.decode(string.sub(old, 21))
   redis.call('ZREM', world, oldMember)
-  if oldCountry ~= '' then redis.call('ZREM', countryPrefix .. oldCountry, oldMember) end
-  if oldScore and tonumber(oldScore) == tonumber(score) then tie = oldTie end
+  if oldRow.country ~= '' then redis.call('ZREM', countryPrefix .. oldRow.country, oldMember) end
+  if tonumber(oldRow.score) == -tonumber(score) then tie = oldTie end
 end
 if not tie then tie = string.format('%020d', redis.call('INCR', seq)) end
 local member = tie .. player
@@ -34,29 +38,44 @@ redis.call('HSET', rows, player, tie .. row)
 redis.call('ZADD', world, score, member)
 if country ~= '' then redis.call('ZADD', countryPrefix .. country, score, member) end
 return 1
-)lua";
+)lua");
+  return script;
+}
 
 // KEYS: order, rows. ARGV: count. Player and stored row of the best
-// `count`, as one flat list: player, row, player, row, ...
-constexpr const char* kTopScript = R"lua(
+// `count`, as one flat list: player, row, player, row, ... The rows come
+// by HMGET, a thousand at a time (Lua's unpack has a limit).
+RedisScript& TopScript() {
+  static RedisScript script(R"lua(
 local members = redis.call('ZRANGE', KEYS[1], 0, tonumber(ARGV[1]) - 1)
+local players = {}
+for i, member in ipairs(members) do players[i] = string.sub(member, 21) end
 local out = {}
-for i, member in ipairs(members) do
-  local player = string.sub(member, 21)
-  out[2 * i - 1] = player
-  out[2 * i] = redis.call('HGET', KEYS[2], player) or ''
+for first = 1, #players, 1000 do
+  local last = math.min(first + 999, #players)
+  local rows = redis.call('HMGET', KEYS[2], unpack(players, first, last))
+  for j = 1, #rows do
+    local i = first + j - 1
+    out[2 * i - 1] = players[i]
+    out[2 * i] = rows[j] or ''
+  end
 end
 return out
-)lua";
+)lua");
+  return script;
+}
 
 // KEYS: rows, order. ARGV: player. The place, or -1.
-constexpr const char* kPlaceScript = R"lua(
+RedisScript& PlaceScript() {
+  static RedisScript script(R"lua(
 local row = redis.call('HGET', KEYS[1], ARGV[1])
 if not row then return -1 end
 local rank = redis.call('ZRANK', KEYS[2], string.sub(row, 1, 20) .. ARGV[1])
 if not rank then return -1 end
 return rank
-)lua";
+)lua");
+  return script;
+}
 
 // Lua turns larger counts into floating-point text that ZRANGE refuses.
 constexpr std::size_t kMaxCount = std::size_t{1} << 31;
@@ -95,23 +114,18 @@ std::string RedisLeaderboardStore::OrderKey(const LeaderboardKey& key,
 
 std::vector<std::string> RedisLeaderboardStore::PutCommand(const LeaderboardKey& key,
                                                            const LeaderboardEntry& entry) const {
-  return {"EVAL",
-          kPutScript,
-          "3",
-          BoardKey(key, "rows"),
-          BoardKey(key, "world"),
-          BoardKey(key, "seq"),
-          entry.playerId,
-          std::to_string(-entry.score),
-          entry.country,
-          RowJson(entry),
-          BoardKey(key, "country:")};
+  return PutScript().EvalCommand(
+      {BoardKey(key, "rows"), BoardKey(key, "world"), BoardKey(key, "seq")},
+      {entry.playerId, std::to_string(-entry.score), entry.country, RowJson(entry),
+       BoardKey(key, "country:")});
 }
 
 void RedisLeaderboardStore::Put(const LeaderboardKey& key, const LeaderboardEntry& entry) {
   CheckKey(key);
   CheckEntry(entry);
-  client_.Command(PutCommand(key, entry));
+  PutScript().Run(client_, {BoardKey(key, "rows"), BoardKey(key, "world"), BoardKey(key, "seq")},
+                  {entry.playerId, std::to_string(-entry.score), entry.country, RowJson(entry),
+                   BoardKey(key, "country:")});
 }
 
 void RedisLeaderboardStore::PutMany(const LeaderboardKey& key,
@@ -137,9 +151,8 @@ std::vector<LeaderboardEntry> RedisLeaderboardStore::Top(const LeaderboardKey& k
   CheckKey(key);
   std::vector<LeaderboardEntry> rows;
   if (limit == 0) return rows;
-  RedisValue reply =
-      client_.Command({"EVAL", kTopScript, "2", OrderKey(key, country), BoardKey(key, "rows"),
-                       std::to_string(std::min(limit, kMaxCount))});
+  RedisValue reply = TopScript().Run(client_, {OrderKey(key, country), BoardKey(key, "rows")},
+                                     {std::to_string(std::min(limit, kMaxCount))});
   const auto& flat = reply.elements;
   rows.reserve(flat.size() / 2);
   for (std::size_t i = 0; i + 1 < flat.size(); i += 2) {
@@ -151,8 +164,8 @@ std::vector<LeaderboardEntry> RedisLeaderboardStore::Top(const LeaderboardKey& k
 std::int64_t RedisLeaderboardStore::PlaceOf(const LeaderboardKey& key, const std::string& playerId,
                                             const std::string& country) {
   CheckKey(key);
-  RedisValue reply = client_.Command(
-      {"EVAL", kPlaceScript, "2", BoardKey(key, "rows"), OrderKey(key, country), playerId});
+  RedisValue reply =
+      PlaceScript().Run(client_, {BoardKey(key, "rows"), OrderKey(key, country)}, {playerId});
   return reply.integer;
 }
 

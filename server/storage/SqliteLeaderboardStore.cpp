@@ -1,5 +1,7 @@
 #include "server/storage/SqliteLeaderboardStore.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -27,6 +29,46 @@ const std::vector<std::vector<const char*>>& SchemaSteps() {
   return steps;
 }
 
+// Right-hand sides see the old row, so `reached` stays when the score does
+// not change.
+constexpr const char* kUpsert =
+    "INSERT INTO leaderboard_rows"
+    " (board, period, player, score, reached, country, name, metadata)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
+    " ON CONFLICT (board, period, player) DO UPDATE SET"
+    " reached = CASE WHEN leaderboard_rows.score = excluded.score"
+    "   THEN leaderboard_rows.reached ELSE excluded.reached END,"
+    " score = excluded.score, country = excluded.country,"
+    " name = excluded.name, metadata = excluded.metadata"
+    " RETURNING reached";
+
+constexpr const char* kWorldTop =
+    "SELECT player, score, country, name, metadata FROM leaderboard_rows"
+    " WHERE board = ?1 AND period = ?2"
+    " ORDER BY score DESC, reached, player LIMIT ?3";
+constexpr const char* kCountryTop =
+    "SELECT player, score, country, name, metadata FROM leaderboard_rows"
+    " WHERE board = ?1 AND period = ?2 AND country = ?4"
+    " ORDER BY score DESC, reached, player LIMIT ?3";
+
+std::vector<LeaderboardEntry> ReadTop(Statement& query, const LeaderboardKey& key,
+                                      std::int64_t limit, const std::string& country) {
+  query.Bind(1, key.board).Bind(2, key.period).Bind(3, limit);
+  if (!country.empty()) query.Bind(4, country);
+  std::vector<LeaderboardEntry> rows;
+  while (query.Step()) {
+    rows.push_back(LeaderboardEntry{query.ColumnText(0), query.ColumnInt(1), query.ColumnText(2),
+                                    query.ColumnText(3), query.ColumnText(4)});
+  }
+  return rows;
+}
+
+// The file behind the connection; "" for an in-memory database.
+std::string FileOf(sqlite3* db) {
+  const char* path = sqlite3_db_filename(db, "main");
+  return path ? std::string(path) : std::string();
+}
+
 std::int64_t ToSqlLimit(std::size_t limit) {
   constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max());
   return static_cast<std::int64_t>(std::min(limit, kMax));
@@ -36,16 +78,74 @@ std::int64_t ToSqlLimit(std::size_t limit) {
 
 SqliteLeaderboardStore::SqliteLeaderboardStore(Database& database) : access_(database) {
   access_.EnsureSchema("leaderboard", SchemaSteps());
-  nextReached_ = access_.Run([](sqlite3* db) {
+  std::string path;
+  nextReached_ = access_.Run([&path](sqlite3* db) {
+    path = FileOf(db);
     Statement query(db, "SELECT COALESCE(MAX(reached), 0) + 1 FROM leaderboard_rows");
     return query.Step() ? query.ColumnInt(0) : std::int64_t{1};
   });
+  readers_ = std::make_unique<SqliteReadPool>(path, kReadConnections);
+}
+
+SqliteLeaderboardStore::~SqliteLeaderboardStore() {
+  // The kept statement belongs to the shared connection: finalized under
+  // its lock.
+  access_.Run([this](sqlite3*) { upsert_.reset(); });
 }
 
 void SqliteLeaderboardStore::Put(const LeaderboardKey& key, const LeaderboardEntry& entry) {
   CheckKey(key);
   CheckEntry(entry);
-  access_.Run([&](sqlite3* db) { Upsert(db, key, entry); });
+  PendingPut mine{key, entry, false, nullptr};
+  std::unique_lock<std::mutex> lock(groupMutex_);
+  waiting_.push_back(&mine);
+  while (!mine.done) {
+    if (committing_) {
+      groupDone_.wait(lock);
+      continue;
+    }
+    // No commit under way: this thread writes everything queued so far.
+    committing_ = true;
+    std::vector<PendingPut*> group;
+    group.swap(waiting_);
+    lock.unlock();
+    WriteGroup(group);
+    lock.lock();
+    committing_ = false;
+    for (PendingPut* put : group) put->done = true;
+    groupDone_.notify_all();
+  }
+  lock.unlock();
+  if (mine.error) std::rethrow_exception(mine.error);
+}
+
+void SqliteLeaderboardStore::WriteGroup(const std::vector<PendingPut*>& group) noexcept {
+  try {
+    access_.Run([&](sqlite3* db) {
+      const std::int64_t firstReached = nextReached_;
+      std::vector<std::int64_t> reached;
+      reached.reserve(group.size());
+      try {
+        SqliteTransaction transaction(db);
+        for (const PendingPut* put : group) reached.push_back(Upsert(db, put->key, put->entry));
+        transaction.Commit();
+      } catch (...) {
+        nextReached_ = firstReached;  // nothing was kept
+        throw;
+      }
+      for (std::size_t i = 0; i < group.size(); ++i) {
+        const LeaderboardEntry& entry = group[i]->entry;
+        ranks_.Set(group[i]->key, {entry.playerId, entry.score, reached[i], entry.country});
+      }
+    });
+  } catch (...) {
+    if (group.size() == 1) {
+      group.front()->error = std::current_exception();
+      return;
+    }
+    // One bad write must not fail the rest: each again on its own.
+    for (PendingPut* put : group) WriteGroup({put});
+  }
 }
 
 void SqliteLeaderboardStore::PutMany(const LeaderboardKey& key,
@@ -53,95 +153,84 @@ void SqliteLeaderboardStore::PutMany(const LeaderboardKey& key,
   CheckKey(key);
   for (const auto& entry : entries) CheckEntry(entry);
   access_.Run([&](sqlite3* db) {
-    SqliteTransaction transaction(db);
-    for (const auto& entry : entries) Upsert(db, key, entry);
-    transaction.Commit();
+    std::vector<LeaderboardRanks::Row> written;
+    written.reserve(entries.size());
+    const std::int64_t firstReached = nextReached_;
+    try {
+      SqliteTransaction transaction(db);
+      for (const auto& entry : entries) {
+        written.push_back({entry.playerId, entry.score, Upsert(db, key, entry), entry.country});
+      }
+      transaction.Commit();
+    } catch (...) {
+      nextReached_ = firstReached;  // nothing was kept
+      throw;
+    }
+    for (const auto& row : written) ranks_.Set(key, row);
   });
 }
 
-void SqliteLeaderboardStore::Upsert(sqlite3* db, const LeaderboardKey& key,
-                                    const LeaderboardEntry& entry) {
-  // Right-hand sides see the old row, so `reached` stays when the score
-  // does not change.
-  Statement(db,
-            "INSERT INTO leaderboard_rows"
-            " (board, period, player, score, reached, country, name, metadata)"
-            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
-            " ON CONFLICT (board, period, player) DO UPDATE SET"
-            " reached = CASE WHEN leaderboard_rows.score = excluded.score"
-            "   THEN leaderboard_rows.reached ELSE excluded.reached END,"
-            " score = excluded.score, country = excluded.country,"
-            " name = excluded.name, metadata = excluded.metadata")
-      .Bind(1, key.board)
+std::int64_t SqliteLeaderboardStore::Upsert(sqlite3* db, const LeaderboardKey& key,
+                                            const LeaderboardEntry& entry) {
+  if (!upsert_) {
+    upsert_ = std::make_unique<Statement>(db, kUpsert);
+  } else {
+    upsert_->Reset();
+  }
+  upsert_->Bind(1, key.board)
       .Bind(2, key.period)
       .Bind(3, entry.playerId)
       .Bind(4, entry.score)
       .Bind(5, nextReached_)
       .Bind(6, entry.country)
       .Bind(7, entry.name)
-      .Bind(8, entry.metadata)
-      .Run();
+      .Bind(8, entry.metadata);
+  const std::int64_t reached = upsert_->Step() ? upsert_->ColumnInt(0) : nextReached_;
+  upsert_->Run();  // to the end, so the write is done
+  upsert_->Reset();
   ++nextReached_;
+  return reached;
 }
 
 std::vector<LeaderboardEntry> SqliteLeaderboardStore::Top(const LeaderboardKey& key,
                                                           std::size_t limit,
                                                           const std::string& country) {
   CheckKey(key);
+  const char* sql = country.empty() ? kWorldTop : kCountryTop;
+  if (readers_->Usable()) {
+    return readers_->Run([&](SqliteReadPool::Connection& connection) {
+      return ReadTop(connection.Prepared(sql), key, ToSqlLimit(limit), country);
+    });
+  }
   return access_.Run([&](sqlite3* db) {
-    const char* world =
-        "SELECT player, score, country, name, metadata FROM leaderboard_rows"
-        " WHERE board = ?1 AND period = ?2"
-        " ORDER BY score DESC, reached, player LIMIT ?3";
-    const char* local =
-        "SELECT player, score, country, name, metadata FROM leaderboard_rows"
-        " WHERE board = ?1 AND period = ?2 AND country = ?4"
-        " ORDER BY score DESC, reached, player LIMIT ?3";
-    Statement query(db, country.empty() ? world : local);
-    query.Bind(1, key.board).Bind(2, key.period).Bind(3, ToSqlLimit(limit));
-    if (!country.empty()) query.Bind(4, country);
-    std::vector<LeaderboardEntry> rows;
-    while (query.Step()) {
-      rows.push_back(LeaderboardEntry{query.ColumnText(0), query.ColumnInt(1), query.ColumnText(2),
-                                      query.ColumnText(3), query.ColumnText(4)});
-    }
-    return rows;
+    Statement query(db, sql);
+    return ReadTop(query, key, ToSqlLimit(limit), country);
   });
 }
 
 std::int64_t SqliteLeaderboardStore::PlaceOf(const LeaderboardKey& key, const std::string& playerId,
                                              const std::string& country) {
   CheckKey(key);
+  if (auto place = ranks_.PlaceOf(key, playerId, country)) return *place;
+  // First lookup on this board: load it behind the writes, so none is missed.
   return access_.Run([&](sqlite3* db) -> std::int64_t {
-    Statement row(db,
-                  "SELECT score, reached, country FROM leaderboard_rows"
-                  " WHERE board = ?1 AND period = ?2 AND player = ?3");
-    row.Bind(1, key.board).Bind(2, key.period).Bind(3, playerId);
-    if (!row.Step()) return -1;
-    if (!country.empty() && row.ColumnText(2) != country) return -1;
-
-    // Rows ahead: a higher score, or the same score reached earlier. Two
-    // counts so that each is one range of the order index.
-    const char* world =
-        "SELECT (SELECT COUNT(*) FROM leaderboard_rows"
-        "  WHERE board = ?1 AND period = ?2 AND score > ?3)"
-        " + (SELECT COUNT(*) FROM leaderboard_rows"
-        "  WHERE board = ?1 AND period = ?2 AND score = ?3 AND (reached, player) < (?4, ?5))";
-    const char* local =
-        "SELECT (SELECT COUNT(*) FROM leaderboard_rows"
-        "  WHERE board = ?1 AND period = ?2 AND country = ?6 AND score > ?3)"
-        " + (SELECT COUNT(*) FROM leaderboard_rows"
-        "  WHERE board = ?1 AND period = ?2 AND country = ?6 AND score = ?3"
-        "  AND (reached, player) < (?4, ?5))";
-    Statement ahead(db, country.empty() ? world : local);
-    ahead.Bind(1, key.board)
-        .Bind(2, key.period)
-        .Bind(3, row.ColumnInt(0))
-        .Bind(4, row.ColumnInt(1))
-        .Bind(5, playerId);
-    if (!country.empty()) ahead.Bind(6, country);
-    return ahead.Step() ? ahead.ColumnInt(0) : -1;
+    if (!ranks_.Loaded(key)) ranks_.Load(key, RankRows(db, key));
+    return ranks_.PlaceOf(key, playerId, country).value_or(-1);
   });
+}
+
+std::vector<LeaderboardRanks::Row> SqliteLeaderboardStore::RankRows(sqlite3* db,
+                                                                    const LeaderboardKey& key) {
+  Statement query(db,
+                  "SELECT player, score, reached, country FROM leaderboard_rows"
+                  " WHERE board = ?1 AND period = ?2");
+  query.Bind(1, key.board).Bind(2, key.period);
+  std::vector<LeaderboardRanks::Row> rows;
+  while (query.Step()) {
+    rows.push_back(
+        {query.ColumnText(0), query.ColumnInt(1), query.ColumnInt(2), query.ColumnText(3)});
+  }
+  return rows;
 }
 
 }  // namespace marbleth

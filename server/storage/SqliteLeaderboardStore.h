@@ -1,9 +1,16 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "server/Database.h"
+#include "server/storage/LeaderboardRanks.h"
 #include "server/storage/LeaderboardStore.h"
 #include "server/storage/SqliteAccess.h"
+#include "server/storage/SqliteReadPool.h"
 
 namespace marbleth {
 
@@ -11,11 +18,23 @@ namespace marbleth {
 // per board, period and player, with indexes for the world and the country
 // order. `reached` numbers score changes in the order they happened (the tie
 // order); it is counted in memory from the largest stored value, so one
-// server process owns the file. Calls are serialised on the Database lock.
+// server process owns the file.
+//
+// Writes go through the Database's connection (under its lock) with a kept
+// prepared statement. Puts from several threads at once share commits: the
+// first waiting thread writes every Put queued by then in one transaction
+// (each Put still returns only once its row is committed, and a failing one
+// is retried on its own, so it fails alone). Board rows are read on a pool of read connections
+// (WAL readers do not wait for the writer). Places come from LeaderboardRanks,
+// loaded from the table on a board's first place lookup and kept in step by
+// every write, so a place costs no count of the rows above.
 class SqliteLeaderboardStore : public LeaderboardStore {
  public:
+  static constexpr std::size_t kReadConnections = 8;
+
   // Creates the tables when missing. `database` outlives the store.
   explicit SqliteLeaderboardStore(Database& database);
+  ~SqliteLeaderboardStore() override;
 
   void Put(const LeaderboardKey& key, const LeaderboardEntry& entry) override;
   void PutMany(const LeaderboardKey& key, const std::vector<LeaderboardEntry>& entries) override;
@@ -25,11 +44,31 @@ class SqliteLeaderboardStore : public LeaderboardStore {
                        const std::string& country) override;
 
  private:
-  // Writes one row; call holding the connection.
-  void Upsert(sqlite3* db, const LeaderboardKey& key, const LeaderboardEntry& entry);
+  struct PendingPut {
+    const LeaderboardKey& key;
+    const LeaderboardEntry& entry;
+    bool done = false;
+    std::exception_ptr error;
+  };
+
+  // Commits the group's rows together; sets each one's error.
+  void WriteGroup(const std::vector<PendingPut*>& group) noexcept;
+  // Writes one row and returns its `reached`; call holding the connection.
+  std::int64_t Upsert(sqlite3* db, const LeaderboardKey& key, const LeaderboardEntry& entry);
+  // The board's rows as LeaderboardRanks keeps them; call holding the
+  // connection.
+  static std::vector<LeaderboardRanks::Row> RankRows(sqlite3* db, const LeaderboardKey& key);
 
   SqliteAccess access_;
-  std::int64_t nextReached_ = 1;  // guarded by the Database lock
+  std::unique_ptr<SqliteReadPool> readers_;
+  LeaderboardRanks ranks_;
+  std::unique_ptr<Statement> upsert_;  // guarded by the Database lock
+  std::int64_t nextReached_ = 1;       // guarded by the Database lock
+
+  std::mutex groupMutex_;
+  std::condition_variable groupDone_;
+  std::vector<PendingPut*> waiting_;  // guarded by groupMutex_
+  bool committing_ = false;           // guarded by groupMutex_
 };
 
 }  // namespace marbleth

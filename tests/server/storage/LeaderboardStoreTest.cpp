@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "server/storage/LeaderboardStore.h"
+#include "server/storage/RedisClient.h"
 #include "tests/server/storage/StoreTest.h"
 
 namespace marbleth {
@@ -191,6 +194,63 @@ TEST_P(LeaderboardStoreTest, ConcurrentWritersLoseNoRow) {
   for (std::size_t i = 0; i < rows.size(); i += 37) {
     EXPECT_EQ(Boards().PlaceOf(kWeek, rows[i].playerId, ""), static_cast<std::int64_t>(i));
   }
+}
+
+// Places are looked up between writes, so a store that keeps places apart
+// from its rows has loaded the board early and must follow every write:
+// score changes up and down, equal scores, country moves, PutMany. Every
+// place must then agree with the order of the rows, also in a second store
+// opened on the same data (as after a restart).
+TEST_P(LeaderboardStoreTest, PlacesFollowEveryWriteAndAgreeWithTheOrderOfTheRows) {
+  const char* countries[] = {"IL", "FR", ""};
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % below;
+  };
+  for (int i = 0; i < 400; ++i) {
+    const std::string player = "p" + std::to_string(next(60));
+    PutScore(player, next(10), countries[next(3)]);
+    if (i % 50 == 7) {
+      Boards().PlaceOf(kWeek, player, "");
+      Boards().PlaceOf(kWeek, player, "IL");
+    }
+    if (i == 200) {
+      Boards().PutMany(kWeek, {LeaderboardEntry{"p1", 9, "FR", "n", "{}"},
+                               LeaderboardEntry{"bulk", 5, "IL", "n", "{}"}});
+    }
+  }
+
+  auto expectPlacesMatchRows = [&](LeaderboardStore& store, const std::string& label) {
+    for (const std::string country : {"", "IL", "FR"}) {
+      const auto rows = store.Top(kWeek, 1000, country);
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(store.PlaceOf(kWeek, rows[i].playerId, country), static_cast<std::int64_t>(i))
+            << label << " " << rows[i].playerId << " in \"" << country << "\"";
+      }
+    }
+    EXPECT_EQ(store.PlaceOf(kWeek, "p-none", ""), -1) << label;
+  };
+  expectPlacesMatchRows(Boards(), "first store");
+  ASSERT_GT(Boards().Top(kWeek, 1000, "").size(), 50u);
+
+  std::unique_ptr<Storage> reopened = Storage::Open(Address(), Db());
+  expectPlacesMatchRows(reopened->Leaderboards(), "reopened");
+}
+
+// Redis runs the scripts by their id; a Redis that has lost them (a restart,
+// SCRIPT FLUSH) must not fail the next calls.
+TEST_P(LeaderboardStoreTest, ScriptsLostByRedisAreLoadedAgain) {
+  if (GetParam() != StoreBackend::Redis) GTEST_SKIP() << "Redis only";
+  PutScore("p1", 5);
+  ASSERT_EQ(Boards().PlaceOf(kWeek, "p1", ""), 0);
+  const std::size_t colon = Address().rfind(':');
+  RedisClient admin(Address().substr(0, colon), std::stoi(Address().substr(colon + 1)));
+  admin.Command({"SCRIPT", "FLUSH"});
+
+  PutScore("p2", 9);
+  EXPECT_EQ(TopPlayers(10), (Players{"p2", "p1"}));
+  EXPECT_EQ(Boards().PlaceOf(kWeek, "p1", ""), 1);
 }
 
 MB_INSTANTIATE_FOR_EACH_BACKEND(LeaderboardStoreTest);

@@ -1,0 +1,113 @@
+#include "server/storage/LeaderboardRanks.h"
+
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+#include <mutex>
+#include <new>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+
+namespace marbleth {
+
+namespace {
+
+// A row's position: (-score, reached, player) sorts best first. The player
+// text is the key of the board's row map, whose nodes never move.
+using Position = std::tuple<std::int64_t, std::int64_t, std::string_view>;
+using OrderTree =
+    __gnu_pbds::tree<Position, __gnu_pbds::null_type, std::less<Position>, __gnu_pbds::rb_tree_tag,
+                     __gnu_pbds::tree_order_statistics_node_update>;
+
+}  // namespace
+
+class LeaderboardRanks::Board {
+ public:
+  void Set(const Row& row) {
+    auto [it, added] = rows_.try_emplace(row.playerId);
+    if (!added) Remove(it->first, it->second);
+    it->second = Stored{row.score, row.reached, row.country};
+    const Position position{-row.score, row.reached, std::string_view(it->first)};
+    world_.insert(position);
+    if (!row.country.empty()) countries_[row.country].insert(position);
+  }
+
+  std::int64_t PlaceOf(const std::string& playerId, const std::string& country) const {
+    auto it = rows_.find(playerId);
+    if (it == rows_.end()) return -1;
+    const Stored& stored = it->second;
+    const Position position{-stored.score, stored.reached, std::string_view(it->first)};
+    if (country.empty()) return static_cast<std::int64_t>(world_.order_of_key(position));
+    if (stored.country != country) return -1;
+    return static_cast<std::int64_t>(countries_.at(country).order_of_key(position));
+  }
+
+  std::atomic<std::uint64_t> lastUse{0};
+
+ private:
+  struct Stored {
+    std::int64_t score = 0;
+    std::int64_t reached = 0;
+    std::string country;
+  };
+
+  void Remove(const std::string& playerId, const Stored& stored) {
+    const Position position{-stored.score, stored.reached, std::string_view(playerId)};
+    world_.erase(position);
+    if (stored.country.empty()) return;
+    auto tree = countries_.find(stored.country);
+    if (tree == countries_.end()) return;
+    tree->second.erase(position);
+    if (tree->second.empty()) countries_.erase(tree);
+  }
+
+  std::unordered_map<std::string, Stored> rows_;
+  OrderTree world_;
+  std::map<std::string, OrderTree> countries_;
+};
+
+LeaderboardRanks::LeaderboardRanks() = default;
+LeaderboardRanks::~LeaderboardRanks() = default;
+
+bool LeaderboardRanks::Loaded(const LeaderboardKey& key) const {
+  std::shared_lock<std::shared_mutex> lock(mutex_);
+  return boards_.count(BoardId{key.board, key.period}) > 0;
+}
+
+void LeaderboardRanks::Load(const LeaderboardKey& key, const std::vector<Row>& rows) {
+  auto board = std::make_unique<Board>();
+  for (const Row& row : rows) board->Set(row);
+  std::unique_lock<std::shared_mutex> lock(mutex_);
+  board->lastUse = ++uses_;
+  boards_[BoardId{key.board, key.period}] = std::move(board);
+  while (boards_.size() > kMaxBoards) {
+    auto oldest = boards_.begin();
+    for (auto it = boards_.begin(); it != boards_.end(); ++it) {
+      if (it->second->lastUse < oldest->second->lastUse) oldest = it;
+    }
+    boards_.erase(oldest);
+  }
+}
+
+void LeaderboardRanks::Set(const LeaderboardKey& key, const Row& row) {
+  std::unique_lock<std::shared_mutex> lock(mutex_);
+  auto it = boards_.find(BoardId{key.board, key.period});
+  if (it == boards_.end()) return;
+  try {
+    it->second->Set(row);
+  } catch (const std::bad_alloc&) {
+    boards_.erase(it);  // half changed: loaded again on the next lookup
+  }
+}
+
+std::optional<std::int64_t> LeaderboardRanks::PlaceOf(const LeaderboardKey& key,
+                                                      const std::string& playerId,
+                                                      const std::string& country) const {
+  std::shared_lock<std::shared_mutex> lock(mutex_);
+  auto it = boards_.find(BoardId{key.board, key.period});
+  if (it == boards_.end()) return std::nullopt;
+  it->second->lastUse = ++uses_;
+  return it->second->PlaceOf(playerId, country);
+}
+
+}  // namespace marbleth
