@@ -7,7 +7,7 @@
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "core/Gameplay.h"
-#include "online/EventLog.h"
+#include "online/EventsManager.h"
 #include "online/FlagImages.h"
 #include "online/HttpWait.h"
 #include "online/LeaderBoardStars.h"
@@ -99,10 +99,10 @@ Routine GameHelper::InternetCheck() {
   co_await WaitUntil{[answer = pending.get()] { return answer->done; }};
   if (pending->response.Ok()) {
     internetState = InternetState::noApiYeaInternet;
-    EventLog::Log(EventLog::kClockFailInternetSuccess);
+    EventsManager::LogEventWithLanguageParameter(EventsManager::EventApiClockFailInternetSuccess);
   } else {
     internetState = InternetState::noInternet;
-    EventLog::Log(EventLog::kClockFailInternetFail);
+    EventsManager::LogEventWithLanguageParameter(EventsManager::EventApiClockFailInternetFail);
   }
   takeInternetTime.Invoke();
 }
@@ -216,7 +216,7 @@ std::optional<std::string> GameHelper::GetCountryFlag(const std::string& country
     return sprite;
   }
   if (!isAlreadySentFlagEvent) {
-    EventLog::Log(EventLog::kMissingFlag, {{"from", countryCode}});
+    EventsManager::LogEventMissingFlag(countryCode);
     isAlreadySentFlagEvent = true;
   }
   return std::nullopt;
