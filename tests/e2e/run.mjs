@@ -20,6 +20,7 @@ import { parseArgs } from "node:util";
 import { chromium, devices } from "playwright-core";
 
 import { scenarios as adsScenarios } from "./ads.test.mjs";
+import { scenarios as analyticsScenarios } from "./analytics.test.mjs";
 import { scenarios as contentScenarios } from "./content.test.mjs";
 import { scenarios as leaderboardScenarios } from "./leaderboard.test.mjs";
 import { scenarios as gameplayScenarios } from "./gameplay.test.mjs";
@@ -47,6 +48,7 @@ const allScenarios = [
   ...contentScenarios,
   ...leaderboardScenarios,
   ...gameplayScenarios,
+  ...analyticsScenarios,
   ...rtlScenarios,
   ...offline,
 ];
@@ -239,6 +241,7 @@ async function main() {
     restartBrowser: async () => { await browser.close(); return browser.launch(); },
     site: siteCopy,
     serverBinary: serverPath,
+    dataDir: path.join(scratch, "data"),
     chromiumPath: executablePath,
     stopServer: () => server.stop(),
     // The server stops answering (its connections hang) until resumed.
