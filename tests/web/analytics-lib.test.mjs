@@ -193,6 +193,23 @@ test("a hidden page hands the queue to sendBeacon in small enough batches", asyn
   assert.deepEqual(counts, Array.from({ length: 30 }, (_, i) => String(i)));
   assert.equal(analytics.stats().queued, 0);
 
+  // Offline, or while posts fail, the events stay stored for a later start.
+  const offline = client({ limits: { flushMs: 500 } });
+  offline.context.navigator.onLine = false;
+  offline.analytics.setEnabled(true);
+  offline.analytics.log("first_spin", []);
+  offline.listeners.pagehide();
+  assert.equal(offline.beacons.length, 0);
+  assert.equal(offline.analytics.stats().queued, 1);
+  const failing = client({ answer: () => 503, limits: { flushMs: 500, batchSize: 1, retryBaseMs: 500 } });
+  failing.analytics.setEnabled(true);
+  failing.analytics.log("first_spin", []);
+  await wait(10);
+  failing.listeners.pagehide();
+  assert.equal(failing.beacons.length, 0);
+  assert.equal(failing.analytics.stats().queued, 1);
+  failing.analytics.setEnabled(false);  // no more retries
+
   // A browser that refuses the beacon keeps the events for the next start.
   const refusing = client({ beaconAccepts: false, limits: { flushMs: 500 } });
   refusing.analytics.setEnabled(true);

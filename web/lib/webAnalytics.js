@@ -21,7 +21,8 @@
 // wait; on a network error, 5xx or 429 it is retried after a back-off that
 // doubles up to limits.retryMaxMs; another 4xx drops it (it would never
 // pass). When the page is hidden, the queue goes with sendBeacon (or a
-// keepalive fetch) in batches small enough for it.
+// keepalive fetch) in batches small enough for it, unless the browser is
+// offline or posts are failing.
 mergeInto(LibraryManager.library, {
   $MarblethAnalyticsInstall: function () {
     const root = (globalThis.marbleth = globalThis.marbleth || {});
@@ -199,9 +200,12 @@ mergeInto(LibraryManager.library, {
     }
 
     // The page may not come back: hand what waits to the browser. Events
-    // are taken off the queue only when the browser accepts them.
+    // are taken off the queue only when the browser accepts them. Offline,
+    // or while posts fail, a beacon would be lost: the stored queue waits
+    // for a later start instead.
     function sendOnHide() {
-      if (!enabled || queue.length === 0) return;
+      if (!enabled || queue.length === 0 || failures > 0) return;
+      if (globalThis.navigator && navigator.onLine === false) return;
       const first = inFlight;  // the batch in flight stays with its fetch
       let index = first;
       while (index < queue.length) {
