@@ -187,6 +187,19 @@ const PlayCase kCases[] = {
        t.driver.Advance(1.0);
      },
      {{"finish_question", Tail({{"count", "6"}, {"answer", "DOG"}})}}},
+    {"ThePresentDoubledByAVideo",
+     [](AnalyticsPlayTest& t) {
+       Utilities::GetCurrentDataBase()->stars = 7;
+       Utilities::GetCurrentDataBase()->questionSolved = 5;  // the solve makes 6: a present
+       t.OpenQuestion(0);
+       t.Press("CAT");
+       t.driver.Advance(10.5);  // the star, the bar, the present, the claim buttons
+       ASSERT_TRUE(t.driver.Tap(Gameplay::Instance->claimButton));
+       t.driver.StepFrames(3);
+     },
+     {{"finish_question", Tail({{"count", "6"}, {"answer", "CAT"}})},
+      {"admob_rewarded_finish", Tail({{"from", "gameplay"}})},
+      {"first_rewarded", Tail()}}},
     {"LastHeartLostOnceWhileTheQuestionIsShown",
      [](AnalyticsPlayTest& t) {
        t.Question(0, 0).lifeNum = 1;
