@@ -6,7 +6,7 @@
 // on any failure or when the global time-out passes.
 //
 //   node tests/e2e/run.mjs --server build/ci/server/marbleth-server \
-//        --site build/wasm/site --out build/e2e-output [--timeout 180]
+//        --site build/wasm/site --out build/e2e-output [--timeout 420]
 //
 // Each option can also come from the environment: MARBLETH_SERVER,
 // MARBLETH_SITE, MARBLETH_E2E_OUT, MARBLETH_E2E_TIMEOUT, and CHROMIUM for
@@ -21,13 +21,16 @@ import { chromium, devices } from "playwright-core";
 
 import { scenarios as adsScenarios } from "./ads.test.mjs";
 import { scenarios as analyticsScenarios } from "./analytics.test.mjs";
+import { scenarios as championScenarios } from "./champion.test.mjs";
 import { scenarios as contentScenarios } from "./content.test.mjs";
 import { scenarios as leaderboardScenarios } from "./leaderboard.test.mjs";
 import { scenarios as gameplayScenarios } from "./gameplay.test.mjs";
 import { scenarios as levelmapScenarios } from "./levelmap.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
+import { scenarios as pushScenarios } from "./push.test.mjs";
 import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
+import { scenarios as rewardsFlowScenarios } from "./rewards-flow.test.mjs";
 import { scenarios as rtlScenarios } from "./rtl.test.mjs";
 import { scenarios as settingsScenarios } from "./settings.test.mjs";
 import { scenarios as soundScenarios } from "./sounds.test.mjs";
@@ -49,6 +52,9 @@ const allScenarios = [
   ...leaderboardScenarios,
   ...gameplayScenarios,
   ...analyticsScenarios,
+  ...pushScenarios,
+  ...rewardsFlowScenarios,
+  ...championScenarios,
   ...rtlScenarios,
   ...offline,
 ];
@@ -70,7 +76,7 @@ const scenarios = options.only ? allScenarios.filter((s) => s.slug.startsWith(op
 const serverPath = path.resolve(options.server || process.env.MARBLETH_SERVER || "build/ci/server/marbleth-server");
 const sitePath = path.resolve(options.site || process.env.MARBLETH_SITE || "build/wasm/site");
 const outPath = path.resolve(options.out || process.env.MARBLETH_E2E_OUT || "build/e2e-output");
-const timeoutSeconds = Number(options.timeout || process.env.MARBLETH_E2E_TIMEOUT || 180);
+const timeoutSeconds = Number(options.timeout || process.env.MARBLETH_E2E_TIMEOUT || 420);
 
 function log(message) {
   process.stdout.write(`[e2e] ${message}\n`);
