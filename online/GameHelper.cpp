@@ -238,8 +238,8 @@ void GameHelper::UpdateLeaderBoard() {
 // ---------------------------------------------------------------- flags
 
 std::optional<std::string> GameHelper::GetCountryFlag(const std::string& countryCode) {
-  if (std::optional<std::string> sprite = FlagImages::Load(FlagImages::kPrefix + countryCode)) {
-    return sprite;
+  if (std::optional<std::string> picture = FlagImages::Load(FlagImages::kPrefix + countryCode)) {
+    return picture;
   }
   if (!isAlreadySentFlagEvent) {
     EventsManager::LogEventMissingFlag(countryCode);

@@ -80,6 +80,9 @@ void mb_js_share(const char* subject, const char* text);
 // web/lib/webShortLinks.js
 char* mb_js_opening_link();
 
+// web/lib/webPictures.js
+void mb_js_pictures_warm_up(const char* files);
+
 // web/lib/webTextResources.js
 void mb_js_resources_preload(const char* folder, int callbackId);
 char* mb_js_site_files();
