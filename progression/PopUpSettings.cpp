@@ -1,6 +1,7 @@
 #include "progression/PopUpSettings.h"
 
 #include "content/GameData.h"
+#include "online/PopUpTransfer.h"
 #include "platform/IClipboard.h"
 #include "platform/IDevice.h"
 #include "platform/Node.h"
@@ -55,6 +56,8 @@ void PopUpSettings::Start() {
   Wire(termsButton, &PopUpSettings::OpenTermsOfUse);
   Wire(privacyButton, &PopUpSettings::OpenPrivacyPolicy);
   Wire(versionButton, &PopUpSettings::VersionClick);
+  Wire(moveProgressButton, &PopUpSettings::OpenMoveProgress);
+  Wire(haveCodeButton, &PopUpSettings::OpenHaveCode);
 }
 
 void PopUpSettings::LocalizeTexts() {
@@ -67,6 +70,8 @@ void PopUpSettings::LocalizeTexts() {
   LocalizeNode(choose_language_title, Languagecontroller::choose_language_title);
   LocalizeNode(rate_us, Languagecontroller::rate_us_settings);
   LocalizeNode(highContrastText, settings_high_contrast);
+  LocalizeNode(moveProgressText, Languagecontroller::transfer_move_title);
+  LocalizeNode(haveCodeText, Languagecontroller::transfer_have_code_title);
 }
 
 void PopUpSettings::Wire(Node* button, void (PopUpSettings::*action)()) {
@@ -186,6 +191,16 @@ void PopUpSettings::VersionClick() {
     if (token.empty()) return;
     if (IClipboard* clipboard = Platform::Get().clipboard) clipboard->SetText(token);
   });
+}
+
+void PopUpSettings::OpenMoveProgress() {
+  PopUpTransfer::Open(node()->Parent(), PopUpTransfer::Mode::ShowCode);
+  ClosePopUp();
+}
+
+void PopUpSettings::OpenHaveCode() {
+  PopUpTransfer::Open(node()->Parent(), PopUpTransfer::Mode::EnterCode);
+  ClosePopUp();
 }
 
 }  // namespace marbleth
