@@ -299,7 +299,9 @@ void LoaderController::CloudDataFailed() {
 
 void LoaderController::CloudFailed() {
   const bool hasEntry = Utilities::GetCurrentDataBase() != nullptr;
-  ReportEvent(hasEntry ? "connection_failed_fire" : "failed_before_login_fire", {});
+  ReportEvent(hasEntry ? EventsManager::EventConnectionFailedFire
+                       : EventsManager::EventFailedBeforeLoginFire,
+              {});
   UseBuiltInContent();
 }
 
@@ -320,7 +322,7 @@ void LoaderController::RunOneTimeInitialisation() {
   if (data.gameFirstVersion == "none") {
     if (IDevice* device = Platform::Get().device) data.gameFirstVersion = device->AppVersion();
   }
-  ReportEvent("user_status",
+  ReportEvent(EventsManager::EventUserStatus,
               {{"first_version", data.gameFirstVersion}, {"version", data.gameVersion}});
 }
 

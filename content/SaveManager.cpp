@@ -10,6 +10,7 @@
 #include "content/SaveCrypto.h"
 #include "content/SaveJson.h"
 #include "core/DataBase.h"
+#include "online/EventsManager.h"
 #include "platform/Platform.h"
 
 namespace marbleth {
@@ -29,7 +30,7 @@ IFileSystem& Files() {
 }
 
 void ReportEvent(const std::string& name, const EventParameters& parameters = {}) {
-  if (IAnalytics* analytics = Platform::Get().analytics) analytics->LogEvent(name, parameters);
+  EventsManager::LogEventWithParameters(name, parameters);
 }
 
 std::string FilePath(const std::string& folder, const std::string& name) {

@@ -5,6 +5,7 @@
 #include "content/GameData.h"
 #include "core/Gameplay.h"
 #include "core/GameplayStubs.h"
+#include "online/EventsManager.h"
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Engine.h"
@@ -66,26 +67,8 @@ float Gameplay::SmoothStep(float u) {
 }
 
 std::string Gameplay::StarMilestoneEvent(int stars) {
-  switch (stars) {
-    case 5:
-      return "EventGain5Stars";
-    case 10:
-      return "EventGain10Stars";
-    case 20:
-      return "EventGain20Stars";
-    case 50:
-      return "EventGain50Stars";
-    case 100:
-      return "EventGain100Stars";
-    case 250:
-      return "EventGain250Stars";
-    case 500:
-      return "EventGain500Stars";
-    case 1000:
-      return "EventGain1000Stars";
-    default:
-      return {};
-  }
+  const char* event = EventsManager::StarsMilestoneEvent(stars);
+  return event != nullptr ? event : "";
 }
 
 // --------------------------------------------------------------- booking

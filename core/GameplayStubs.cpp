@@ -6,6 +6,7 @@
 #include "content/SaveManager.h"
 #include "core/Gameplay.h"
 #include "core/GameplayPopUpsView.h"
+#include "online/EventsManager.h"
 #include "online/GameHelper.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
@@ -196,26 +197,32 @@ void GameplayStubs::RemoveFromHeartNotification(int id, int topicId) {
 
 void GameplayStubs::LogEventFailedIn5Tries(const std::string& answer) {
   Record("LogEventFailedIn5Tries " + answer);
+  EventsManager::LogEventFailedIn5Tries(answer);
 }
 
 void GameplayStubs::LogEventQuestionFinish(int questionSolved, const std::string& answer) {
   Record("LogEventQuestionFinish " + Number(questionSolved) + " " + answer);
+  EventsManager::LogEventQuestionFinish(questionSolved, answer);
 }
 
 void GameplayStubs::LogEventQuestionFinishChampion(int solvedToday, const std::string& answer) {
   Record("LogEventQuestionFinishChampion " + Number(solvedToday) + " " + answer);
+  EventsManager::LogEventQuestionFinishChampion(solvedToday, answer);
 }
 
 void GameplayStubs::LogEventWithLanguageParameter(const std::string& event) {
   Record("LogEventWithLanguageParameter " + event);
+  EventsManager::LogEventWithLanguageParameter(event);
 }
 
 void GameplayStubs::LogEventRewardedFinish(const std::string& from) {
   Record("LogEventRewardedFinish " + from);
+  EventsManager::LogEventRewardedFinish(from);
 }
 
 void GameplayStubs::LogEventBug(const std::string& where, const std::string& version) {
   Record("LogEventBug " + where + " " + version);
+  EventsManager::LogEventBug(where, version);
 }
 
 void GameplayStubs::StarAnimation(Node* start, int64_t amount) {

@@ -20,10 +20,9 @@ struct LevelProgress;
 // "LogEventFailedIn5Tries ABA", ...), so that the screen's behaviour can be
 // followed in tests, and then goes on to the live service: the main menu
 // (MainMenuController, PopUpManager), the sound player, the ad network, the
-// counters, GameHelper's network clock, the text table. Where no live one
-// exists (unit tests, or a service still to come: the question analytics
-// events only record), the fallback fields below
-// stand in. Main thread only.
+// counters, GameHelper's network clock, the text table, EventsManager. Where
+// no live one exists (unit tests), the fallback fields below stand in. Main
+// thread only.
 class GameplayStubs {
  public:
   GameplayStubs() = delete;

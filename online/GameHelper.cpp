@@ -7,7 +7,6 @@
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "core/Gameplay.h"
-#include "online/EventLog.h"
 #include "online/EventsManager.h"
 #include "online/FlagImages.h"
 #include "online/HttpWait.h"
@@ -101,10 +100,10 @@ Routine GameHelper::InternetCheck() {
   co_await WaitUntil{[answer = pending.get()] { return answer->done; }};
   if (pending->response.Ok()) {
     internetState = InternetState::noApiYeaInternet;
-    EventLog::Log(EventLog::kClockFailInternetSuccess);
+    EventsManager::LogEventWithLanguageParameter(EventsManager::EventApiClockFailInternetSuccess);
   } else {
     internetState = InternetState::noInternet;
-    EventLog::Log(EventLog::kClockFailInternetFail);
+    EventsManager::LogEventWithLanguageParameter(EventsManager::EventApiClockFailInternetFail);
   }
   takeInternetTime.Invoke();
 }

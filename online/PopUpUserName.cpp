@@ -1,7 +1,7 @@
 #include "online/PopUpUserName.h"
 
 #include "content/GameData.h"
-#include "online/EventLog.h"
+#include "online/EventsManager.h"
 #include "online/UserNameRules.h"
 #include "online/UserNamesData.h"
 #include "platform/Node.h"
@@ -12,8 +12,6 @@
 namespace marbleth {
 
 namespace {
-
-constexpr const char* kLeaderBoardOpenEvent = "leader_board_open";
 
 void Localize(Node* node, const LanguageTexts& key) {
   if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
@@ -98,7 +96,7 @@ void PopUpUserName::OKButton() {
   GameData& data = GameData::Instance();
   data.userName = name;
   if (!data.isEnterLeaderBoard) {
-    EventLog::Log(kLeaderBoardOpenEvent);
+    EventsManager::LogEventWithLanguageParameter(EventsManager::EventLeaderBoardOpen);
     data.isEnterLeaderBoard = true;
   }
   ReopenLeaderBoard();

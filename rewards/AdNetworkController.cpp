@@ -1,7 +1,7 @@
 #include "rewards/AdNetworkController.h"
 
 #include "content/GameData.h"
-#include "online/EventLog.h"
+#include "online/EventsManager.h"
 #include "online/GameHelper.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
@@ -103,7 +103,7 @@ void AdNetworkController::RequestRewarded() {
     }
     self->rewardedLoaded_ = false;
     self->rewardedIsFailedToLoad = true;
-    EventLog::Log(EventLog::kRewardedFailed, {{"from", "general"}});
+    EventsManager::LogEventRewardedFail(EventsManager::FromGeneral);
   };
   callbacks.onReward = [guard] {
     AdNetworkController* self = Alive(guard);
@@ -128,7 +128,7 @@ void AdNetworkController::VideoClosed() {
   GameData& data = GameData::Instance();
   ++data.rewardedCounter;
   if (!data.firstRewarded) {
-    EventLog::LogWithoutParameters(EventLog::kFirstRewarded);
+    EventsManager::LogEventWithLanguageParameter(EventsManager::EventFirstRewarded);
     data.firstRewarded = true;
   }
   RequestRewarded();
@@ -191,10 +191,12 @@ void AdNetworkController::InterstitialClosed() {
   GameData& data = GameData::Instance();
   ++data.interstitialCounter;
   if (!data.firstInterstitial) {
-    EventLog::Log(EventLog::kFirstInterstitial);
+    EventsManager::LogEventWithLanguageParameter(EventsManager::EventFirstInterstitial);
     data.firstInterstitial = true;
   }
-  if (data.interstitialCounter == kFiveInterstitials) EventLog::Log(EventLog::kFiveInterstitials);
+  if (data.interstitialCounter == kFiveInterstitials) {
+    EventsManager::LogEventWithLanguageParameter(EventsManager::EventUserShowFiveInterstitial);
+  }
   RequestInterstitial();
 }
 

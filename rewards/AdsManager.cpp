@@ -1,6 +1,6 @@
 #include "rewards/AdsManager.h"
 
-#include "online/EventLog.h"
+#include "online/EventsManager.h"
 #include "progression/PopUpManager.h"
 #include "rewards/AdNetworkController.h"
 
@@ -19,7 +19,7 @@ void AdsManager::ShowRewardedAd(std::function<void()> onReward, std::function<vo
 }
 
 void AdsManager::LogRewardedFinish(const std::string& from) {
-  EventLog::Log(kRewardedFinishEvent, {{"from", from}});
+  EventsManager::LogEventRewardedFinish(from);
 }
 
 }  // namespace marbleth

@@ -3,7 +3,7 @@
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "content/Log.h"
-#include "online/EventLog.h"
+#include "online/EventsManager.h"
 #include "online/GameHelper.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
@@ -193,9 +193,9 @@ bool LuckyWheelController::UseFreeSpin() {
   data.isSpinAvailable = false;
   Show(spinButton, false);
 
-  if (data.totalSpins == 0) EventLog::Log(kFirstSpinEvent);
+  if (data.totalSpins == 0) EventsManager::LogEventWithLanguageParameter(kFirstSpinEvent);
   ++data.totalSpins;
-  EventLog::Log(kSpinWheelEvent, {{"count", std::to_string(data.totalSpins)}});
+  EventsManager::LogEventSpinWheel(data.totalSpins);
 
   LuckyWheelNotification::ScheduleWheelReady(localNow, interval);
   return true;

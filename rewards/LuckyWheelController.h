@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "online/EventsManager.h"
 #include "platform/Behaviour.h"
 #include "rewards/PieceFeatures.h"
 #include "rewards/WheelSpin.h"
@@ -29,8 +30,8 @@ class LuckyWheelController : public Behaviour {
   static inline LuckyWheelController* instance = nullptr;
   static constexpr float kSpinSeconds = 5;
   static constexpr int kLifeRefill = 8;
-  static constexpr const char* kFirstSpinEvent = "first_spin";
-  static constexpr const char* kSpinWheelEvent = "spin_wheel";
+  static constexpr const char* kFirstSpinEvent = EventsManager::EventFirstSpin;
+  static constexpr const char* kSpinWheelEvent = EventsManager::EventSpinWheel;
 
   std::array<PieceFeatures, WheelSpin::kPieceCount> PiecesOfWheel = DefaultPieces();
   Node* wheelParent = nullptr;  // turns; the pieces are its children

@@ -8,12 +8,16 @@
 
 namespace marbleth {
 
+void WebAnalytics::SetCollectionEnabled(bool enabled) {
+  mb_js_analytics_enable(enabled ? 1 : 0);
+}
+
 void WebAnalytics::LogEvent(const std::string& name, const EventParameters& parameters) {
-  if (!enabled_) return;
-  nlohmann::json fields = nlohmann::json::object();
-  for (const auto& [key, value] : parameters) fields[key] = value;
-  mb_js_analytics_log(
-      name.c_str(), fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+  // Pairs, not an object: the server keeps the parameters in the order sent.
+  nlohmann::json pairs = nlohmann::json::array();
+  for (const auto& [key, value] : parameters) pairs.push_back(nlohmann::json::array({key, value}));
+  mb_js_analytics_log(name.c_str(),
+                      pairs.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
 }  // namespace marbleth

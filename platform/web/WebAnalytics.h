@@ -3,15 +3,14 @@
 
 namespace marbleth {
 
-// Analytics without a collecting service: while collection is on, events
-// go to the browser console at debug level.
+// Analytics through our server's sink: web/lib/webAnalytics.js batches the
+// events to POST /events, retries with back-off, keeps what waits offline
+// in the page's storage (capped, the oldest dropped first) and sends nothing
+// while collection is off; events logged before the switch wait for it.
 class WebAnalytics : public IAnalytics {
  public:
-  void SetCollectionEnabled(bool enabled) override { enabled_ = enabled; }
+  void SetCollectionEnabled(bool enabled) override;
   void LogEvent(const std::string& name, const EventParameters& parameters) override;
-
- private:
-  bool enabled_ = false;
 };
 
 }  // namespace marbleth

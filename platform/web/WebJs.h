@@ -13,7 +13,9 @@ void mb_js_ads_show(int token);
 void mb_js_ads_drop(int token);
 
 // web/lib/webAnalytics.js
-void mb_js_analytics_log(const char* name, const char* parametersJson);
+// `pairsJson` is [["parameter", "text"], ...], in order.
+void mb_js_analytics_log(const char* name, const char* pairsJson);
+void mb_js_analytics_enable(int enabled);
 
 // web/lib/webApp.js
 void mb_js_renderer_start();

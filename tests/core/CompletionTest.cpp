@@ -25,7 +25,7 @@ TEST(CompletionArithmeticTest, PresentBarFillsOncePerIntervalAndEmptiesAfterAPre
   }
   EXPECT_FLOAT_EQ(Gameplay::SmoothStep(0.5f), 0.5f);
   EXPECT_FLOAT_EQ(Gameplay::SmoothStep(2.f), 1.f);
-  EXPECT_EQ(Gameplay::StarMilestoneEvent(50), "EventGain50Stars");
+  EXPECT_EQ(Gameplay::StarMilestoneEvent(50), "gain_50_stars");
   EXPECT_EQ(Gameplay::StarMilestoneEvent(51), "");
 }
 
@@ -95,7 +95,7 @@ TEST_F(CompletionTest, SolveIsBookedEverywhere) {
   EXPECT_EQ(GameData::Instance().levelCompleted, -1);
   EXPECT_TRUE(Has("Play correct"));
   EXPECT_TRUE(Has("LogEventQuestionFinish 5 COW"));
-  EXPECT_TRUE(Has("LogEventWithLanguageParameter EventGain5Stars"));
+  EXPECT_TRUE(Has("LogEventWithLanguageParameter gain_5_stars"));
   EXPECT_TRUE(Has("RemoveFromHeartNotification 11 4"));
   EXPECT_FALSE(Has("SaveData"));  // no present on this solve
   EXPECT_TRUE(Blocked());

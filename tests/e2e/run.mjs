@@ -20,6 +20,7 @@ import { parseArgs } from "node:util";
 import { chromium, devices } from "playwright-core";
 
 import { scenarios as adsScenarios } from "./ads.test.mjs";
+import { scenarios as analyticsScenarios } from "./analytics.test.mjs";
 import { scenarios as championScenarios } from "./champion.test.mjs";
 import { scenarios as contentScenarios } from "./content.test.mjs";
 import { scenarios as leaderboardScenarios } from "./leaderboard.test.mjs";
@@ -54,6 +55,7 @@ const allScenarios = [
   ...contentScenarios,
   ...leaderboardScenarios,
   ...gameplayScenarios,
+  ...analyticsScenarios,
   ...transferScenarios,
   ...inviteScenarios,
   ...pushScenarios,
