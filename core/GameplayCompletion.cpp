@@ -95,7 +95,7 @@ void Gameplay::FinishLevel() {
   LevelsDataBase* db = Utilities::GetCurrentDataBase();
   if (db == nullptr) return;
   GameplayStubs::Play("correct");
-  Announce("Solved: " + questionProgress->answer);
+  AnnounceSolved(questionProgress->answer);
   questionProgress->isDone = true;
   SetShown(imageBlock, true);
   isLastLevel = false;
@@ -129,8 +129,10 @@ void Gameplay::FinishLevel() {
   const PresentStep step =
       PresentProgress(db->questionSolved, FireStoreData::Instance().prizeInterval);
   presentDue_ = step.due;
+  // Written at once, present or not: a reload or a closed tab right after
+  // the solve must not take the star back.
+  GameplayStubs::SaveData();
   if (presentDue_) {
-    GameplayStubs::SaveData();
     const auto& prize = FireStoreData::Instance().prizeAmount;
     const int low = prize.count("min") != 0 ? prize.at("min") : 0;
     const int high = std::max(low, prize.count("max") != 0 ? prize.at("max") : low);

@@ -86,6 +86,7 @@ void Gameplay::Hint() {
       candidates.size() == 1 ? candidates.front() : HintFewLetterLogic(candidates, randomIndex);
   if (chosen == nullptr) {
     HintHandle();
+    SaveAfterHint();
     return;
   }
   QuestionProgress& q = *questionProgress;
@@ -102,6 +103,14 @@ void Gameplay::Hint() {
   ActiveStepButtons();
   if (WordleGame::IsFinishTry()) CheckTry();
   HintHandle();
+  SaveAfterHint();
+}
+
+void Gameplay::SaveAfterHint() {
+  // A paid hint is written at once, so a reload cannot undo its price or its
+  // letter; a hint that solved the question was already written by the solve.
+  if (questionProgress != nullptr && questionProgress->isDone) return;
+  GameplayStubs::SaveData();
 }
 
 Letter* Gameplay::HintFewLetterLogic(std::vector<Letter*> letters, int randomIndex) {

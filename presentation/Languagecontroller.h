@@ -32,6 +32,26 @@ class Languagecontroller {
   static const LanguageTexts settings_statistics;
   static const LanguageTexts settings_privacy_policy;
   static const LanguageTexts settings_terms_of_use;
+  // Beyond the game's original table: the settings' two language entries,
+  // the high-contrast switch, the share confirmation, and what screen
+  // readers say for a letter's state ("{0}" is the letter), a try and the
+  // picture-only buttons.
+  static const LanguageTexts settings_interface_language;
+  static const LanguageTexts settings_content_language;
+  static const LanguageTexts settings_high_contrast;
+  static const LanguageTexts share_copied;
+  static const LanguageTexts letter_state_right_place;
+  static const LanguageTexts letter_state_elsewhere;
+  static const LanguageTexts letter_state_not_in_answer;
+  static const LanguageTexts letter_state_placed;
+  static const LanguageTexts announce_wrong_try;
+  static const LanguageTexts announce_solved;
+  static const LanguageTexts button_undo_letter;
+  static const LanguageTexts button_clear_letters;
+  static const LanguageTexts button_hint;
+  static const LanguageTexts button_share;
+  static const LanguageTexts button_lucky_wheel;
+  static const LanguageTexts button_watch_video;
   static const LanguageTexts settings_reset_game_description;
   static const LanguageTexts settings_reset_game_reset_button;
   static const LanguageTexts settings_reset_game_no_button;

@@ -76,6 +76,13 @@ TEST_F(LanguagecontrollerTest, FixedRowsAndLanguageCodesStandAsGiven) {
   EXPECT_STREQ(LC::level_title[8], "שלב");
 }
 
+TEST_F(LanguagecontrollerTest, TheTwoLanguageEntriesOfSettingsDifferInEveryLanguage) {
+  for (int i = 0; i < kLanguageCount; ++i) {
+    EXPECT_STRNE(LC::settings_interface_language[i], LC::settings_content_language[i])
+        << LC::language_code[i];
+  }
+}
+
 // ------------------------------------------------------------ FixRTLNumbers
 
 TEST_F(LanguagecontrollerTest, FixRTLNumbersReversesDigitAndLatinRunsInHebrew) {
