@@ -9,6 +9,7 @@
 #include "content/OfflineData.h"
 #include "content/SceneController.h"
 #include "core/DataBase.h"
+#include "online/EventsManager.h"
 #include "online/GameHelper.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -250,7 +251,7 @@ void LoaderController::OnCloudServicesChecked(bool available) {
     UseBuiltInContent();
     return;
   }
-  if (IAnalytics* analytics = Platform::Get().analytics) analytics->SetCollectionEnabled(true);
+  EventsManager::StartCollection();
   ReadContent();
   isCloudServicesInit = true;
 }
@@ -334,12 +335,8 @@ void LoaderController::InitPushMessaging() {}
 void LoaderController::ReportEvent(const std::string& name,
                                    std::vector<std::pair<std::string, std::string>> extra) {
   if (!isCloudServicesInit) return;
-  IAnalytics* analytics = Platform::Get().analytics;
-  if (!analytics) return;
-  const GameData& data = GameData::Instance();
-  extra.emplace_back("language", LanguageCode(data.currentLanguage));
-  extra.emplace_back("database", DataBaseName(data.currentDataBase));
-  analytics->LogEvent(name, extra);
+  for (auto& p : EventsManager::StandardTail()) extra.push_back(std::move(p));
+  EventsManager::LogEventWithParameters(name, extra);
 }
 
 // ---------------------------------------------------------------- progress bar

@@ -12,7 +12,7 @@
 namespace marbleth {
 
 class Node;
-struct HttpResponse;
+struct HttpResult;
 
 // The long-lived helper of the whole run: the trusted network clock, the
 // connectivity state, the device id, the game-day change and what happens on

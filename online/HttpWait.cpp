@@ -6,7 +6,7 @@ namespace marbleth {
 
 namespace {
 
-std::shared_ptr<HttpWait> Send(const HttpRequest& request) {
+std::shared_ptr<HttpWait> Send(const HttpCall& request) {
   auto pending = std::make_shared<HttpWait>();
   IHttp* http = Platform::Get().http;
   if (!http) {
@@ -14,7 +14,7 @@ std::shared_ptr<HttpWait> Send(const HttpRequest& request) {
     pending->done = true;
     return pending;
   }
-  http->Send(request, [pending](const HttpResponse& response) {
+  http->Send(request, [pending](const HttpResult& response) {
     pending->response = response;
     pending->done = true;
   });
@@ -24,14 +24,14 @@ std::shared_ptr<HttpWait> Send(const HttpRequest& request) {
 }  // namespace
 
 std::shared_ptr<HttpWait> HttpWait::Get(const std::string& url, double timeoutSeconds) {
-  HttpRequest request;
+  HttpCall request;
   request.url = url;
   request.timeoutSeconds = timeoutSeconds;
   return Send(request);
 }
 
 std::shared_ptr<HttpWait> HttpWait::Get(const std::string& url) {
-  HttpRequest request;
+  HttpCall request;
   request.url = url;
   return Send(request);
 }

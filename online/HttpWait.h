@@ -18,7 +18,7 @@ namespace marbleth {
 // too often (a use-after-free under ASan). Without an HTTP service the request fails at once.
 struct HttpWait {
   bool done = false;
-  HttpResponse response;
+  HttpResult response;
 
   static std::shared_ptr<HttpWait> Get(const std::string& url, double timeoutSeconds);
   // The platform's default time-out.

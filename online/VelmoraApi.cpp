@@ -240,7 +240,7 @@ void VelmoraApi::UploadC(std::vector<Request> batch) {
     Engine::Get().Post([table] { TellEveryoneError(*table); });
     return;
   }
-  HttpRequest post;
+  HttpCall post;
   post.method = "POST";
   post.url = url;
   // A name with broken UTF-8 (only an edited save holds one) is sent with
@@ -250,7 +250,7 @@ void VelmoraApi::UploadC(std::vector<Request> batch) {
   const std::string secret = DeviceIdentity::DeviceSecret();
   if (!secret.empty()) post.headers[kDeviceSecretHeader] = secret;
   post.timeoutSeconds = kTimeoutSeconds;
-  http->Send(post, [table](const HttpResponse& response) {
+  http->Send(post, [table](const HttpResult& response) {
     if (response.status == 0) {
       TellEveryoneError(*table);
       return;

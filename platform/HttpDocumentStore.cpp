@@ -14,7 +14,7 @@ bool IsUnreserved(unsigned char c) {
 }
 
 // The service's {"error": "..."} text, or the status when there is none.
-std::string ErrorOf(const HttpResponse& response) {
+std::string ErrorOf(const HttpResult& response) {
   if (response.status == 0) return response.error.empty() ? "no answer" : response.error;
   const auto body = nlohmann::json::parse(response.body, nullptr, false);
   if (body.is_object() && body.contains("error") && body["error"].is_string()) {
@@ -58,30 +58,30 @@ std::string HttpDocumentStore::DocumentUrl(const std::string& collection,
 
 void HttpDocumentStore::Read(const std::string& collection, const std::string& id,
                              ReadCallback onDone) {
-  HttpRequest request;
+  HttpCall request;
   request.url = DocumentUrl(collection, id);
   request.timeoutSeconds = kTimeoutSeconds;
   request.headers["Accept"] = "application/json";
-  http_.Send(
-      request, [onDone = std::move(onDone), url = request.url](const HttpResponse& response) {
-        DocumentResult result;
-        if (response.status == 200 && IsJsonObject(response.body)) {
-          result.status = DocumentStatus::Ok;
-          result.json = response.body;
-        } else if (response.status == 404) {
-          result.status = DocumentStatus::NotFound;
-        } else {
-          result.status = DocumentStatus::Faulted;
-          std::cerr << "documents: reading " << url << " failed: "
-                    << (response.status == 200 ? "not a JSON object" : ErrorOf(response)) << "\n";
-        }
-        if (onDone) onDone(result);
-      });
+  http_.Send(request, [onDone = std::move(onDone), url = request.url](const HttpResult& response) {
+    DocumentResult result;
+    if (response.status == 200 && IsJsonObject(response.body)) {
+      result.status = DocumentStatus::Ok;
+      result.json = response.body;
+    } else if (response.status == 404) {
+      result.status = DocumentStatus::NotFound;
+    } else {
+      result.status = DocumentStatus::Faulted;
+      std::cerr << "documents: reading " << url
+                << " failed: " << (response.status == 200 ? "not a JSON object" : ErrorOf(response))
+                << "\n";
+    }
+    if (onDone) onDone(result);
+  });
 }
 
 void HttpDocumentStore::Write(const std::string& collection, const std::string& id,
                               const std::string& json, bool merge, WriteCallback onDone) {
-  HttpRequest request;
+  HttpCall request;
   request.method = merge ? "PATCH" : "PUT";
   request.url = DocumentUrl(collection, id);
   request.body = json;
@@ -91,13 +91,11 @@ void HttpDocumentStore::Write(const std::string& collection, const std::string& 
     const std::string secret = deviceSecret_();
     if (!secret.empty()) request.headers[kDeviceSecretHeader] = secret;
   }
-  http_.Send(
-      request, [onDone = std::move(onDone), url = request.url](const HttpResponse& response) {
-        const bool ok = response.status == 200;
-        if (!ok)
-          std::cerr << "documents: writing " << url << " failed: " << ErrorOf(response) << "\n";
-        if (onDone) onDone(ok);
-      });
+  http_.Send(request, [onDone = std::move(onDone), url = request.url](const HttpResult& response) {
+    const bool ok = response.status == 200;
+    if (!ok) std::cerr << "documents: writing " << url << " failed: " << ErrorOf(response) << "\n";
+    if (onDone) onDone(ok);
+  });
 }
 
 }  // namespace marbleth

@@ -5,7 +5,9 @@
 
 namespace marbleth {
 
-struct HttpResponse {
+// The outcome of one HttpCall. (The client's types are named apart from the
+// server's HttpRequest/HttpResponse so one binary can link both.)
+struct HttpResult {
   // 0 when the request did not reach a server (no network, time-out, refused).
   int status = 0;
   std::string body;
@@ -14,7 +16,8 @@ struct HttpResponse {
   bool Ok() const { return status >= 200 && status < 300; }
 };
 
-struct HttpRequest {
+// One request for IHttp::Send.
+struct HttpCall {
   std::string method = "GET";
   std::string url;
   std::string body;
@@ -26,19 +29,19 @@ struct HttpRequest {
 // frame (never inside Send), exactly once.
 class IHttp {
  public:
-  using Callback = std::function<void(const HttpResponse&)>;
+  using Callback = std::function<void(const HttpResult&)>;
   virtual ~IHttp() = default;
-  virtual void Send(const HttpRequest& request, Callback onDone) = 0;
+  virtual void Send(const HttpCall& request, Callback onDone) = 0;
 
   void Get(const std::string& url, double timeoutSeconds, Callback onDone) {
-    HttpRequest r;
+    HttpCall r;
     r.url = url;
     r.timeoutSeconds = timeoutSeconds;
     Send(r, std::move(onDone));
   }
   void Post(const std::string& url, const std::string& body, const std::string& contentType,
             double timeoutSeconds, Callback onDone) {
-    HttpRequest r;
+    HttpCall r;
     r.method = "POST";
     r.url = url;
     r.body = body;

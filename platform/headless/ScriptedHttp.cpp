@@ -11,14 +11,14 @@ const ScriptedHttp::Rule* ScriptedHttp::Match(const std::string& url) const {
   return nullptr;
 }
 
-void ScriptedHttp::Send(const HttpRequest& request, Callback onDone) {
+void ScriptedHttp::Send(const HttpCall& request, Callback onDone) {
   requests_.push_back(request);
   const Rule* rule = Match(request.url);
   if (rule && rule->hold) {
     held_.push_back(std::move(onDone));
     return;
   }
-  HttpResponse response;
+  HttpResult response;
   if (rule) {
     response = rule->response;
   } else {
@@ -52,7 +52,7 @@ void ScriptedHttp::Hold(const std::string& urlPrefix) {
 }
 
 void ScriptedHttp::ReleaseHeld(int status, const std::string& body) {
-  HttpResponse response;
+  HttpResult response;
   response.status = status;
   response.body = body;
   auto held = std::move(held_);

@@ -15,11 +15,11 @@ class ScriptedHttp : public IHttp {
  public:
   struct Rule {
     std::string urlPrefix;
-    HttpResponse response;
+    HttpResult response;
     bool hold = false;  // keep the request pending until ReleaseHeld()
   };
 
-  void Send(const HttpRequest& request, Callback onDone) override;
+  void Send(const HttpCall& request, Callback onDone) override;
 
   void Answer(const std::string& urlPrefix, int status, const std::string& body);
   void Fail(const std::string& urlPrefix, bool timedOut = false);
@@ -28,13 +28,13 @@ class ScriptedHttp : public IHttp {
   void ReleaseHeld(int status, const std::string& body);
   void ClearRules() { rules_.clear(); }
 
-  const std::vector<HttpRequest>& requests() const { return requests_; }
+  const std::vector<HttpCall>& requests() const { return requests_; }
   size_t CountRequests(const std::string& urlPrefix) const;
 
  private:
   const Rule* Match(const std::string& url) const;
   std::vector<Rule> rules_;
-  std::vector<HttpRequest> requests_;
+  std::vector<HttpCall> requests_;
   std::vector<Callback> held_;
 };
 

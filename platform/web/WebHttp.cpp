@@ -21,7 +21,7 @@ std::map<int, IHttp::Callback>& WebHttp::Pending() {
   return pending;
 }
 
-void WebHttp::Send(const HttpRequest& request, Callback onDone) {
+void WebHttp::Send(const HttpCall& request, Callback onDone) {
   const int id = g_nextRequest++;
   Pending()[id] = std::move(onDone);
   nlohmann::json headers = nlohmann::json::object();
@@ -31,7 +31,7 @@ void WebHttp::Send(const HttpRequest& request, Callback onDone) {
                   static_cast<int>(request.body.size()), headers.dump().c_str(), timeoutMs);
 }
 
-void WebHttp::Finished(int id, HttpResponse response) {
+void WebHttp::Finished(int id, HttpResult response) {
   auto it = Pending().find(id);
   if (it == Pending().end()) return;
   Callback callback = std::move(it->second);
@@ -46,7 +46,7 @@ void WebHttp::Finished(int id, HttpResponse response) {
 extern "C" EMSCRIPTEN_KEEPALIVE void mb_http_done(int id, int status, int timedOut,
                                                   const char* body, int bodyLength,
                                                   const char* error) {
-  marbleth::HttpResponse response;
+  marbleth::HttpResult response;
   response.status = status;
   response.timedOut = timedOut != 0;
   response.body.assign(body, static_cast<size_t>(bodyLength));

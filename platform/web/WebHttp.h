@@ -10,10 +10,10 @@ namespace marbleth {
 // for the start of the next frame, so a callback never runs inside Send.
 class WebHttp : public IHttp {
  public:
-  void Send(const HttpRequest& request, Callback onDone) override;
+  void Send(const HttpCall& request, Callback onDone) override;
 
   // Called by the page when a request of this client has ended.
-  static void Finished(int id, HttpResponse response);
+  static void Finished(int id, HttpResult response);
 
  private:
   static std::map<int, Callback>& Pending();

@@ -78,10 +78,14 @@ inline std::string BuiltIn(int generalVersion, int enVersion, int hintCost = 33)
 }  // namespace content_fixture
 
 // A test driver with the records, the content reader and the loader's run
-// state reset, so that each test starts as a fresh app.
+// state reset, so that each test starts as a fresh app (analytics
+// collection off until the start-up switches it on).
 class ContentTest : public ::testing::Test {
  protected:
-  ContentTest() { ResetRun(); }
+  ContentTest() {
+    ResetRun();
+    platform().analytics.SetCollectionEnabled(false);
+  }
   ~ContentTest() override { ResetRun(); }
 
   static void ResetRun() {

@@ -52,6 +52,7 @@ class LoaderControllerTest : public ContentTest {
     Engine::Reset();
     driver.engine().SetScreen(platform().device.width, platform().device.height);
     ResetRun();
+    platform().analytics.SetCollectionEnabled(false);
     if (beforeBoot) beforeBoot();
     GameSetup::Boot();
     LoaderController::openLanguagesPopup = nullptr;

@@ -50,7 +50,7 @@ TEST_F(CountryLookupTest, BodiesAreRemappedOrIgnored) {
     EXPECT_TRUE(LookUp()) << body;
     EXPECT_EQ(GameData::Instance().countryCode, stored) << "body '" << body << "'";
   }
-  const HttpRequest& request = driver.platform().http.requests().back();
+  const HttpCall& request = driver.platform().http.requests().back();
   EXPECT_EQ(request.timeoutSeconds, 5.0);
 }
 

@@ -33,8 +33,8 @@ struct FakeService {
   bool down = false;
   std::vector<Json> requests;
 
-  HttpResponse Answer(const HttpRequest& request) {
-    if (down) return HttpResponse{};
+  HttpResult Answer(const HttpCall& request) {
+    if (down) return HttpResult{};
     const Json body = Json::parse(request.body);
     Json reply = Json::array();
     for (const Json& r : body["requests"]) {
@@ -78,7 +78,7 @@ class LeaderBoardScreenTest : public MainMenuFixture {
     DeviceIdentity::ResetForTests();
     LeaderBoardView::RegisterTemplates();
     Platform::Get().http = &http;
-    http.responder = [this](const HttpRequest& r) { return service.Answer(r); };
+    http.responder = [this](const HttpCall& r) { return service.Answer(r); };
     driver.platform().device.deviceId = "me";
     GameData& data = GameData::Instance();
     data.levelsDataBase.resize(2);

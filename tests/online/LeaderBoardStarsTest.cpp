@@ -88,7 +88,7 @@ class UpdateLeaderBoardTest : public LeaderBoardStarsTest {
 };
 
 TEST_F(UpdateLeaderBoardTest, WithoutANameOnlyThePeriodIdsAreAskedAndAStaleWeekStillResets) {
-  http.responder = [](const HttpRequest& request) {
+  http.responder = [](const HttpCall& request) {
     Json reply = Json::array();
     const Json body = Json::parse(request.body);
     for (const Json& r : body["requests"]) {

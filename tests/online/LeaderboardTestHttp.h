@@ -14,18 +14,18 @@ namespace marbleth {
 // responder the network is down.
 class LeaderboardTestHttp : public IHttp {
  public:
-  std::function<HttpResponse(const HttpRequest&)> responder;
-  std::vector<HttpRequest> sent;
+  std::function<HttpResult(const HttpCall&)> responder;
+  std::vector<HttpCall> sent;
 
-  void Send(const HttpRequest& request, Callback onDone) override {
+  void Send(const HttpCall& request, Callback onDone) override {
     sent.push_back(request);
-    HttpResponse response;
+    HttpResult response;
     if (responder) response = responder(request);
     Engine::Get().Post([onDone = std::move(onDone), response] { onDone(response); });
   }
 
-  static HttpResponse Reply(const std::string& body, int status = 200) {
-    HttpResponse response;
+  static HttpResult Reply(const std::string& body, int status = 200) {
+    HttpResult response;
     response.status = status;
     response.body = body;
     return response;

@@ -80,7 +80,7 @@ TEST_F(VelmoraApiTest, CallsOfOneFrameGoOutAsOneBatchInTheProtocolsExactForm) {
   driver.Step();
 
   ASSERT_EQ(http.sent.size(), 1u);
-  const HttpRequest& post = http.sent[0];
+  const HttpCall& post = http.sent[0];
   EXPECT_EQ(post.method, "POST");
   EXPECT_EQ(post.url, "http://marbleth.test/");
   EXPECT_EQ(post.headers.at("Content-Type"), "application/json");
@@ -123,7 +123,7 @@ TEST_F(VelmoraApiTest, AtMostOneBatchASecond) {
 }
 
 TEST_F(VelmoraApiTest, ReplyElementsGoToTheirRequestsByIdAsTextOrNumber) {
-  http.responder = [](const HttpRequest&) {
+  http.responder = [](const HttpCall&) {
     // Out of order, one id as a number, one failed, one request unanswered.
     return LeaderboardTestHttp::Reply(
         R"([{"id":2,"data":{"result":[]}},{"id":"0","errorId":null,"message":"x"}])");
@@ -143,13 +143,13 @@ TEST_F(VelmoraApiTest, ReplyElementsGoToTheirRequestsByIdAsTextOrNumber) {
 TEST_F(VelmoraApiTest, UnreadableRepliesAndTransportFailuresFailTheWholeBatch) {
   struct Case {
     const char* name;
-    HttpResponse response;
+    HttpResult response;
     std::vector<int> expectedSlots;  // in call order
   };
   const std::vector<Case> cases = {
       {"not an array", LeaderboardTestHttp::Reply(R"({"id":"0"})"), {0, 1}},
       {"not JSON (an error page)", LeaderboardTestHttp::Reply("<html>502</html>", 502), {0, 1}},
-      {"no connection", HttpResponse{}, {0, 1}},
+      {"no connection", HttpResult{}, {0, 1}},
       // The first element is delivered, then the unknown id fails all.
       {"an unknown id",
        LeaderboardTestHttp::Reply(R"([{"id":"FIRST","data":{}},{"id":"99"}])"),
@@ -160,8 +160,8 @@ TEST_F(VelmoraApiTest, UnreadableRepliesAndTransportFailuresFailTheWholeBatch) {
     outcomes.clear();
     slots.clear();
     const std::string first = std::to_string(api->requestid);
-    http.responder = [&c, first](const HttpRequest&) {
-      HttpResponse response = c.response;
+    http.responder = [&c, first](const HttpCall&) {
+      HttpResult response = c.response;
       const std::string marker = "\"FIRST\"";
       if (auto at = response.body.find(marker); at != std::string::npos) {
         response.body.replace(at, marker.size(), "\"" + first + "\"");

@@ -57,7 +57,7 @@ TEST_F(HttpDocumentStoreTest, ReadMapsEveryAnswerToAStatus) {
       EXPECT_EQ(result.json, R"({"a":1})");
     }
   }
-  const HttpRequest& sent = driver.platform().http.requests().back();
+  const HttpCall& sent = driver.platform().http.requests().back();
   EXPECT_EQ(sent.method, "GET");
   EXPECT_EQ(sent.timeoutSeconds, 10.0);
   EXPECT_EQ(sent.headers.count(HttpDocumentStore::kDeviceSecretHeader), 0u);
