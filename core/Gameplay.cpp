@@ -12,6 +12,7 @@
 #include "core/WordleGame.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
+#include "presentation/Languagecontroller.h"
 #include "presentation/Utilities.h"
 
 namespace marbleth {
@@ -270,7 +271,8 @@ void Gameplay::ShowLevelProgress(float done, int total) {
         {-(progressFill->Width() * (1.f - share)), progressFill->anchoredPosition().y});
   }
   if (levelProgresText != nullptr) {
-    levelProgresText->SetText(std::to_string(static_cast<int>(done)) + "/" + std::to_string(total));
+    levelProgresText->SetText(Languagecontroller::LocalDigits(
+        std::to_string(static_cast<int>(done)) + "/" + std::to_string(total)));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
+#include "presentation/Languagecontroller.h"
 #include "presentation/Utilities.h"
 
 namespace marbleth {
@@ -187,7 +188,8 @@ void Gameplay::ShowNextLevelLine(const LevelsDataBase& db) {
     }
   }
   if (starAmountToOpen != nullptr) {
-    starAmountToOpen->SetText(std::to_string(std::max(0, locked->starAmount - db.stars)));
+    starAmountToOpen->SetText(
+        Languagecontroller::LocalDigits(std::max(0, locked->starAmount - db.stars)));
   }
 }
 
@@ -262,7 +264,8 @@ Routine Gameplay::PresentOpening() {
   co_await WaitForSeconds{1.9};
   // PresentAnimFinish
   SetShown(coin, true);
-  if (coinAmount != nullptr) coinAmount->SetText(std::to_string(coinsAnountPresent));
+  if (coinAmount != nullptr)
+    coinAmount->SetText(Languagecontroller::LocalDigits(coinsAnountPresent));
   SetShown(presentAnim, false);
   SetShown(presentShine, false);
   co_await WaitForSeconds{0.6};
@@ -384,7 +387,8 @@ void Gameplay::SkipAnimationButton() {
     return;
   }
   SetShown(coin, true);
-  if (coinAmount != nullptr) coinAmount->SetText(std::to_string(coinsAnountPresent));
+  if (coinAmount != nullptr)
+    coinAmount->SetText(Languagecontroller::LocalDigits(coinsAnountPresent));
   if (coin != nullptr && coinAnimPos != nullptr) coin->SetParent(coinAnimPos);
   for (Node* hidden : {presentAnim, presentShine, present, imageDark}) SetShown(hidden, false);
   SetShown(claim, true);

@@ -169,10 +169,11 @@ void BuildClue(Node* main, Gameplay& g) {
   AddPicture(panel, kShape, kSurfaceRaised, true);
   panel->AddButton();
   Node* clue = panel->CreateChild("emojiText");
-  clue->SetStretch(24, 24, 12, 84);
+  clue->SetStretch(24, 24, 12, 100);
   g.emojiText = AddLabel(clue, "", 150, kText, false);
+  // Clear of the panel's rounded border, so no letter touches its edge.
   g.categoryText =
-      MakeLabel(panel, "categoryText", {0.5f, 0}, {900, 72}, {0, 8}, "", 48, kTextSecondary);
+      MakeLabel(panel, "categoryText", {0.5f, 0}, {880, 68}, {0, 28}, "", 48, kTextSecondary);
   g.imageParent = panel;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -217,6 +218,11 @@ class Languagecontroller {
   static std::string ShapeArabic(const std::string& text);
   // `text` with every "{0}" replaced by the amount.
   static std::string FormatNumber(const std::string& text, int amount);
+  // A count as the interface shows it: in Arabic (language 9) with
+  // Arabic-Indic digits, as every Arabic text through Localize has them;
+  // unchanged in every other language.
+  static std::string LocalDigits(const std::string& text);
+  static std::string LocalDigits(int64_t number);
 
   // --- languages --------------------------------------------------------------
   // The code of the current interface language for indices 0 to 10; "en"

@@ -19,6 +19,7 @@ import { parseArgs } from "node:util";
 
 import { chromium, devices } from "playwright-core";
 
+import { scenarios as accessScenarios } from "./access.test.mjs";
 import { scenarios as adsScenarios } from "./ads.test.mjs";
 import { scenarios as contentScenarios } from "./content.test.mjs";
 import { scenarios as leaderboardScenarios } from "./leaderboard.test.mjs";
@@ -47,6 +48,7 @@ const allScenarios = [
   ...contentScenarios,
   ...leaderboardScenarios,
   ...gameplayScenarios,
+  ...accessScenarios,
   ...rtlScenarios,
   ...offline,
 ];
