@@ -139,7 +139,8 @@ async function checkHebrew(page, where) {
 // Arabic texts are shaped: joined presentation forms, no base letters.
 async function checkArabic(page, where) {
   const texts = await screenTexts(page);
-  const arabic = texts.filter((t) => ARABIC_ANY.test(t.text));
+  // Counts in Arabic-Indic digits have no letters to join.
+  const arabic = texts.filter((t) => ARABIC_ANY.test(t.text.replace(/[\u0660-\u0669]/g, "")));
   assert.ok(arabic.length > 0, `${where}: no Arabic text on screen:\n  ${describe(texts)}`);
   // A single letter (a keyboard key, an answer tile) has nothing to join.
   const unshaped = arabic.filter((t) => t.text.replace(/\s/g, "").length > 1 &&
