@@ -149,11 +149,12 @@ void BuildHeartBar(Node* main, Gameplay& g) {
   g.vipLifeFill = fill->image();
   g.vipLifeFill->SetFillMethod(FillMethod::Horizontal);
   g.viplifeNum = MakeLabel(hearts, "viplifeNum", {1, 1}, {120, 80}, {-20, -8}, "", 56, kText, true);
-  g.hearts_next_life_vip = MakeLabel(hearts, "hearts_next_life_vip", {0, 0}, {380, 60}, {30, 10},
+  // The captions sit clear of the panel's rounded border.
+  g.hearts_next_life_vip = MakeLabel(hearts, "hearts_next_life_vip", {0, 0}, {380, 56}, {30, 22},
                                      "", 40, kTextSecondary, false, TextAlignment::Left);
   g.vipLifeFull =
-      MakeLabel(hearts, "vipLifeFull", {0.5f, 0}, {540, 60}, {0, 10}, "", 40, kTextSecondary);
-  Text* timer = MakeLabel(hearts, "vipLifeTimer", {1, 0}, {170, 60}, {-30, 10}, "", 44, kText, true,
+      MakeLabel(hearts, "vipLifeFull", {0.5f, 0}, {540, 56}, {0, 22}, "", 40, kTextSecondary);
+  Text* timer = MakeLabel(hearts, "vipLifeTimer", {1, 0}, {170, 56}, {-30, 22}, "", 44, kText, true,
                           TextAlignment::Right);
   timer->SetAutoSize(false);
   auto* countdown = timer->node()->AddBehaviour<LifeTimerController>();
