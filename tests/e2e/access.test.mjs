@@ -217,6 +217,18 @@ export const scenarios = [
         assert.equal(await shown(page, '[data-name="levelMap"]'), true, "back on the level map left it");
         assert.equal(await page.evaluate(() => document.documentElement.dataset.booted), "1");
         assert.deepEqual(errors, [], "the page reported errors");
+        // What a closing page keeps in localStorage is at most the save files.
+        const saveBytes = await page.evaluate(() => new Promise((resolve) => {
+          const open = indexedDB.open("/persistent");
+          open.onsuccess = () => {
+            const get = open.result.transaction("FILE_DATA", "readonly").objectStore("FILE_DATA")
+              .get("/persistent/SaveFiles/game_data.json");
+            get.onsuccess = () => resolve(get.result ? get.result.contents.length : -1);
+            get.onerror = () => resolve(-1);
+          };
+          open.onerror = () => resolve(-1);
+        }));
+        log(`game_data.json: ${saveBytes} bytes`);
         await context.close();
       } finally {
         await browser.close().catch(() => {});
