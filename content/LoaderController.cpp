@@ -11,6 +11,7 @@
 #include "core/DataBase.h"
 #include "online/EventsManager.h"
 #include "online/GameHelper.h"
+#include "online/PushMessageController.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -329,8 +330,9 @@ void LoaderController::GetInternetTime() {
 // receives its links.
 void LoaderController::InitShortLinks() {}
 
-// Push messaging starts here with the handling of its messages.
-void LoaderController::InitPushMessaging() {}
+void LoaderController::InitPushMessaging() {
+  PushMessageController::InitializeNotification();
+}
 
 void LoaderController::ReportEvent(const std::string& name,
                                    std::vector<std::pair<std::string, std::string>> extra) {

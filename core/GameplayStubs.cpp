@@ -18,6 +18,7 @@
 #include "progression/PopUpManager.h"
 #include "rewards/AdNetworkController.h"
 #include "rewards/AdsManager.h"
+#include "rewards/NotificationController.h"
 
 namespace marbleth {
 
@@ -174,15 +175,18 @@ void GameplayStubs::Play(const std::string& id) {
 void GameplayStubs::UpdateHeartNotification(int id, int topicId, int64_t timeToSend) {
   Record("UpdateHeartNotification " + Number(id) + " " + Number(topicId) + " " +
          Number(timeToSend));
+  NotificationController::UpdateHeartNotification(id, topicId, timeToSend);
 }
 
 void GameplayStubs::DecreaseFromHeartNotification(int id, int topicId, int64_t timeToSend) {
   Record("DecreaseFromHeartNotification " + Number(id) + " " + Number(topicId) + " " +
          Number(timeToSend));
+  NotificationController::DecreaseFromHeartNotification(id, topicId, timeToSend);
 }
 
 void GameplayStubs::RemoveFromHeartNotification(int id, int topicId) {
   Record("RemoveFromHeartNotification " + Number(id) + " " + Number(topicId));
+  NotificationController::RemoveFromHeartNotification(id, topicId);
 }
 
 void GameplayStubs::LogEventFailedIn5Tries(const std::string& answer) {

@@ -21,8 +21,8 @@ struct LevelProgress;
 // followed in tests, and then goes on to the live service: the main menu
 // (MainMenuController, PopUpManager), the sound player, the ad network, the
 // counters, GameHelper's network clock, the text table. Where no live one
-// exists (unit tests, or a service still to come: heart notifications and
-// the question analytics events only record), the fallback fields below
+// exists (unit tests, or a service still to come: the question analytics
+// events only record), the fallback fields below
 // stand in. Main thread only.
 class GameplayStubs {
  public:

@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/Platform.h"
 #include "presentation/Utilities.h"
+#include "rewards/NotificationController.h"
 
 namespace marbleth {
 
@@ -170,9 +171,7 @@ void GameHelper::OnApplicationPause(bool paused) {
     Utilities::WaitFrameFunction(*this, [this] { takeInternetTime.Invoke(); });
   } else {
     Utilities::WaitFrameFunction(*this, [this] { GetInternetTime(); });
-    if (INotifications* notifications = Platform::Get().notifications) {
-      notifications->CancelAll();
-    }
+    CancelNotificationsFromBar();
   }
   pauseFromAds = false;
 }
@@ -183,8 +182,35 @@ void GameHelper::InitGameHelper() {
   PlatformServices& services = Platform::Get();
   if (services.notifications) services.notifications->RequestPermission([](bool) {});
   if (GameData::Instance().isFirstEnter) isFirstSession = true;
-  if (services.notifications) services.notifications->CancelAll();
+  CancelNotificationsFromBar();
+  RetentionNotifications();
+  ResendedNotifications();
+  notificationsStarted_ = true;
   CheckDeleteChampion();
+}
+
+// ---------------------------------------------------------------- reminders
+
+void GameHelper::Update(float dt) {
+  if (!notificationsStarted_) return;
+  notificationCoolDown -= dt;
+  if (notificationCoolDown > 0) return;
+  ResendedNotifications();
+  notificationCoolDown = notificationResendTimeSec;
+}
+
+void GameHelper::RetentionNotifications() {
+  if (NotificationController::RetentionNotifications(isFirstSession)) {
+    isNeedToOpenNotification = true;
+  }
+}
+
+void GameHelper::ResendedNotifications() {
+  NotificationController::ResendedNotifications(isFirstSession);
+}
+
+void GameHelper::CancelNotificationsFromBar() {
+  if (INotifications* notifications = Platform::Get().notifications) notifications->ClearShown();
 }
 
 // ---------------------------------------------------------------- leaderboards

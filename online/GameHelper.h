@@ -61,6 +61,7 @@ class GameHelper : public Behaviour {
 
   void Awake() override;
   void Start() override;
+  void Update(float dt) override;
   void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
@@ -86,6 +87,14 @@ class GameHelper : public Behaviour {
   // Drops the current database's champion quiz if it is marked for deletion.
   static void CheckDeleteChampion();
 
+  // Local reminders (NotificationController): the come-back and onboarding
+  // schedule of a start (sets isNeedToOpenNotification when a bonus is
+  // due), the reminders the 15-minute loop moves forward, and clearing the
+  // game's notices already shown. The loop runs once InitGameHelper has.
+  void RetentionNotifications();
+  void ResendedNotifications();
+  static void CancelNotificationsFromBar();
+
   // A deployment address: "/path" is on the game's own service, anything
   // else is used as it is.
   static std::string ServiceUrl(const std::string& setting);
@@ -96,6 +105,8 @@ class GameHelper : public Behaviour {
   Routine HandleInternetTime();
   Routine InternetCheck();
   void ApplyNetworkTime(int32_t unixSeconds);
+
+  bool notificationsStarted_ = false;
 
   static inline GameHelper* instance_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "content/SaveCrypto.h"
 #include "content/SaveJson.h"
 #include "core/GameConsts.h"
+#include "online/ChampionQuestions.h"
 #include "online/GameHelper.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
@@ -210,6 +211,14 @@ LevelsDataBase* Utilities::GetCurrentDataBase() {
     if (entry.dataBase == data.currentDataBase) return &entry;
   }
   return nullptr;
+}
+
+int Utilities::GetStarsAmountToFinish() {
+  return ChampionQuestions::GetStarsAmountToFinish();
+}
+
+std::vector<QuestionProgress> Utilities::GetListOfLevels(int n) {
+  return ChampionQuestions::GetListOfLevels(n);
 }
 
 // ---------------------------------------------------------------- device time

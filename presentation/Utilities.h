@@ -16,6 +16,7 @@ namespace marbleth {
 class Behaviour;
 class Button;
 struct LevelsDataBase;
+struct QuestionProgress;
 class CanvasGroup;
 class Node;
 class NodeHandle;
@@ -98,6 +99,9 @@ class Utilities {
   // The first entry of GameData levelsDataBase whose dataBase is
   // GameData currentDataBase, or null.
   static LevelsDataBase* GetCurrentDataBase();
+  // The champion quiz's opening star count and its draw (ChampionQuestions).
+  static int GetStarsAmountToFinish();
+  static std::vector<QuestionProgress> GetListOfLevels(int n);
 
   // --- device time ----------------------------------------------------------
   // The device's local now with its UTC offset; every reading of the device

@@ -2,6 +2,7 @@
 
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
+#include "online/ChampionButton.h"
 #include "online/GameHelper.h"
 #include "platform/Node.h"
 #include "presentation/SoundController.h"
@@ -69,6 +70,11 @@ void LevelsScreen::LeaderBoardClick() {
 
 void LevelsScreen::ChampionClick() {
   SoundController::PlaySound("click");
+  ChampionButton* entry = championMenu ? championMenu->GetBehaviour<ChampionButton>() : nullptr;
+  if (entry) {
+    entry->ButtonClick();
+    return;
+  }
   if (MainMenuController* menu = MainMenuController::instance) {
     menu->GoToScreen(Screens::championQuiz);
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "online/ChampionView.h"
 #include "online/LeaderBoardButton.h"
 #include "platform/Engine.h"
 #include "platform/ScrollView.h"
@@ -137,6 +138,7 @@ Node* LevelsScreenView::BuildScreen(Node* parent) {
   screen->leaderBoardMenu = board;
   board->AddBehaviour<LeaderBoardButton>()->icon = board->Find("leaderBoardEntryIcon");
   screen->championMenu = champion;
+  ChampionView::AddEntryBadge(champion);
 
   Node* view = root->CreateChild("levelList");
   view->SetStretch(0, 0, kEntryRowHeight, 0);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "online/ChampionView.h"
 #include "online/GameHelper.h"
 #include "platform/Engine.h"
 #include "presentation/MusicBackround.h"
@@ -15,6 +16,7 @@
 #include "rewards/AdNetworkController.h"
 #include "rewards/CoinController.h"
 #include "rewards/LuckyWheelView.h"
+#include "rewards/PopUpNotificationView.h"
 #include "rewards/StarController.h"
 #include "rewards/WatchVideoView.h"
 
@@ -146,7 +148,9 @@ void MainMenuView::RegisterTemplates() {
   Engine& engine = Engine::Get();
   engine.RegisterTemplate(PopUpView::kNoInternetTemplate, &PopUpView::BuildNoInternet);
   LuckyWheelView::RegisterTemplates();
+  ChampionView::RegisterTemplates();
   WatchVideoView::RegisterTemplates();
+  PopUpNotificationView::RegisterTemplates();
   PopUpSettingsView::RegisterTemplates();
   engine.RegisterTemplate(kFlyingCoinTemplate, [](Node* parent) {
     return BuildFlyingPicture(parent, "flyingCoin", "1FA99");

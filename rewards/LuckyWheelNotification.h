@@ -5,10 +5,8 @@
 
 namespace marbleth {
 
-// The wheel's local notifications, scheduled straight on the platform's
-// notification service until a notification controller of the game takes
-// the scheduling over. Each kind has one fixed id and carries its kind's
-// name as its data text, so cancelling the kind cancels that id.
+// The wheel's local notifications, through NotificationController. Each
+// kind has one fixed id and carries its kind's name as its data text.
 class LuckyWheelNotification {
  public:
   static constexpr int kWheelId = 1;  // "the wheel is ready again"

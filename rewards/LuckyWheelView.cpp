@@ -101,6 +101,7 @@ void BuildTurnButton(Node* root, LuckyWheelController& wheel) {
   Node* label =
       MenuLook::Label(video, "luckyspin_Spin", "", MenuLook::kTitleSize, MenuLook::kText, true);
   label->SetStretch(150, 20, 0, 0);
+  wheel.luckyspin_Spin = label;
   wheel.watchVideoButton = video;
 }
 

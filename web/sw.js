@@ -117,3 +117,20 @@ self.addEventListener("fetch", (event) => {
   if (!ours) return;
   event.respondWith(respond(request, path));
 });
+
+// A click on one of the game's notices (shown by web/lib/webNotifications.js
+// through this worker's registration): a page of the game comes to the front
+// and is told which notice it was; with none open, one opens with the
+// notice's data text in its query ("notice").
+self.addEventListener("notificationclick", (event) => {
+  const data = (event.notification.data && event.notification.data.marbleth) || "";
+  event.notification.close();
+  event.waitUntil((async () => {
+    const windows = await self.clients.matchAll({ type: "window", includeUncontrolled: true });
+    for (const client of windows) {
+      client.postMessage({ type: "notification-opened", data });
+      if ("focus" in client) return client.focus();
+    }
+    return self.clients.openWindow("./?notice=" + encodeURIComponent(data));
+  })());
+});

@@ -17,6 +17,11 @@ void FakePushMessaging::Initialize(TokenCallback onToken, MessageCallback onMess
   if (onToken) Engine::Get().Post([onToken = std::move(onToken), t] { onToken(t); });
 }
 
+void FakePushMessaging::GetToken(TokenCallback onToken) {
+  std::string t = token;
+  if (onToken) Engine::Get().Post([onToken = std::move(onToken), t] { onToken(t); });
+}
+
 void FakePushMessaging::Deliver(const std::map<std::string, std::string>& data) {
   auto cb = onMessage_;
   if (cb) Engine::Get().Post([cb, data] { cb(data); });

@@ -51,6 +51,7 @@ class RecordingReview : public IReview {
 class FakePushMessaging : public IPushMessaging {
  public:
   void Initialize(TokenCallback onToken, MessageCallback onMessage) override;
+  void GetToken(TokenCallback onToken) override;
   // Delivers a message as the push service would (next frame).
   void Deliver(const std::map<std::string, std::string>& data);
   std::string token = "headless-push-token";

@@ -59,10 +59,16 @@ void mb_js_http_send(int id, const char* method, const char* url, const char* bo
 void mb_js_notifications_init();
 void mb_js_notifications_request(int callbackId);
 void mb_js_notifications_schedule(int id, const char* title, const char* text, const char* data,
-                                  double delayMs);
+                                  double atUnixMs);
 void mb_js_notifications_cancel(int id);
+void mb_js_notifications_cancel_data(const char* data);
 void mb_js_notifications_cancel_all();
+void mb_js_notifications_clear_shown();
 char* mb_js_notifications_opened();
+
+// web/lib/webPush.js
+void mb_js_push_open(int streamId, const char* url);
+void mb_js_push_close();
 
 // web/lib/webRandom.js
 uint32_t mb_js_random_seed();

@@ -32,11 +32,13 @@ void WebNotifications::RequestPermission(std::function<void(bool granted)> onDon
 
 void WebNotifications::Schedule(const LocalNotification& notification) {
   EnsureInit();
+  // The page keeps the schedule in UTC, so a reload or a new time zone
+  // does not move a pending notice.
   const IClock* clock = Platform::Get().clock;
-  const int64_t localNow = clock ? clock->NowUnixSeconds() + clock->UtcOffsetSeconds() : 0;
-  const double delayMs = static_cast<double>(notification.fireTimeLocalUnix - localNow) * 1000.0;
+  const int64_t offset = clock ? clock->UtcOffsetSeconds() : 0;
+  const double atMs = static_cast<double>(notification.fireTimeLocalUnix - offset) * 1000.0;
   mb_js_notifications_schedule(notification.id, notification.title.c_str(),
-                               notification.text.c_str(), notification.data.c_str(), delayMs);
+                               notification.text.c_str(), notification.data.c_str(), atMs);
 }
 
 void WebNotifications::Cancel(int id) {
@@ -47,6 +49,16 @@ void WebNotifications::Cancel(int id) {
 void WebNotifications::CancelAll() {
   EnsureInit();
   mb_js_notifications_cancel_all();
+}
+
+void WebNotifications::CancelData(const std::string& data) {
+  EnsureInit();
+  mb_js_notifications_cancel_data(data.c_str());
+}
+
+void WebNotifications::ClearShown() {
+  EnsureInit();
+  mb_js_notifications_clear_shown();
 }
 
 std::string WebNotifications::LastOpenedData() const {

@@ -1,13 +1,26 @@
 #pragma once
+#include <memory>
+
 #include "platform/IPushMessaging.h"
+#include "platform/PushServiceClient.h"
 
 namespace marbleth {
 
-// Push messages need a push service the web build does not have yet: no
-// token is issued and no message arrives.
+// Push messages from the game's own server (PushServiceClient) with the
+// page's live stream (web/lib/webPush.js, a fetch that reads the server-sent
+// events). Registers with the device's identity on the first start; the
+// token stays in the persistent folder beside the save files.
 class WebPushMessaging : public IPushMessaging {
  public:
   void Initialize(TokenCallback onToken, MessageCallback onMessage) override;
+  void GetToken(TokenCallback onToken) override;
+
+  // From the page: one stream's news (see webPush.js).
+  static void StreamNews(int streamId, int kind, int status, std::string data);
+
+ private:
+  void EnsureClient();
+  std::unique_ptr<PushServiceClient> client_;
 };
 
 }  // namespace marbleth

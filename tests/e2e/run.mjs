@@ -21,13 +21,16 @@ import { chromium, devices } from "playwright-core";
 
 import { scenarios as accessScenarios } from "./access.test.mjs";
 import { scenarios as adsScenarios } from "./ads.test.mjs";
+import { scenarios as championScenarios } from "./champion.test.mjs";
 import { scenarios as contentScenarios } from "./content.test.mjs";
 import { scenarios as leaderboardScenarios } from "./leaderboard.test.mjs";
 import { scenarios as gameplayScenarios } from "./gameplay.test.mjs";
 import { scenarios as levelmapScenarios } from "./levelmap.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
+import { scenarios as pushScenarios } from "./push.test.mjs";
 import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
+import { scenarios as rewardsFlowScenarios } from "./rewards-flow.test.mjs";
 import { scenarios as rtlScenarios } from "./rtl.test.mjs";
 import { scenarios as settingsScenarios } from "./settings.test.mjs";
 import { scenarios as soundScenarios } from "./sounds.test.mjs";
@@ -49,6 +52,9 @@ const allScenarios = [
   ...leaderboardScenarios,
   ...gameplayScenarios,
   ...accessScenarios,
+  ...pushScenarios,
+  ...rewardsFlowScenarios,
+  ...championScenarios,
   ...rtlScenarios,
   ...offline,
 ];

@@ -230,7 +230,9 @@ TEST_F(NetworkClockTest, ResumeFetchesAgainUnlessBackFromAVideo) {
   helper->isStartSessionMainMenu = true;
   driver.engine().ApplicationPause(true);
   driver.engine().ApplicationPause(false);
-  EXPECT_TRUE(driver.platform().notifications.scheduled().empty());
+  EXPECT_EQ(driver.platform().notifications.clearShownCalls(), 1) << "the notices already shown go";
+  EXPECT_EQ(driver.platform().notifications.scheduled().count(4), 1u)
+      << "pending reminders stay scheduled";
   EXPECT_EQ(http().CountRequests(kTimeUrl), 0u) << "the fetch waits for the end of the frame";
   driver.Step();
   EXPECT_EQ(http().CountRequests(kTimeUrl), 1u);

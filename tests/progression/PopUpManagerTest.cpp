@@ -98,10 +98,8 @@ TEST_F(PopUpManagerTest, ClosingSwallowsEveryTouchClicksAndCountsOnce) {
 }
 
 TEST_F(PopUpManagerTest, IdsWithoutALookCreateNothing) {
-  EXPECT_EQ(popUps->Show("quit_champion"), nullptr);
   EXPECT_EQ(popUps->Show("Settings"), nullptr) << "ids are case-sensitive";
   EXPECT_EQ(popUps->Show("unknown"), nullptr);
-  popUps->OpenNotificationPopUp();
   popUps->OpenRateUs(0);
   popUps->OpenLevelUnlocked(nullptr);
   EXPECT_EQ(popUps->OpenUserNamePopUp(), nullptr);
@@ -113,7 +111,8 @@ TEST_F(PopUpManagerTest, IdsWithoutALookCreateNothing) {
   popUps->OpenStatisticsPopup();
   popUps->OpenResetGamePopup();
   popUps->OpenNoInternetPopUp(nullptr);
-  EXPECT_EQ(popUps->openPopUpsCounter, 4);
+  popUps->OpenNotificationPopUp();
+  EXPECT_EQ(popUps->openPopUpsCounter, 5);
   EXPECT_EQ(*popUps->GetPopupById("no_internet"), "no_internet");
   EXPECT_EQ(popUps->GetPopupById("nothing"), nullptr);
 }

@@ -114,6 +114,7 @@ TEST_F(LuckyWheelTest, ANewPlayerSpinsOnceAndTheControlTurnsIntoTheVideoVariant)
   EXPECT_TRUE(driver.IsShown("watchVideoButton"));
   EXPECT_TRUE(driver.IsShown("videoSpin"));
   EXPECT_FALSE(driver.IsShown("spinButton"));
+  EXPECT_EQ(driver.TextOf("luckyspin_Spin"), "SPIN") << "the video variant's label";
   EXPECT_TRUE(driver.IsShown("rewardImageHeader")) << "the header shows from the first spin on";
   EXPECT_EQ(driver.TextOf("rewardTextHeader"), "100");
 
@@ -201,14 +202,14 @@ TEST_F(LuckyWheelTest, AVideoGrantsASpinAndTheNextSpinMovesBothTargets) {
   EXPECT_FALSE(wheel->isStarted) << "the video grants a spin; the player turns it";
 
   driver.Advance(1.0);  // the video button's lock, and a later moment
-  const size_t cancelsBefore = notifications().cancelled().size();
+  const size_t cancelsBefore = notifications().cancelledData().size();
   ASSERT_TRUE(driver.Tap("turnButton"));
   EXPECT_GT(data.spinAvailableUnixTime, unixTarget);
   EXPECT_GT(data.spinAvailableLocalTime, localTarget);
-  const std::vector<int> cancels(notifications().cancelled().begin() + cancelsBefore,
-                                 notifications().cancelled().end());
-  EXPECT_EQ(cancels, (std::vector<int>{LuckyWheelNotification::kForgotWheelId,
-                                       LuckyWheelNotification::kWheelId}));
+  const std::vector<std::string> cancels(notifications().cancelledData().begin() + cancelsBefore,
+                                         notifications().cancelledData().end());
+  EXPECT_EQ(cancels, (std::vector<std::string>{LuckyWheelNotification::kForgotWheelData,
+                                               LuckyWheelNotification::kWheelData}));
   EXPECT_EQ(notifications().scheduled().at(LuckyWheelNotification::kWheelId).fireTimeLocalUnix,
             data.spinAvailableLocalTime);
   EXPECT_EQ(data.totalSpins, 2);

@@ -1,0 +1,366 @@
+// Push grants and local notices in a real browser against the real server
+// (a server, data folder and browser profile of their own):
+// - the page registers with its device identity and listens on the push
+//   stream; an operator grant of 50 coins sent with `marbleth-server push`
+//   while the game is closed is paid by the collect pop-up at the next
+//   start's level map; a grant sent over `POST /push/send` (admin token)
+//   while the game is open arrives on the stream, without a new fetch of
+//   the waiting ones, and is paid at the next level-map visit; a reload
+//   pays nothing twice;
+// - with the notification permission granted, the hearts notice a wrong
+//   try schedules survives a reload and shows (through the service worker
+//   where it can) when it falls due while the page is open, and a notice
+//   that fell due while the game was closed is dropped, not shown late.
+import assert from "node:assert/strict";
+import { execFileSync, spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { chromium, devices } from "playwright-core";
+
+const SECONDS = 30;
+const DB_PATH = fileURLToPath(new URL("../../assets/resources/db.json", import.meta.url));
+const ADMIN_TOKEN = "e2e-push-admin-token-0123456789";
+
+async function until(condition, seconds, what) {
+  const deadline = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < deadline) {
+    last = await condition();
+    if (last) return last;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`timed out after ${seconds} s waiting for ${what}; last: ${JSON.stringify(last)}`);
+}
+
+function shown(page, name) {
+  return page.evaluate((n) => [...document.querySelectorAll(`[data-name="${n}"]`)]
+    .some((el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== "hidden"), name);
+}
+
+function textOf(page, name) {
+  return page.evaluate((n) => {
+    const el = [...document.querySelectorAll(`[data-name="${n}"]`)].find((e) => e.getClientRects().length > 0);
+    return el ? el.textContent.trim() : null;
+  }, name);
+}
+
+async function tapNode(page, name) {
+  const box = await until(() => page.evaluate((n) => {
+    const el = [...document.querySelectorAll(`[data-name="${n}"]`)].find((e) => e.getClientRects().length > 0);
+    if (!el) return null;
+    const r = el.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  }, name), 5, `${name} on the page`);
+  await page.touchscreen.tap(box.x, box.y);
+}
+
+class OwnServer {
+  constructor(binary, args) {
+    this.binary = binary;
+    this.args = args;
+    this.output = "";
+  }
+  start() {
+    return new Promise((resolve, reject) => {
+      const child = spawn(this.binary, ["serve", "--host", "127.0.0.1", "--port", "0", ...this.args],
+        { stdio: ["ignore", "pipe", "pipe"] });
+      this.child = child;
+      const timer = setTimeout(() => reject(new Error(`no address in 20 s:\n${this.output}`)), 20000);
+      child.stdout.on("data", (chunk) => {
+        this.output += chunk.toString();
+        const match = /listening on (http:\/\/\S+)/.exec(this.output);
+        if (match && !this.url) {
+          this.url = match[1];
+          clearTimeout(timer);
+          resolve(this.url);
+        }
+      });
+      child.stderr.on("data", (chunk) => { this.output += chunk.toString(); });
+      child.on("exit", () => { clearTimeout(timer); if (!this.url) reject(new Error(`server exited:\n${this.output}`)); });
+    });
+  }
+  async stop() {
+    const child = this.child;
+    if (!child || child.exitCode !== null || child.signalCode !== null) return;
+    const gone = new Promise((resolve) => child.once("exit", resolve));
+    child.kill("SIGTERM");
+    const timer = setTimeout(() => child.kill("SIGKILL"), 5000);
+    await gone;
+    clearTimeout(timer);
+  }
+}
+
+function launch(chromiumPath, profile) {
+  const phone = devices["Pixel 7"];
+  return chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath,
+    headless: true,
+    viewport: phone.viewport,
+    screen: phone.screen,
+    deviceScaleFactor: phone.deviceScaleFactor,
+    isMobile: phone.isMobile,
+    hasTouch: phone.hasTouch,
+    userAgent: phone.userAgent,
+    permissions: ["notifications"],
+    args: ["--disable-gpu"],
+  });
+}
+
+// The page with a log of its push requests (paths only: the stream's query
+// holds the token).
+async function openPage(context, baseUrl, problems) {
+  const page = context.pages()[0] || await context.newPage();
+  const requests = [];
+  page.on("request", (request) => {
+    const url = new URL(request.url());
+    if (url.pathname.startsWith("/push/")) requests.push(`${request.method()} ${url.pathname}`);
+  });
+  page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+  return { page, requests };
+}
+
+async function firstStart(page, baseUrl) {
+  await page.goto(baseUrl + "/");
+  await until(() => shown(page, "AcceptPanel"), SECONDS, "the terms view");
+  await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
+  await until(() => shown(page, "PopUpLanguages"), 5, "the language choice");
+  await page.getByRole("button", { name: "English" }).tap();
+  await page.getByRole("button", { name: "OK", exact: true }).tap();
+  await until(() => shown(page, "levelMap"), SECONDS, "the level map");
+}
+
+async function coins(page) {
+  return Number(await textOf(page, "coinText"));
+}
+
+// Hides the page for a moment (the game saves) and waits for IndexedDB.
+async function saveByHiding(page) {
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await page.waitForTimeout(800);
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+}
+
+// Opens the question picker of LEVEL 1 (the one open to a new player).
+async function openLevelOne(page) {
+  const level = await until(() => page.evaluate(() => {
+    const cell = [...document.querySelectorAll('[data-name="levelCell"]')].find((c) =>
+      c.getClientRects().length > 0 &&
+      c.querySelector('[data-name="levelText"]')?.textContent.trim() === "LEVEL 1");
+    if (!cell) return null;
+    const r = cell.querySelector('[data-name="bgImage"]').getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  }), 10, "the LEVEL 1 cell");
+  await page.waitForTimeout(400);
+  await page.touchscreen.tap(level.x, level.y);
+  await until(() => shown(page, "celebPicker"), 5, "the question picker");
+  await page.waitForTimeout(400);
+}
+
+// Leaves the level map for a level's questions and comes back.
+async function visitLevelMap(page) {
+  await openLevelOne(page);
+  await tapNode(page, "backButton");
+  await until(() => shown(page, "levelMap"), 5, "the level map again");
+  await page.waitForTimeout(400);
+}
+
+async function collect(page, amount, out, shot) {
+  await until(() => shown(page, "PopUpNotification"), 10, "the collect pop-up");
+  await until(async () => (await textOf(page, "AmountText")) === String(amount), 5, `${amount} in the pop-up`);
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: path.join(out, shot) });
+  await tapNode(page, "collectButton");
+  await until(async () => !(await shown(page, "PopUpNotification")), 5, "the pop-up to close");
+}
+
+// Opens the first question of LEVEL 1 and makes one wrong try: an answer
+// letter where it does not belong, then letters the answer lacks.
+async function wrongTryOnFirstQuestion(page) {
+  const content = JSON.parse(readFileSync(DB_PATH, "utf8")).General.data_en;
+  const level = [...content.levels].sort((a, b) => a.order - b.order)[0];
+  const first = content.questions_list
+    .filter((q) => q.levelNum === level.levelNum && q.topicId === level.topicId)
+    .sort((a, b) => a.id - b.id)[0];
+  const answer = first.answerTxt.toUpperCase();
+  const cell = await until(() => page.evaluate(() => {
+    const cells = [...document.querySelectorAll('[data-name="celebCell"]')].filter((c) => c.getClientRects().length > 0);
+    if (!cells.length) return null;
+    const r = cells[0].getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  }), 5, "the question cells");
+  await page.touchscreen.tap(cell.x, cell.y);
+  const keys = await until(() => page.evaluate(() => {
+    const list = [...document.querySelectorAll('[data-name="keyCell"] > [data-name="letter"]')]
+      .filter((k) => k.getClientRects().length > 0)
+      .map((k) => {
+        const r = k.getBoundingClientRect();
+        return { letter: k.querySelector('[data-name="label"]').textContent.trim(), x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      });
+    return list.length ? list : null;
+  }), 5, "the keyboard");
+  await page.waitForTimeout(700);  // the screen's fade
+  const hearts = () => textOf(page, "viplifeNum");
+  const before = await hearts();
+  const outsiders = [...new Set(keys.map((k) => k.letter))].filter((l) => !answer.includes(l));
+  const misplaced = [...answer].find((l, i) => l !== answer[0] && answer.indexOf(l) === i);
+  const word = misplaced + outsiders.slice(0, answer.length - 1).join("");
+  assert.equal(word.length, answer.length, `no wrong word for ${answer} from ${keys.map((k) => k.letter).join("")}`);
+  const firstKey = keys.find((k) => k.letter === word[0]);
+  await page.touchscreen.tap(firstKey.x, firstKey.y);
+  await page.waitForTimeout(200);
+  for (const letter of word.slice(1)) await page.keyboard.press(letter.toLowerCase());
+  await until(async () => (await hearts()) === String(Number(before) - 1), 5, `a heart to go (from ${before})`);
+}
+
+export const scenarios = [
+  {
+    name: "push: a grant sent while the game is closed is paid at the next start, one sent while open arrives on the stream",
+    slug: "push-grants",
+    async run({ serverBinary, site, chromiumPath, out, log }) {
+      const scratch = mkdtempSync(path.join(tmpdir(), "marbleth-push-"));
+      const data = path.join(scratch, "data");
+      const server = new OwnServer(serverBinary, ["--web", site, "--data", data, "--admin-token", ADMIN_TOKEN]);
+      let context = null;
+      const problems = [];
+      try {
+        const baseUrl = await server.start();
+        context = await launch(chromiumPath, path.join(scratch, "profile"));
+        let { page, requests } = await openPage(context, baseUrl, problems);
+        await firstStart(page, baseUrl);
+        await until(() => requests.includes("GET /push/stream"), 10, "the push stream");
+        assert.deepEqual(requests.slice(0, 2), ["POST /push/register", "GET /push/pending"]);
+        const start = await until(async () => { const c = await coins(page); return c > 0 ? c : null; }, 5, "the coin counter");
+        log(`registered; ${start} coins`);
+        await saveByHiding(page);
+        await context.close();
+        context = null;
+
+        // ------------------------------------ sent while the game is closed
+        const sent = execFileSync(serverBinary, ["push", "--data", data, "--all", "--coins", "50"], { encoding: "utf8" });
+        log(`operator: ${sent.trim()}`);
+        context = await launch(chromiumPath, path.join(scratch, "profile"));
+        ({ page, requests } = await openPage(context, baseUrl, problems));
+        await page.goto(baseUrl + "/");
+        await until(() => shown(page, "levelMap"), SECONDS, "the level map at the next start");
+        assert.ok(!requests.includes("POST /push/register"), "the kept token was not used");
+        await collect(page, 50, out, "push-01-collect-closed.png");
+        await until(async () => (await coins(page)) === start + 50, 5, `${start + 50} coins`);
+        assert.ok(requests.includes("POST /push/ack"), "the grant was not acknowledged");
+
+        // ------------------------------------ sent while the game is open
+        await until(() => requests.includes("GET /push/stream"), 10, "the push stream");
+        const pendingBefore = requests.filter((r) => r === "GET /push/pending").length;
+        const acksBefore = requests.filter((r) => r === "POST /push/ack").length;
+        const answer = await fetch(baseUrl + "/push/send", {
+          method: "POST",
+          headers: { "Content-Type": "application/json", Authorization: `Bearer ${ADMIN_TOKEN}` },
+          body: JSON.stringify({ all: true, type: "coins", amount: 25 }),
+        });
+        assert.equal(answer.status, 200, await answer.text());
+        await until(() => requests.filter((r) => r === "POST /push/ack").length > acksBefore, 10,
+          "the streamed grant's acknowledgement");
+        assert.equal(requests.filter((r) => r === "GET /push/pending").length, pendingBefore,
+          "the grant came by a new fetch, not the stream");
+        await visitLevelMap(page);
+        await collect(page, 25, out, "push-02-collect-open.png");
+        await until(async () => (await coins(page)) === start + 75, 5, `${start + 75} coins`);
+
+        // ------------------------------------ nothing is paid twice
+        await saveByHiding(page);
+        await page.reload();
+        await until(() => shown(page, "levelMap"), SECONDS, "the level map after a reload");
+        await page.waitForTimeout(1500);
+        assert.equal(await shown(page, "PopUpNotification"), false, "a grant was paid again");
+        assert.equal(await coins(page), start + 75);
+        assert.deepEqual(problems, []);
+      } catch (error) {
+        const page = context && context.pages()[0];
+        if (page) await page.screenshot({ path: path.join(out, "failure-push-grants-own.png") }).catch(() => {});
+        if (server.output) error.message += `\n--- push scenario server output ---\n${server.output}`;
+        throw error;
+      } finally {
+        if (context) await context.close().catch(() => {});
+        await server.stop();
+        rmSync(scratch, { recursive: true, force: true });
+      }
+    },
+  },
+  {
+    name: "notifications: a scheduled notice survives a reload and shows when due; one due while closed is dropped",
+    slug: "push-notices",
+    async run({ serverBinary, site, chromiumPath, out, log }) {
+      const scratch = mkdtempSync(path.join(tmpdir(), "marbleth-notices-"));
+      const server = new OwnServer(serverBinary, ["--web", site, "--data", path.join(scratch, "data")]);
+      let context = null;
+      const problems = [];
+      try {
+        const baseUrl = await server.start();
+        context = await launch(chromiumPath, path.join(scratch, "profile"));
+        const { page } = await openPage(context, baseUrl, problems);
+        await firstStart(page, baseUrl);
+        assert.equal(await page.evaluate(() => Notification.permission), "granted");
+        const pending = () => page.evaluate(() => JSON.parse(localStorage.getItem("marbleth.notifications") || "[]"));
+        const kinds = (list) => [...new Set(list.map((n) => n.data))].sort();
+        await until(async () => kinds(await pending()).includes("retention"), 5, "the reminders");
+        assert.deepEqual(kinds(await pending()),
+          ["day0", "forgotWheel", "retention", "retentionBoarding"]);
+
+        // A wrong try schedules the hearts notice.
+        await openLevelOne(page);
+        await wrongTryOnFirstQuestion(page);
+        const hearts = await until(async () => (await pending()).find((n) => n.data === "hearts"), 5, "the hearts notice");
+        assert.equal(hearts.title, "❤️ Hearts Refilled! ❤️");
+        assert.ok(hearts.at > Date.now() + 30 * 60 * 1000, `the hearts notice is due at ${new Date(hearts.at).toISOString()}`);
+        await saveByHiding(page);
+
+        // The hearts notice falls due in a few seconds; another one fell
+        // due while the game was closed.
+        await page.evaluate(() => {
+          const list = JSON.parse(localStorage.getItem("marbleth.notifications"));
+          for (const n of list) if (n.data === "hearts") n.at = Date.now() + 6000;
+          list.push({ id: 99, title: "late", body: "late", data: "wheel", at: Date.now() - 60000 });
+          localStorage.setItem("marbleth.notifications", JSON.stringify(list));
+        });
+        await page.reload();
+        await until(() => shown(page, "levelMap"), SECONDS, "the level map after a reload");
+        const after = await pending();
+        assert.ok(after.some((n) => n.data === "hearts"), "the hearts notice did not survive the reload");
+        assert.ok(!after.some((n) => n.id === 99), "a notice due while closed is still pending");
+        const shownNotices = await until(() => page.evaluate(() => {
+          const list = globalThis.marbleth.notifications.shown;
+          return list.length ? list : null;
+        }), 15, "the hearts notice to show");
+        assert.deepEqual(shownNotices.map((n) => [n.data, n.title]), [["hearts", "❤️ Hearts Refilled! ❤️"]]);
+        const inList = await page.evaluate(async () => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          if (!registration) return null;
+          return (await registration.getNotifications()).map((n) => n.tag);
+        });
+        log(`shown via ${shownNotices[0].via}; in the system list: ${JSON.stringify(inList)}`);
+        if (shownNotices[0].via === "worker") {
+          assert.ok(inList.includes(`marbleth-${shownNotices[0].id}`), "the notice is not in the system list");
+        }
+        await page.screenshot({ path: path.join(out, "push-03-notice-shown.png") });
+        assert.deepEqual(problems, []);
+      } catch (error) {
+        const page = context && context.pages()[0];
+        if (page) await page.screenshot({ path: path.join(out, "failure-push-notices-own.png") }).catch(() => {});
+        if (server.output) error.message += `\n--- notices scenario server output ---\n${server.output}`;
+        throw error;
+      } finally {
+        if (context) await context.close().catch(() => {});
+        await server.stop();
+        rmSync(scratch, { recursive: true, force: true });
+      }
+    },
+  },
+];
