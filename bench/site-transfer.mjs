@@ -1,7 +1,16 @@
 #!/usr/bin/env node
 // Measures what a player's browser transfers on a first visit of the site
-// (the service worker's install included) and how soon a repeat visit shows
-// its first node while the network is stalled.
+// and how soon a repeat visit shows its first node while the network is
+// stalled. Figures, each counted from the start of the first visit:
+//   first visit     the game booted and the service worker's install done
+//                   (the shell), nothing tapped yet;
+//   first question  played on as a new player: terms accepted, English
+//                   chosen, level 1 and its first question opened, until the
+//                   question is on screen (sounds start with the first tap);
+//   after warm-up   once the page has fetched in the background what the
+//                   database and the shell need offline (pictures, sounds).
+// Then five repeat visits with every request hanging: the time to the first
+// node of each.
 //
 //   node bench/site-transfer.mjs [--site build/wasm/site] [--plain]
 //
@@ -101,10 +110,63 @@ function findChromium() {
 async function until(condition, seconds, what) {
   const deadline = Date.now() + seconds * 1000;
   while (Date.now() < deadline) {
-    if (await condition()) return;
+    const value = await condition();
+    if (value) return value;
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   throw new Error(`timed out waiting for ${what}`);
+}
+
+function shown(page, selector) {
+  return page.evaluate((s) => {
+    const el = document.querySelector(s);
+    return !!el && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== "hidden";
+  }, selector);
+}
+
+// A touch at the middle of the first element on screen that matches.
+async function tapOn(page, selector, what) {
+  const point = await until(() => page.evaluate((s) => {
+    const el = [...document.querySelectorAll(s)].find((e) => e.getClientRects().length > 0);
+    if (!el) return null;
+    const r = el.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  }, selector), 30, what);
+  await page.touchscreen.tap(point.x, point.y);
+}
+
+// From the terms to the first question of level 1, as a new player.
+async function toFirstQuestion(page) {
+  await until(() => shown(page, '[data-name="AcceptPanel"]'), 30, "the terms");
+  await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
+  await until(() => shown(page, '[data-name="PopUpLanguages"]'), 10, "the language choice");
+  await page.getByRole("button", { name: "English" }).tap();
+  await page.getByRole("button", { name: "OK", exact: true }).tap();
+  await until(() => shown(page, '[data-name="levelMap"]'), 30, "the level map");
+  await page.waitForTimeout(400); // the screen's fade
+  await tapOn(page, '[data-name="levelCell"] [data-name="bgImage"]', "the first level");
+  await until(() => shown(page, '[data-name="celebPicker"]'), 10, "the question picker");
+  await page.waitForTimeout(400);
+  await tapOn(page, '[data-name="celebCell"]', "the first question");
+  await until(() => page.evaluate(() =>
+    [...document.querySelectorAll('[data-name="gamePlay"] [data-name="keyCell"]')]
+      .some((k) => k.getClientRects().length > 0)), 10, "the question screen");
+}
+
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+
+function largest(requests, count) {
+  return [...requests].sort((a, b) => b.bytes - a.bytes).slice(0, count)
+    .map((r) => `${r.name} ${r.status}${r.encoding ? " " + r.encoding : ""} ${kb(r.bytes)}`).join("; ");
+}
+
+function byFolder(requests) {
+  const sums = {};
+  for (const r of requests) {
+    const folder = r.name.includes("/") ? r.name.split("/")[0] + "/" : "shell files";
+    sums[folder] = (sums[folder] || 0) + r.bytes;
+  }
+  return Object.entries(sums).sort((a, b) => b[1] - a[1]).map(([f, b]) => `${f} ${kb(b)}`).join(", ");
 }
 
 async function main() {
@@ -120,7 +182,7 @@ async function main() {
   });
   try {
     // First visit: until the game has booted and the service worker holds
-    // the whole build.
+    // the shell.
     const page = context.pages()[0] || (await context.newPage());
     await page.goto(base + "/");
     await until(() => page.evaluate(() => document.documentElement.dataset.booted === "1"), 30, "the boot");
@@ -130,34 +192,59 @@ async function main() {
     }), 30, "the service worker");
     await page.waitForTimeout(500);
     const firstVisit = state.bytes;
-    const largest = [...state.requests].sort((a, b) => b.bytes - a.bytes).slice(0, 6)
-      .map((r) => `${r.name} ${r.status}${r.encoding ? " " + r.encoding : ""} ${(r.bytes / 1024).toFixed(1)} KB`);
+    const firstRequests = state.requests.length;
     const revalidated = state.requests.filter((r) => r.status === 304).length;
-
-    console.log(`first visit: ${(firstVisit / 1024).toFixed(1)} KB in ${state.requests.length} responses ` +
+    console.log(`first visit: ${kb(firstVisit)} in ${firstRequests} responses ` +
                 `(${revalidated} revalidated by the service worker's install, 304)`);
-    console.log(`  largest: ${largest.join("; ")}`);
-    // Repeat visit with every request hanging.
-    state.stalled = true;
-    const again = await context.newPage();
-    await again.addInitScript(() => {
-      new MutationObserver((changes, observer) => {
-        if (document.querySelector(".stage .node")) {
-          window.__firstNodeMs = performance.now();
-          observer.disconnect();
-        }
-      }).observe(document, { childList: true, subtree: true });
-    });
-    try {
-      await again.goto(base + "/", { waitUntil: "commit", timeout: 10000 });
-      await until(() => again.evaluate(() => window.__firstNodeMs !== undefined), 10, "the first node");
-    } catch (error) {
-      console.log("repeat visit, network stalled: no node within 10 s");
-      return;
-    }
-    const firstNodeMs = await again.evaluate(() => window.__firstNodeMs);
+    console.log(`  largest: ${largest(state.requests, 6)}`);
 
-    console.log(`repeat visit, network stalled: first node after ${firstNodeMs.toFixed(0)} ms`);
+    // On to the first question.
+    await toFirstQuestion(page);
+    const question = state.bytes;
+    const played = state.requests.slice(firstRequests);
+    console.log(`first question on screen: ${kb(question)} in ${state.requests.length} responses ` +
+                `(${kb(question - firstVisit)} after the boot: ${byFolder(played)})`);
+
+    // The background warm-up.
+    await until(() => page.evaluate(() => !!(window.marbleth.warmUp && window.marbleth.warmUp.done)),
+      120, "the warm-up");
+    await page.waitForTimeout(500);
+    const warm = await page.evaluate(() => ({ fetched: window.marbleth.warmUp.fetched,
+                                                failed: window.marbleth.warmUp.failed }));
+    const cached = await page.evaluate(async () => {
+      const names = (await caches.keys()).filter((n) => n.startsWith("marbleth-"));
+      let count = 0;
+      for (const name of names) count += (await (await caches.open(name)).keys()).length;
+      return count;
+    });
+    console.log(`after the warm-up: ${kb(state.bytes)} in ${state.requests.length} responses ` +
+                `(${warm.fetched} fetched in the background, ${warm.failed} failed; ${cached} files cached)`);
+
+    // Repeat visits with every request hanging.
+    state.stalled = true;
+    const times = [];
+    for (let i = 0; i < 5; i++) {
+      const again = await context.newPage();
+      await again.addInitScript(() => {
+        new MutationObserver((changes, observer) => {
+          if (document.querySelector(".stage .node")) {
+            window.__firstNodeMs = performance.now();
+            observer.disconnect();
+          }
+        }).observe(document, { childList: true, subtree: true });
+      });
+      try {
+        await again.goto(base + "/", { waitUntil: "commit", timeout: 10000 });
+        await until(() => again.evaluate(() => window.__firstNodeMs !== undefined), 10, "the first node");
+        times.push(await again.evaluate(() => window.__firstNodeMs));
+      } catch (error) {
+        times.push(Infinity);
+      }
+      await again.close();
+    }
+    const sorted = [...times].sort((a, b) => a - b);
+    console.log(`repeat visit, network stalled: first node after ${times.map((t) => t.toFixed(0)).join(", ")} ms ` +
+                `(median ${sorted[2].toFixed(0)} ms)`);
   } finally {
     for (const res of state.hanging) res.destroy();
     await context.close();

@@ -6,9 +6,11 @@
 # (without web/lib/, the module's JavaScript libraries, which are linked into
 # game.js), the emoji pictures listed in every assets/emoji-*.txt, the flags
 # (flags/xx.png by country code), the interface pictures of assets/ui/, the
-# text resources and the sounds; writes files.json (every file of the site)
-# and the service worker with a build id; and writes a .br and a .gz copy
-# beside every text-like file, so the server can send them compressed
+# text resources and the sounds; writes files.json (every file of the site),
+# warm-up.json (what the page fetches in the background once a question is
+# on screen) and the service worker with a build id; preloads the module and
+# the text resources from index.html; and writes a .br and a .gz copy beside
+# every text-like file and sound, so the server can send them compressed
 # without compressing per request.
 
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -34,9 +36,15 @@ if(CMAKE_SCRIPT_MODE_FILE)
   set(emoji_kept "")
   file(GLOB emoji_lists ${src}/assets/emoji-*.txt)
   set(emoji_names "")
+  set(shell_names "")
   foreach(list_file IN LISTS emoji_lists)
     file(STRINGS ${list_file} names)
     list(APPEND emoji_names ${names})
+    # Every list but the clues' is the shell's: the page warms those
+    # pictures up whatever the database.
+    if(NOT list_file MATCHES "emoji-content\\.txt$")
+      list(APPEND shell_names ${names})
+    endif()
   endforeach()
   list(REMOVE_DUPLICATES emoji_names)
   if(emoji_names)
@@ -91,14 +99,46 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
   endforeach()
 
+  # Players of no known country ("WW") get the globe.
+  if(EXISTS ${emoji_dir}/1f30d.png AND NOT EXISTS ${site}/flags/ww.png)
+    configure_file(${emoji_dir}/1f30d.png ${site}/flags/ww.png COPYONLY)
+  endif()
+
   # Text resources, sounds, interface pictures and house adverts shipped with
-  # the game.
+  # the game. (The PCM sounds get compressed copies below too: the page's
+  # warm-up fetches them compressed.)
   foreach(folder resources sounds ui ads)
     file(REMOVE_RECURSE ${site}/${folder})
     if(IS_DIRECTORY ${src}/assets/${folder})
       file(COPY ${src}/assets/${folder}/ DESTINATION ${site}/${folder} PATTERN "README*" EXCLUDE)
     endif()
   endforeach()
+
+  # warm-up.json: what the page fetches in the background once the first
+  # question is on screen (besides the current database's clue pictures,
+  # which the game names): the shell's emoji pictures and the sounds.
+  set(warm "")
+  list(REMOVE_DUPLICATES shell_names)
+  foreach(name IN LISTS shell_names)
+    string(STRIP "${name}" name)
+    string(TOLOWER "${name}" name)
+    if(name STREQUAL "" OR name MATCHES "^#" OR NOT EXISTS ${site}/emoji/${name}.png)
+      continue()
+    endif()
+    list(APPEND warm "emoji/${name}.png")
+  endforeach()
+  file(GLOB sound_files RELATIVE ${site} ${site}/sounds/*)
+  list(FILTER sound_files EXCLUDE REGEX "\\.(br|gz)$")
+  list(SORT sound_files)
+  list(APPEND warm ${sound_files})
+  set(json "")
+  foreach(f IN LISTS warm)
+    if(NOT json STREQUAL "")
+      string(APPEND json ",\n")
+    endif()
+    string(APPEND json "  \"${f}\"")
+  endforeach()
+  file(WRITE ${site}/warm-up.json "[\n${json}\n]\n")
 
   # The build id: a hash of every file of the site, the module and the
   # service worker.
@@ -137,6 +177,16 @@ if(CMAKE_SCRIPT_MODE_FILE)
   file(READ ${site}/index.html page)
   string(REPLACE "src=\"game.js\"" "src=\"game.${build_id}.js\" data-wasm=\"game.${build_id}.wasm\""
          page "${page}")
+  # The module fetches these only once game.js has run: asked for at once,
+  # they come while the page parses (a start from the cache waits less).
+  set(preloads "<link rel=\"preload\" href=\"game.${build_id}.wasm\" as=\"fetch\" crossorigin>")
+  file(GLOB resource_files RELATIVE ${site} ${site}/resources/*)
+  list(FILTER resource_files EXCLUDE REGEX "\\.(br|gz)$")
+  list(SORT resource_files)
+  foreach(f IN LISTS resource_files)
+    string(APPEND preloads "\n  <link rel=\"preload\" href=\"${f}\" as=\"fetch\" crossorigin>")
+  endforeach()
+  string(REPLACE "<!-- preloads -->" "${preloads}" page "${page}")
   file(WRITE ${site}/index.html "${page}")
 
   # files.json: every file of the site, for the service worker's cache and
@@ -164,7 +214,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   find_program(GZIP gzip)
   file(GLOB_RECURSE compressible RELATIVE ${site}
        ${site}/*.wasm ${site}/*.js ${site}/*.html ${site}/*.css ${site}/*.json ${site}/*.svg
-       ${site}/*.webmanifest ${site}/*.txt)
+       ${site}/*.webmanifest ${site}/*.txt ${site}/*.wav)
   foreach(f IN LISTS compressible)
     foreach(kind br gz)
       if(EXISTS ${site}/${f}.${kind} AND NOT ${site}/${f} IS_NEWER_THAN ${site}/${f}.${kind})

@@ -286,6 +286,7 @@ void Gameplay::ShowClue() {
     emojiText->SetFontSizeMax(emojiText->fontSize());
     emojiText->SetAutoSize(true);
   }
+  GameplayStubs::WarmUpCluePictures();
   if (categoryText == nullptr) return;
   const int language = GameData::Instance().currentLanguage;
   categoryText->SetRightToLeft(language == kHebrew);

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
+#include "presentation/CluePictures.h"
 #include "presentation/EmojiText.h"
 #include "presentation/Languagecontroller.h"
 #include "presentation/SoundController.h"
@@ -282,6 +283,12 @@ std::string GameplayStubs::ShapeArabic(const std::string& text) {
 
 std::string GameplayStubs::FixEmojiText(const std::string& clue, Text& element) {
   return EmojiText::FixEmojiText(clue, element, EmojiTextType::gameplay);
+}
+
+void GameplayStubs::WarmUpCluePictures() {
+  if (const LevelsDataBase* dataBase = Utilities::GetCurrentDataBase()) {
+    CluePictures::WarmUp(*dataBase);
+  }
 }
 
 // --------------------------------------------------------- network clock

@@ -116,6 +116,9 @@ class GameplayStubs {
   static std::string ShapeArabic(const std::string& text);
   // The clue as inline emoji pictures; sizes the element for them.
   static std::string FixEmojiText(const std::string& clue, Text& element);
+  // A question is on screen: the page may load the current database's clue
+  // pictures in the background (once per database a run).
+  static void WarmUpCluePictures();
 
   // --- network clock ---
   static constexpr int kYesApi = 1;

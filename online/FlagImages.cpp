@@ -4,8 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/Utf8.h"
-#include "presentation/EmojiText.h"
+#include "platform/PictureCatalog.h"
 
 namespace marbleth {
 
@@ -31,8 +30,6 @@ constexpr std::array<std::string_view, 258> kFlagCodes = {
     "US", "UY", "UZ", "VA", "VC", "VE", "VG", "VI", "VN", "VU", "WF", "WS", "XK", "YE", "YT", "ZA",
     "ZM", "ZW"};
 
-constexpr char32_t kRegionalIndicatorA = 0x1F1E6;
-
 }  // namespace
 
 bool FlagImages::HasFlag(const std::string& code) {
@@ -43,11 +40,10 @@ std::optional<std::string> FlagImages::Load(const std::string& resourceName) {
   const std::string_view prefix(kPrefix);
   if (resourceName.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
   const std::string code = resourceName.substr(prefix.size());
-  if (code == "WW") return std::string(kWorldSprite);
-  if (!HasFlag(code)) return std::nullopt;
-  std::string utf8;
-  for (char c : code) AppendUtf8(utf8, static_cast<char32_t>(kRegionalIndicatorA + (c - 'A')));
-  return EmojiText::SpriteName(utf8);
+  if (code != kWorldCode && !HasFlag(code)) return std::nullopt;
+  const std::string name = PictureCatalog::FlagName(code);
+  if (!PictureCatalog::Exists(name)) return std::nullopt;
+  return name;
 }
 
 }  // namespace marbleth

@@ -8,6 +8,7 @@
 #include "content/GameData.h"
 #include "core/Gameplay.h"
 #include "online/EventLog.h"
+#include "online/EventsManager.h"
 #include "online/FlagImages.h"
 #include "online/HttpWait.h"
 #include "online/LeaderBoardStars.h"
@@ -238,11 +239,11 @@ void GameHelper::UpdateLeaderBoard() {
 // ---------------------------------------------------------------- flags
 
 std::optional<std::string> GameHelper::GetCountryFlag(const std::string& countryCode) {
-  if (std::optional<std::string> sprite = FlagImages::Load(FlagImages::kPrefix + countryCode)) {
-    return sprite;
+  if (std::optional<std::string> picture = FlagImages::Load(FlagImages::kPrefix + countryCode)) {
+    return picture;
   }
   if (!isAlreadySentFlagEvent) {
-    EventLog::Log(EventLog::kMissingFlag, {{"from", countryCode}});
+    EventsManager::LogEventMissingFlag(countryCode);
     isAlreadySentFlagEvent = true;
   }
   return std::nullopt;

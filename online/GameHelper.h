@@ -76,8 +76,8 @@ class GameHelper : public Behaviour {
   void HandleDayPass();
   // The one-time set-up once the cloud data has loaded for the first time.
   void InitGameHelper();
-  // The flag picture's emoji sprite name for a two-letter code, or none (a
-  // missing flag is reported once per run).
+  // The flag picture's name ("flags/FR", an image sprite) for a two-letter
+  // code, or none (a missing flag is reported once per run).
   std::optional<std::string> GetCountryFlag(const std::string& countryCode);
   // The score refresh when the main menu starts: with no name chosen yet
   // only the three period ids are checked, otherwise the three scores are

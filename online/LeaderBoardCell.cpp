@@ -41,8 +41,10 @@ void LeaderBoardCell::ConfigureCell(const LeaderBoardPlayerStats& stats, int row
                                            : LeaderBoardLook::kRegularName);
   }
   if (stats.isVIP && !stats.isHelpCell) {
-    StartShine(stats.userName);
+    shineName_ = stats.userName;
+    StartShine(shineName_);
   } else {
+    shineName_.clear();
     StopShine();
     Show(shine, false);
   }
@@ -51,8 +53,8 @@ void LeaderBoardCell::ConfigureCell(const LeaderBoardPlayerStats& stats, int row
   Show(flag, false);
   if (!stats.isHelpCell && !stats.countryCode.empty() && flag) {
     if (GameHelper* helper = GameHelper::Instance()) {
-      if (std::optional<std::string> sprite = helper->GetCountryFlag(stats.countryCode)) {
-        flag->text()->SetText("<sprite name=\"" + *sprite + "\">");
+      if (std::optional<std::string> picture = helper->GetCountryFlag(stats.countryCode)) {
+        flag->image()->SetSprite(*picture);
         Show(flag, true);
       }
     }
@@ -100,6 +102,10 @@ void LeaderBoardCell::StopShine() {
 
 void LeaderBoardCell::MoveShine(float x, float y) {
   if (shine) shine->SetAnchoredPosition({x, y});
+}
+
+void LeaderBoardCell::OnEnable() {
+  if (!shineName_.empty() && !shineTween_) StartShine(shineName_);
 }
 
 void LeaderBoardCell::OnDisable() {

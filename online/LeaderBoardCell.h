@@ -38,6 +38,9 @@ class LeaderBoardCell : public Behaviour {
   void ConfigureCell(const LeaderBoardPlayerStats& stats, int index);
   // Puts the shine at (x, y) within the name box.
   void MoveShine(float x, float y);
+  // A row configured while hidden (the list fills its cells hidden, then
+  // shows them) starts its shine when it is shown.
+  void OnEnable() override;
   void OnDisable() override;
 
   // "1" for index 0; "---" for -1 and for indices past 19998.
@@ -51,6 +54,7 @@ class LeaderBoardCell : public Behaviour {
   void SetUserLook(bool isUser);
 
   std::shared_ptr<Tween> shineTween_;
+  std::string shineName_;  // the special name the shine sweeps; empty: none
 };
 
 }  // namespace marbleth

@@ -126,8 +126,11 @@ Node* LeaderBoardView::BuildCell(Node* parent) {
     medal->SetActive(false);
   }
 
-  Node* flag = MenuLook::Icon(row, "flag", "1F30D", 72);
-  cell->flag = RowPart(row, flag, 264, 90, 120);
+  // The flag picture (flags/XX), loaded by the page when first shown.
+  Node* flag = row->CreateChild("flag");
+  flag->AddImage()->SetPreserveAspect(true);
+  flag->image()->SetRaycastTarget(false);
+  cell->flag = RowPart(row, flag, 264, 90, 72);
   flag->SetActive(false);
 
   Node* name = MenuLook::Label(row, "nameText", "", MenuLook::kBodySize,
@@ -144,7 +147,9 @@ Node* LeaderBoardView::BuildCell(Node* parent) {
   shine->SetAnchors({0, 0}, {0, 1});
   shine->SetPivot({0.5f, 0.5f});
   shine->SetSizeDelta({48, 0});
-  shine->AddImage()->SetColor(LeaderBoardLook::kShine);
+  // A soft glint (ui/shine.svg fades out to both sides), not a flat block.
+  shine->AddImage()->SetSprite("shine");
+  shine->image()->SetColor(LeaderBoardLook::kShine);
   shine->image()->SetRaycastTarget(false);
   shine->SetActive(false);
   cell->shine = shine;

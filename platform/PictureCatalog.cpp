@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <set>
+#include <utility>
 
 namespace marbleth {
 
@@ -10,6 +11,7 @@ namespace {
 struct Catalog {
   bool known = false;
   std::set<std::string> files;
+  PictureCatalog::Warmer warmer;
 };
 
 Catalog& TheCatalog() {
@@ -90,6 +92,31 @@ bool PictureCatalog::Exists(const std::string& name) {
     if (catalog.files.count(file)) return true;
   }
   return false;
+}
+
+std::string PictureCatalog::FileOf(const std::string& name) {
+  const Catalog& catalog = TheCatalog();
+  if (!catalog.known) return {};
+  for (const std::string& file : Candidates(name)) {
+    if (catalog.files.count(file)) return file;
+  }
+  return {};
+}
+
+void PictureCatalog::SetWarmer(Warmer warmer) {
+  TheCatalog().warmer = std::move(warmer);
+}
+
+void PictureCatalog::WarmUp(const std::vector<std::string>& names) {
+  const Catalog& catalog = TheCatalog();
+  if (!catalog.warmer) return;
+  std::vector<std::string> files;
+  std::set<std::string> seen;
+  for (const std::string& name : names) {
+    std::string file = FileOf(name);
+    if (!file.empty() && seen.insert(file).second) files.push_back(std::move(file));
+  }
+  if (!files.empty()) catalog.warmer(files);
 }
 
 }  // namespace marbleth

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,23 @@ class PictureCatalog {
 
   // The site's file list (relative paths), as the platform learns it.
   static void SetSiteFiles(const std::vector<std::string>& files);
-  static void Clear();
+  static void Clear();  // the file list and the warmer
   static bool Known();
   // Whether the build ships a picture for `name`; true while the file list
   // is not known (nothing to report yet).
   static bool Exists(const std::string& name);
+  // The site file that draws `name`: the first candidate the build ships;
+  // empty when it ships none or the file list is not known.
+  static std::string FileOf(const std::string& name);
+
+  // Background loading of pictures the player has not seen yet, so they
+  // draw at once later, offline too. The platform that can do it installs a
+  // warmer; WarmUp hands it the site files of the names the build ships
+  // (unknown names dropped, each file once, in order) and does nothing
+  // without a warmer.
+  using Warmer = std::function<void(const std::vector<std::string>& files)>;
+  static void SetWarmer(Warmer warmer);
+  static void WarmUp(const std::vector<std::string>& names);
 };
 
 }  // namespace marbleth

@@ -308,12 +308,15 @@
       // Nine-slice: corners keep their size, edges and centre stretch.
       const [l, t, r, b] = im.sl;
       const source = `url("${picture}") ${t} ${r} ${b} ${l}`;
-      layer.borderStyle = "solid";
-      layer.borderWidth = `${t}px ${r}px ${b}px ${l}px`;
       rec.imAlpha = c[3];
       if (white) {
+        layer.borderStyle = "solid";
+        layer.borderWidth = `${t}px ${r}px ${b}px ${l}px`;
         layer.borderImage = `${source} fill / ${t}px ${r}px ${b}px ${l}px stretch`;
       } else {
+        // The tint fills the whole box and the sliced picture's shape cuts
+        // it. No border here: a border would be painted in the text colour
+        // (white) around the tinted middle.
         layer.backgroundColor = rgba(c, 1);
         layer.webkitMaskBoxImage = `${source} fill / ${t}px ${r}px ${b}px ${l}px stretch`;
       }
@@ -413,14 +416,19 @@
       parent.appendChild(document.createTextNode(characters));
       return;
     }
+    // Pictures load on first use (the service worker keeps them): until this
+    // one is in, a neutral placeholder holds its place; one that cannot load
+    // (offline before it was ever fetched) falls back to the characters.
     const img = document.createElement("img");
-    img.className = "emoji";
+    img.className = "emoji loading";
     img.alt = characters;
     img.draggable = false;
     img.decoding = "async";
     img.dataset.emoji = name.toLowerCase();
+    img.onload = () => img.classList.remove("loading");
     img.onerror = () => img.replaceWith(document.createTextNode(characters));
     img.src = file;
+    if (img.complete && img.naturalWidth > 0) img.classList.remove("loading");
     parent.appendChild(img);
   }
 
@@ -1092,6 +1100,27 @@
       return (prefix || "") + (script && file.endsWith(".wasm") ? script.dataset.wasm : file);
     },
   });
+
+  // The module is compiled from here, while game.js still loads and runs,
+  // instead of after it: a start from the cache waits for the two together,
+  // not one after the other. The site build names the module in a preload
+  // link of the page's head.
+  const wasmLink = document.querySelector('link[rel="preload"][href$=".wasm"]');
+  if (wasmLink && WebAssembly.compileStreaming) {
+    const address = wasmLink.href;
+    const compiled = WebAssembly.compileStreaming(fetch(address, { credentials: "same-origin" }));
+    compiled.catch(() => {}); // handled when the module asks for it
+    window.Module.instantiateWasm = (imports, receive) => {
+      compiled
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch(() => fetch(address, { credentials: "same-origin" })
+          .then((response) => response.arrayBuffer())
+          .then((bytes) => WebAssembly.instantiate(bytes, imports))
+          .then((result) => receive(result.instance, result.module)))
+        .catch((error) => showFailure("Marbleth could not start: " + error));
+      return {};
+    };
+  }
 
   // The service worker (sw.js). A build that finished installing during an
   // earlier visit takes over now, at the start: the page loads again from it

@@ -1,7 +1,14 @@
 // Service worker of the game. One cache per build ("marbleth-" + build id;
-// the id changes whenever any file of the site changes), installed whole, so
-// the page's code, resources, pictures and sounds always come from one
-// build:
+// the id changes whenever any file of the site changes), so the page's code,
+// resources, pictures and sounds always come from one build:
+// - The install puts the shell in the cache, whole: the page, its code, the
+//   text resources, the interface pictures and the adverts. Emoji pictures,
+//   flags and sounds are not installed: each one is fetched the first time
+//   the page asks for it and kept in the build's cache (cache-first after
+//   that). Once the first question is on screen, the page fetches the rest
+//   of the shell's pictures and sounds and the current database's clue
+//   pictures in the background (warm-up.json, web/lib/webPictures.js), so
+//   that database plays offline after the first visit.
 // - A visit is served from the cache of the active build without waiting
 //   for the network. The browser checks for a new sw.js in the background;
 //   a new build installs into its own cache beside the old one and waits.
@@ -9,10 +16,10 @@
 //   is waiting asks it to activate ("activate" message) and loads again from
 //   it before the game boots. It is never switched in the middle of a
 //   session: with other pages of the game open, the new build keeps waiting.
+//   The pictures the old build had fetched (emoji and flags, which come from
+//   the one emoji set) move to the new cache, so offline play keeps them.
 // - The install fetches files through the HTTP cache, so what the page has
 //   just loaded is revalidated (304), not downloaded again.
-// - Flags (flags/) are not installed: only the leaderboards show them, so
-//   each one is cached when it is first shown.
 // - A network fetch (a file missing from the cache) that hangs falls back
 //   to any cached copy after a short time-out.
 // Requests outside the site's file list (the game's HTTP service) are left
@@ -20,7 +27,8 @@
 const BUILD_ID = "__BUILD_ID__";
 const FILES = __FILES__;
 const CACHE = "marbleth-" + BUILD_ID;
-const ON_DEMAND = /^flags\//;
+const ON_DEMAND = /^(emoji|flags|sounds)\//;
+const CARRIED_OVER = /^(emoji|flags)\//;
 const BUILD_NAMED = /\.[0-9a-f]{12}\.[a-z]+$/; // game.<build id>.wasm never changes
 const NETWORK_TIMEOUT_MS = 4000;
 const INSTALL_TIMEOUT_MS = 60000;
@@ -63,10 +71,28 @@ self.addEventListener("install", (event) => {
   })());
 });
 
+// The pictures an older build fetched on demand that this build ships too.
+async function carryOver(from, to) {
+  for (const request of await from.keys()) {
+    const path = sitePath(new URL(request.url));
+    if (path === null || !CARRIED_OVER.test(path) || !siteFiles.has(path)) continue;
+    if (await to.match(path)) continue;
+    const response = await from.match(request);
+    if (response) await to.put(path, response);
+  }
+}
+
 self.addEventListener("activate", (event) => {
   event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
     for (const name of await caches.keys()) {
-      if (name.startsWith("marbleth-") && name !== CACHE) await caches.delete(name);
+      if (!name.startsWith("marbleth-") || name === CACHE) continue;
+      try {
+        await carryOver(await caches.open(name), cache);
+      } catch (error) {
+        // Only a loss of offline pictures: they are fetched again on use.
+      }
+      await caches.delete(name);
     }
     await self.clients.claim();
   })());
@@ -87,24 +113,40 @@ self.addEventListener("message", (event) => {
 });
 
 async function fromNetwork(request, path) {
+  const onDemand = ON_DEMAND.test(path);
   try {
-    const response = await fetchWithin(request, NETWORK_TIMEOUT_MS);
-    if (response.ok && ON_DEMAND.test(path)) {
-      const cache = await caches.open(CACHE);
-      await cache.put(path, response.clone());
+    // A file kept on first use is fetched whole, as a plain request, so
+    // that it may come compressed: a sound element's own request asks for a
+    // range of the file with no compression.
+    const response = await fetchWithin(onDemand ? new Request(path) : request, NETWORK_TIMEOUT_MS);
+    if (response.status === 200 && onDemand) {
+      try {
+        await (await buildCache()).put(path, response.clone());
+      } catch (error) {
+        // A full disk costs only the offline copy: the answer still goes out.
+      }
     }
     return response;
   } catch (error) {
-    const cached = await caches.match(path, { ignoreSearch: true });
+    const cached = await caches.match(path);
     if (cached) return cached;
     return new Response("", { status: 504, statusText: "offline" });
   }
 }
 
+// Opened once per worker start: every response of a start waits on it.
+let opened = null;
+function buildCache() {
+  if (!opened) opened = caches.open(CACHE);
+  return opened;
+}
+
 async function respond(request, path) {
-  const cache = await caches.open(CACHE);
+  const cache = await buildCache();
+  // By the file's path, whatever the query: an exact key is found at once,
+  // where ignoreSearch would walk every entry of the cache for each file.
   const key = path === "" || path === "index.html" ? "./" : path;
-  const cached = await cache.match(key, { ignoreSearch: true });
+  const cached = await cache.match(key);
   return cached || fromNetwork(request, path);
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "content/GameSetup.h"
 #include "platform/Engine.h"
@@ -80,6 +82,11 @@ void WebApp::Boot() {
   if (booted_) return;
   booted_ = true;
   PictureCatalog::SetSiteFiles(WebTextResources::SiteFiles());
+  PictureCatalog::SetWarmer([](const std::vector<std::string>& files) {
+    std::string lines;
+    for (const std::string& file : files) lines.append(file).append(1, '\n');
+    mb_js_pictures_warm_up(lines.c_str());
+  });
   GameSetup::Boot();
   mb_js_booted();
 }

@@ -81,6 +81,9 @@ int mb_js_share_available();
 // web/lib/webShortLinks.js
 char* mb_js_opening_link();
 
+// web/lib/webPictures.js
+void mb_js_pictures_warm_up(const char* files);
+
 // web/lib/webTextResources.js
 void mb_js_resources_preload(const char* folder, int callbackId);
 char* mb_js_site_files();

@@ -1,5 +1,9 @@
 #include <map>
+#include <string>
+#include <vector>
 
+#include "platform/PictureCatalog.h"
+#include "presentation/CluePictures.h"
 #include "presentation/Languagecontroller.h"
 #include "tests/core/GameplayFixture.h"
 
@@ -32,6 +36,25 @@ TEST_F(GameplaySetUpTest, EnteringShowsTheChosenQuestionWithItsHeadingAndProgres
   // Indices that name no question show nothing new.
   Enter(3, 0);
   EXPECT_TRUE(gameplay_->keyboardObjects.empty());
+}
+
+TEST_F(GameplaySetUpTest, AQuestionOnScreenWarmsUpItsDatabasesPicturesOnce) {
+  std::vector<std::vector<std::string>> asked;
+  CluePictures::Reset();  // earlier questions of this run may have warmed it up
+  PictureCatalog::SetSiteFiles({"emoji/1f600.png", "emoji/1f602.png", "emoji/1f436.png"});
+  PictureCatalog::SetWarmer([&](const std::vector<std::string>& files) { asked.push_back(files); });
+  QuestionProgress dog = Question("DOG", "DOGABCEFHI");
+  dog.questionText = "\U0001F436";
+  AddLevel({Question("CAT", "CATXYZQRSW")});
+  AddLevel({dog});
+  Enter(0, 0);
+  Enter(1, 0);
+  ASSERT_EQ(asked.size(), 1u) << "once per database a run";
+  EXPECT_EQ(asked[0],
+            (std::vector<std::string>{"emoji/1f600.png", "emoji/1f602.png", "emoji/1f436.png"}))
+      << "every level's clues, not only the shown question's";
+  CluePictures::Reset();
+  PictureCatalog::Clear();
 }
 
 TEST_F(GameplaySetUpTest, HeadingComesFromTheVipTitleTheLevelTitleOrTheNumber) {

@@ -99,6 +99,12 @@ export const scenarios = [
       assert.equal(await shown(page, NAME_POPUP), false, "the pop-up closed");
       assert.equal(await shown(page, '[data-name="leaderBoardNoInternet"]'), false);
       await page.screenshot({ path: path.join(out, "leaderboard-02-board.png") });
+      // The light over a special name is a soft glint, not a grey block.
+      const shine = await page.evaluate(() => {
+        const el = [...document.querySelectorAll('[data-name="shine"]')].find((e) => e.getClientRects().length > 0);
+        return el ? getComputedStyle(el.querySelector(".im")).backgroundImage : "no shine shown";
+      });
+      if (shine !== "no shine shown") assert.match(shine, /ui\/shine\.svg/, "the name's shine is a flat block");
       assert.deepEqual(errors, [], "the page reported errors");
     },
   },

@@ -28,6 +28,7 @@ import { scenarios as gameplayScenarios } from "./gameplay.test.mjs";
 import { scenarios as levelmapScenarios } from "./levelmap.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
 import { scenarios as pushScenarios } from "./push.test.mjs";
+import { scenarios as rendererDrawingScenarios } from "./renderer-drawing.test.mjs";
 import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
 import { scenarios as rewardsFlowScenarios } from "./rewards-flow.test.mjs";
@@ -42,6 +43,7 @@ const offline = loaderScenarios.filter((s) => s.slug === "offline");
 const allScenarios = [
   ...rendererScenarios,
   ...rendererPartsScenarios,
+  ...rendererDrawingScenarios,
   ...levelmapScenarios,
   ...loaderScenarios.filter((s) => s.slug !== "offline"),
   ...adsScenarios,

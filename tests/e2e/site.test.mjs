@@ -70,6 +70,46 @@ function toneWav(seconds = 1) {
 const booted = (page) =>
   page.evaluate(() => document.documentElement.dataset.booted === "1").catch(() => false);
 
+function shown(page, selector) {
+  return page.evaluate((s) => {
+    const el = document.querySelector(s);
+    return !!el && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== "hidden";
+  }, selector);
+}
+
+async function tapFirst(page, selector, what) {
+  const point = await until(() => page.evaluate((s) => {
+    const el = [...document.querySelectorAll(s)].find((e) => e.getClientRects().length > 0);
+    if (!el) return null;
+    const r = el.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  }, selector), 20, what);
+  await page.touchscreen.tap(point.x, point.y);
+}
+
+// The emoji picture files of a built-in database's clues that the site ships.
+function cluePictures(site, database) {
+  const content = JSON.parse(readFileSync(path.join(site, "resources/db.json"), "utf8")).General[database];
+  const files = new Set(JSON.parse(readFileSync(path.join(site, "files.json"), "utf8")));
+  const wanted = new Set();
+  for (const question of content.questions_list) {
+    for (const element of question.questionTxt.split(",")) {
+      const name = [...element].map((c) => c.codePointAt(0).toString(16).padStart(4, "0")).join("-");
+      if (name && files.has(`emoji/${name}.png`)) wanted.add(`emoji/${name}.png`);
+    }
+  }
+  return [...wanted];
+}
+
+// Which of `files` the cache of the page's build lacks.
+const missingFromCache = (page, files) => page.evaluate(async (list) => {
+  const name = (await caches.keys()).find((n) => n.startsWith("marbleth-"));
+  const cache = await caches.open(name);
+  const missing = [];
+  for (const file of list) if (!(await cache.match(file))) missing.push(file);
+  return missing;
+}, files);
+
 export const scenarios = [
   {
     name: "a start that cannot read IndexedDB never writes over the stored progress",
@@ -194,6 +234,63 @@ export const scenarios = [
     },
   },
   {
+    name: "after the first question the database's clue pictures are fetched in the background",
+    slug: "site-warm-up",
+    async run({ baseUrl, site, context }) {
+      const ctx = context();
+      const page = await ctx.newPage();
+      await page.goto(baseUrl + "/");
+      // Past the first start when the loader scenarios ran before (German).
+      const first = await until(async () => (await shown(page, '[data-name="AcceptPanel"]') ? "terms"
+        : (await shown(page, '[data-name="levelMap"]')) ? "map" : null), 30, "the terms or the level map");
+      if (first === "terms") {
+        await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
+        await until(() => shown(page, '[data-name="PopUpLanguages"]'), 10, "the language choice");
+        await page.getByRole("button", { name: "Deutsch" }).tap();
+        await page.getByRole("button", { name: "OK", exact: true }).tap();
+        await until(() => shown(page, '[data-name="levelMap"]'), 30, "the level map");
+      }
+      const pictures = cluePictures(site, "data_de");
+      assert.ok(pictures.length > 50, `only ${pictures.length} clue pictures in the German database`);
+      const installed = await missingFromCache(page, pictures);
+      assert.ok(installed.length > pictures.length / 2,
+        "the install already holds the clue pictures: they belong to the warm-up");
+      await page.waitForTimeout(400);
+      await tapFirst(page, '[data-name="levelCell"] [data-name="bgImage"]', "a level");
+      await until(() => shown(page, '[data-name="celebPicker"]'), 10, "the question picker");
+      await page.waitForTimeout(400);
+      await tapFirst(page, '[data-name="celebCell"]', "a question");
+      await until(() => shown(page, '[data-name="gamePlay"]'), 10, "the question screen");
+      await until(() => page.evaluate(() => !!(window.marbleth.warmUp && window.marbleth.warmUp.done)),
+        60, "the warm-up to end");
+      const warm = await page.evaluate(() => ({ failed: window.marbleth.warmUp.failed }));
+      assert.equal(warm.failed, 0, "warm-up fetches failed");
+      assert.deepEqual(await missingFromCache(page, pictures), [], "clue pictures missing from the cache");
+      const shell = JSON.parse(readFileSync(path.join(site, "warm-up.json"), "utf8"));
+      assert.ok(shell.some((f) => f.startsWith("sounds/")), "the warm-up leaves the sounds out");
+      assert.deepEqual(await missingFromCache(page, shell), [], "shell pictures or sounds missing from the cache");
+      // A picture still on its way holds a placeholder, never a broken image.
+      const placeholder = await page.evaluate(() => {
+        const img = document.createElement("img");
+        img.className = "emoji loading";
+        const tx = document.createElement("div");
+        tx.className = "tx";
+        const host = document.createElement("div");
+        host.className = "node";
+        host.append(tx);
+        tx.append(img);
+        document.body.append(host);
+        const style = getComputedStyle(img);
+        const result = [style.backgroundColor, style.color];
+        host.remove();
+        return result;
+      });
+      assert.notEqual(placeholder[0], "rgba(0, 0, 0, 0)", "a loading picture has no placeholder");
+      assert.equal(placeholder[1], "rgba(0, 0, 0, 0)", "a loading picture may show its alternative text");
+      await page.close();
+    },
+  },
+  {
     name: "a new build waits while a session runs and takes over at the next start",
     slug: "site-update",
     async run({ baseUrl, site, context }) {
@@ -236,6 +333,8 @@ export const scenarios = [
       await until(() => booted(next), 20, "the next start to boot");
       assert.equal(await styleMarker(next), true, "the next start still runs the old build");
       assert.equal(await buildOf(next), "marbleth-b0b0b0b0b0b0", "the old build's cache is left behind");
+      assert.deepEqual(await missingFromCache(next, cluePictures(site, "data_de")), [],
+        "the pictures fetched for the old build did not move to the new one");
     },
   },
 ];

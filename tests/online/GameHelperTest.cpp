@@ -7,6 +7,7 @@
 #include "content/GameData.h"
 #include "core/GameplayView.h"
 #include "online/GameHelper.h"
+#include "platform/PictureCatalog.h"
 #include "platform/headless/TestDriver.h"
 #include "presentation/Utilities.h"
 
@@ -249,9 +250,9 @@ TEST_F(NetworkClockTest, ResumeFetchesAgainUnlessBackFromAVideo) {
 }
 
 TEST_F(NetworkClockTest, FlagsForKnownCodesAndOneEventForTheFirstMissingOne) {
-  EXPECT_EQ(helper->GetCountryFlag("FR"), std::optional<std::string>("1F1EB-1F1F7"));
-  EXPECT_EQ(helper->GetCountryFlag("GB"), std::optional<std::string>("1F1EC-1F1E7"));
-  EXPECT_EQ(helper->GetCountryFlag("WW"), std::optional<std::string>("1F30D"));
+  EXPECT_EQ(helper->GetCountryFlag("FR"), std::optional<std::string>("flags/FR"));
+  EXPECT_EQ(helper->GetCountryFlag("GB"), std::optional<std::string>("flags/GB"));
+  EXPECT_EQ(helper->GetCountryFlag("WW"), std::optional<std::string>("flags/WW"));
   EXPECT_TRUE(Events().empty());
   EXPECT_EQ(helper->GetCountryFlag("ZZ"), std::nullopt);
   EXPECT_EQ(helper->GetCountryFlag("fr"), std::nullopt);
@@ -261,6 +262,16 @@ TEST_F(NetworkClockTest, FlagsForKnownCodesAndOneEventForTheFirstMissingOne) {
   EXPECT_EQ(event.name, "missing_flag");
   EXPECT_EQ(event.parameters,
             (EventParameters{{"from", "ZZ"}, {"language", "en"}, {"database", "data_en"}}));
+}
+
+TEST_F(NetworkClockTest, AFlagTheSiteDoesNotShipIsMissing) {
+  PictureCatalog::SetSiteFiles({"flags/fr.png", "flags/ww.png"});
+  EXPECT_EQ(helper->GetCountryFlag("FR"), std::optional<std::string>("flags/FR"));
+  EXPECT_EQ(helper->GetCountryFlag("GB"), std::nullopt) << "a known code without its file";
+  PictureCatalog::Clear();
+  ASSERT_EQ(driver.platform().analytics.Events().size(), 1u);
+  EXPECT_EQ(driver.platform().analytics.Events()[0].parameters.front(),
+            (std::pair<std::string, std::string>{"from", "GB"}));
 }
 
 TEST(DateTimeOffsetTest, CalendarFieldsAtTheOffset) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -149,6 +150,8 @@ TEST_F(LeaderBoardScreenTest, OpeningSendsTheThreeScoresThenShowsTheWorldWeekWit
   EXPECT_FALSE(RowCell(0)->highlight->ActiveSelf() || RowCell(0)->editIcon->ActiveSelf());
   EXPECT_EQ(RowCell(2)->nameText->sizeDelta().x, LeaderBoardCell::kUserNameWidth);
   EXPECT_TRUE(RowCell(0)->flag->ActiveSelf());
+  EXPECT_EQ(RowCell(0)->flag->image()->sprite().rfind("flags/", 0), 0u)
+      << "the row shows the on-demand flag picture";
 
   LeaderBoardCell* pinned = driver.Find("playerRow")->GetBehaviour<LeaderBoardCell>();
   EXPECT_EQ(pinned->placeText->text()->text(), "3");
@@ -297,6 +300,20 @@ TEST_F(LeaderBoardScreenTest, TheEntryShowsTheDoorUntilThePlayerHasEnteredTheBoa
   EXPECT_TRUE(driver.Tap(entry));
   driver.Advance(1);
   EXPECT_EQ(menu->screen(), Screens::leaderBoard);
+}
+
+TEST_F(LeaderBoardScreenTest, ASpecialNamesShineSweepsAcrossIt) {
+  OpenBoards();
+  Node* shine = RowCell(0)->shine;
+  ASSERT_TRUE(shine->ActiveInHierarchy()) << "ALPHA has the special style";
+  EXPECT_EQ(shine->image()->sprite(), "shine") << "a soft glint, not a flat block";
+  std::vector<float> seen;
+  for (int i = 0; i < 5; ++i) {
+    seen.push_back(shine->anchoredPosition().x);
+    driver.Advance(0.4f);
+  }
+  EXPECT_GT(*std::max_element(seen.begin(), seen.end()), 100.f)
+      << "the shine stays at the name's start";
 }
 
 TEST(LeaderBoardCellTest, PlacesAndShineDistances) {

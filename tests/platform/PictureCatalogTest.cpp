@@ -43,5 +43,18 @@ TEST_F(PictureCatalogTest, ExistsFollowsTheSiteFileList) {
   EXPECT_FALSE(PictureCatalog::Exists("1f602"));
 }
 
+TEST_F(PictureCatalogTest, WarmUpHandsTheWarmerEachShippedFileOnce) {
+  std::vector<Files> asked;
+  PictureCatalog::WarmUp({"1F600"});  // no warmer: nothing happens
+  PictureCatalog::SetSiteFiles({"ui/panel.svg", "emoji/1f600.png", "emoji/1f525.png"});
+  PictureCatalog::SetWarmer([&](const Files& files) { asked.push_back(files); });
+  PictureCatalog::WarmUp({"1F525", "1F600", "1f600", "1F602", "panel", ""});
+  PictureCatalog::WarmUp({"1F602"});
+  ASSERT_EQ(asked.size(), 1u) << "nothing the build ships: no call";
+  EXPECT_EQ(asked[0], (Files{"emoji/1f525.png", "emoji/1f600.png", "ui/panel.svg"}));
+  EXPECT_EQ(PictureCatalog::FileOf("1F600"), "emoji/1f600.png");
+  EXPECT_EQ(PictureCatalog::FileOf("1F602"), "");
+}
+
 }  // namespace
 }  // namespace marbleth

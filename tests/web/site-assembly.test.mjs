@@ -32,6 +32,7 @@ test("the site holds what every list and folder asks for, compressed once", () =
     writeFileSync(path.join(src, "assets/sounds/click.wav"), "RIFF....WAVE");
     writeFileSync(path.join(src, "assets/emoji-used.txt"), "1f600\n# a comment\n\n2764-fe0f\n");
     writeFileSync(path.join(src, "assets/emoji-content.txt"), "1F525\n1f600\n");
+    writeFileSync(path.join(src, "assets/emoji-ads.txt"), "2b50\n");
     mkdirSync(path.join(src, "node_modules"), { recursive: true });
     symlinkSync(path.join(repo, "node_modules/emoji-datasource-google"),
                 path.join(src, "node_modules/emoji-datasource-google"));
@@ -42,8 +43,15 @@ test("the site holds what every list and folder asks for, compressed once", () =
     assemble(src, site, module);
 
     const emoji = readdirSync(path.join(site, "emoji")).sort();
-    assert.deepEqual(emoji, ["1f525.png", "1f600.png", "2764-fe0f.png"], "pictures of every emoji list");
+    assert.deepEqual(emoji, ["1f525.png", "1f600.png", "2764-fe0f.png", "2b50.png"], "pictures of every emoji list");
     assert.ok(existsSync(path.join(site, "flags/il.png")) && existsSync(path.join(site, "flags/us.png")));
+    assert.ok(existsSync(path.join(site, "flags/ww.png")), "the globe for players of no known country");
+    // The background warm-up: the shell's pictures (every list but the
+    // clues', which the game names per database) and the sounds.
+    assert.deepEqual(JSON.parse(readFileSync(path.join(site, "warm-up.json"), "utf8")).sort(),
+      ["emoji/1f600.png", "emoji/2764-fe0f.png", "emoji/2b50.png", "sounds/click.wav"]);
+    assert.deepEqual(brotliDecompressSync(readFileSync(path.join(site, "sounds/click.wav.br"))),
+      readFileSync(path.join(site, "sounds/click.wav")), "sounds travel compressed");
     assert.ok(existsSync(path.join(site, "ui/panel.svg")));
     assert.ok(!existsSync(path.join(site, "ui/README.txt")), "notes stay out of the site");
     assert.ok(existsSync(path.join(site, "sounds/click.wav")));

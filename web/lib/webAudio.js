@@ -86,7 +86,10 @@ mergeInto(LibraryManager.library, {
         audio.stopMusic();
         const source = audio.source(clip);
         if (!source) { audio.report(clip, "missing"); return; }
-        const element = new Audio(source);
+        // Nothing is loaded before it can play (after the first tap).
+        const element = new Audio();
+        element.preload = "none";
+        element.src = source;
         element.dataset.clip = clip;
         element.loop = !!loop;
         element.volume = audio.musicVolume;

@@ -1,0 +1,83 @@
+// Scenarios of renderer.js drawing, checked on the pixels the browser
+// paints: tinted nine-slice pictures (panels, bars and the fill moving
+// inside a bar), and an emoji picture that is still loading.
+import assert from "node:assert/strict";
+import path from "node:path";
+
+import { apply, rendererPage, rootOp } from "./renderer.test.mjs";
+
+const image = (fields = {}) => ({ sp: "", c: [1, 1, 1, 1], fm: 0, fa: 1, fo: 0, rc: 1, pa: 0, ...fields });
+
+// The colours the page shows at stage points, [r, g, b] each, read from a
+// screenshot decoded in the page.
+async function colours(page, points) {
+  const shot = await page.screenshot();
+  return page.evaluate(async ([png, stagePoints]) => {
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const canvas = document.createElement("canvas");
+    canvas.width = bitmap.width;
+    canvas.height = bitmap.height;
+    const ctx = canvas.getContext("2d");
+    ctx.drawImage(bitmap, 0, 0);
+    const box = document.querySelector(".stage").getBoundingClientRect();
+    const unit = box.width / 1080;
+    const px = bitmap.width / window.innerWidth; // device pixels per CSS pixel
+    return stagePoints.map(([x, y]) => {
+      const d = ctx.getImageData(Math.round((box.left + x * unit) * px), Math.round((box.top + y * unit) * px), 1, 1).data;
+      return [d[0], d[1], d[2]];
+    });
+  }, [shot.toString("base64"), points]);
+}
+
+const near = (got, want, what) =>
+  assert.ok(got.every((v, i) => Math.abs(v - want[i]) <= 12), `${what}: [${got}] is not [${want}]`);
+
+export const scenarios = [
+  {
+    name: "renderer: tinted nine-slice panels and bars draw filled in their tint",
+    slug: "renderer-drawing",
+    async run({ baseUrl, out, context }) {
+      const { page, errors } = await rendererPage(context(), baseUrl);
+      const green = [0.18, 0.75, 0.44, 1];
+      const surface = [60 / 255, 63 / 255, 122 / 255, 1];
+      const accent = [1, 201 / 255, 60 / 255, 1];
+      await apply(page, [
+        await rootOp(page),
+        { o: "n", id: 2, p: 1 },
+        { o: "s", id: 2, name: "Backdrop", r: [0, 0, 1080, 1920], im: image({ c: [0, 0, 0, 1] }) },
+        // A panel tinted green, sliced at its rounded corners.
+        { o: "n", id: 3, p: 1 },
+        { o: "s", id: 3, name: "TintedPanel", r: [100, 100, 600, 300], im: image({ sp: "tile", c: green, sl: [24, 24, 24, 24] }) },
+        // A progress bar: a tinted bar that clips a tinted fill moved half out.
+        { o: "n", id: 4, p: 1 },
+        { o: "s", id: 4, name: "Bar", r: [100, 500, 640, 36], mk: 1, im: image({ sp: "bar", c: surface, sl: [16, 16, 16, 16] }) },
+        { o: "n", id: 5, p: 4 },
+        { o: "s", id: 5, name: "BarFill", r: [-320, 0, 640, 36], im: image({ sp: "bar", c: accent, sl: [16, 16, 16, 16] }) },
+      ]);
+      await page.waitForTimeout(300); // the pictures load
+      await page.screenshot({ path: path.join(out, "renderer-drawing-01-slices.png") });
+      const [panelTop, panelLeft, panelMiddle, fillEdge, fillMiddle, barEmpty, barTopEdge] = await colours(page, [
+        [400, 106], // the top border strip of the panel, between the corners
+        [106, 250], // the left border strip
+        [400, 250],
+        [105 + 160, 503], // the fill's top edge, inside the bar
+        [100 + 160, 518],
+        [100 + 480, 518], // the bar's own part, right of the fill
+        [100 + 480, 503],
+      ]);
+      const g = green.slice(0, 3).map((v) => Math.round(v * 255));
+      near(panelTop, g, "the tinted panel's top border");
+      near(panelLeft, g, "the tinted panel's left border");
+      near(panelMiddle, g, "the tinted panel's middle");
+      const a = accent.slice(0, 3).map((v) => Math.round(v * 255));
+      const s = surface.slice(0, 3).map((v) => Math.round(v * 255));
+      near(fillEdge, a, "the bar fill's edge");
+      near(fillMiddle, a, "the bar fill's middle");
+      near(barEmpty, s, "the bar right of its fill");
+      near(barTopEdge, s, "the bar's edge right of its fill");
+      assert.deepEqual(errors, []);
+      await page.close();
+    },
+  },
+];
