@@ -46,6 +46,9 @@ void FireStoreInit::ResetForTests() {
   self.listener_ = Listener();
   self.initialized_ = false;
   self.pendingRead_ = 0;
+  inviteFriendsListDic.clear();
+  inviteFriendEvent.Clear();
+  IsHavePrizeFromInviteFriends = false;
 }
 
 void FireStoreInit::Call(const std::function<void()>& step) {

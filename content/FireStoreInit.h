@@ -3,8 +3,10 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "content/ContentMerge.h"
+#include "online/ListenerList.h"
 #include "platform/IDocumentStore.h"
 
 namespace marbleth {
@@ -48,8 +50,44 @@ class FireStoreInit {
   // Reads the current database's document when dbInfo announces a newer
   // version than the saved one, and fills or updates the saved entry.
   void ReadLevelsData();
-  // Invitation prizes are checked here once the invitation service exists.
-  void CheckIfNeedsToTakePrize() {}
+  // --- invitations ---------------------------------------------------------
+  // The documents of the collection "inviteUsers" live on the game's own
+  // service, which only takes the narrow writes below, each with the
+  // device's identity (IdentityHeaders); answers run on the main thread.
+  struct InviteFriend {
+    std::string udid;
+    bool is_rewarded = false;
+    bool operator==(const InviteFriend&) const = default;
+  };
+  static constexpr const char* kInvitesMePath = "/invites/me";
+  static constexpr const char* kInvitesJoinPath = "/invites/join";
+  static constexpr const char* kInvitesRewardedPath = "/invites/rewarded";
+  static constexpr double kInviteTimeoutSeconds = 10.0;
+
+  // The player's invitees as last read.
+  static inline std::vector<InviteFriend> inviteFriendsListDic;
+  // Told when ReadInviteFriendsData has a list.
+  static inline ListenerList inviteFriendEvent;
+  // At least one invitee of the last read is not rewarded yet.
+  static inline bool IsHavePrizeFromInviteFriends = false;
+
+  // Registers this device as an invitee of `udidInviter`: the service
+  // creates the own document { referred_by } only when the device has none
+  // and appends the own id to the inviter's invitees once, in one step
+  // (POST /invites/join). Not awaited, not retried.
+  static void DidAddYourselfToInviteUsers(const std::string& udidInviter);
+  // Reads the own document and sets IsHavePrizeFromInviteFriends; a failed
+  // read or no document leaves it false with an empty list.
+  static void CheckIfNeedsToTakePrize();
+  // Reads the own document; the list is its invitees (none without one).
+  // A failed read is logged and tells nobody.
+  static void ReadInviteFriendsData();
+  // Marks every invitee of the list rewarded and tells the service the ids
+  // that were not (POST /invites/rewarded). Not awaited, not retried.
+  static void SetInviteFriendsTookPrice();
+  // The invitees of an "inviteUsers" document (entries without a text
+  // "udid" are skipped; a missing "is_rewarded" counts as false).
+  static std::vector<InviteFriend> ParseInvitees(const nlohmann::json& document);
 
   bool initialized() const { return initialized_; }
   bool readPending() const { return pendingRead_ != 0; }

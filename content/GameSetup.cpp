@@ -6,6 +6,7 @@
 #include "content/SaveManagerComponent.h"
 #include "content/SceneController.h"
 #include "core/GameplayView.h"
+#include "online/BackupUploader.h"
 #include "online/CountryLookup.h"
 #include "online/GameHelper.h"
 #include "online/LeaderBoardView.h"
@@ -66,6 +67,7 @@ void GameSetup::RegisterScenes() {
     // The long-lived services: they move under the persistent root.
     SceneController::Build(scene);
     scene->CreateChild("GameHelper")->AddBehaviour<GameHelper>();
+    scene->CreateChild("BackupUploader")->AddBehaviour<BackupUploader>();
     Node* preload = scene->CreateChild("PreLoad");
     preload->SetStretch();
     preload->AddBehaviour<PreLoadController>();

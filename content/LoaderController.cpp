@@ -11,6 +11,8 @@
 #include "core/DataBase.h"
 #include "online/EventsManager.h"
 #include "online/GameHelper.h"
+#include "online/InviteLink.h"
+#include "online/PopUpTransfer.h"
 #include "online/PushMessageController.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -96,6 +98,7 @@ void LoaderController::Start() {
   OnClick(acceptConfirmButton, [this] { AcceptButton(); });
   OnClick(acceptTermsButton, [this] { OpenTermOfUse(); });
   OnClick(acceptPrivacyButton, [this] { OpenPrivacyPolicy(); });
+  OnClick(haveCodeButton, [this] { OpenHaveCode(); });
   for (const auto& [dataBase, button] : languageButtons) {
     const int chosen = dataBase;
     OnClick(button, [this, chosen] { ChooseLanguage(chosen); });
@@ -132,6 +135,7 @@ void LoaderController::InitLoaderContoller() {
   Localize(acceptPolicyTerms, Languagecontroller::accept_policy_terms);
   Localize(acceptPolicyPrivacy, Languagecontroller::accept_policy_policy);
   Localize(acceptPolicyAnd, Languagecontroller::accept_policy_and);
+  Localize(haveCodeText, Languagecontroller::transfer_have_code_title);
   ShowTitlePicture(data.currentDataBase);
   if (data.firstOpenInUnixTime == 0) {
     if (IClock* clock = Platform::Get().clock) data.firstOpenInUnixTime = clock->NowUnixSeconds();
@@ -163,6 +167,12 @@ void LoaderController::OpenTermOfUse() {
 void LoaderController::OpenPrivacyPolicy() {
   PlayClick();
   Utilities::OpenPrivacyPolicy();
+}
+
+void LoaderController::OpenHaveCode() {
+  PlayClick();
+  // A restore reloads this scene; declining leaves the terms view as it was.
+  PopUpTransfer::Open(node(), PopUpTransfer::Mode::EnterCode);
 }
 
 void LoaderController::AcceptButton() {
@@ -326,9 +336,10 @@ void LoaderController::GetInternetTime() {
   if (GameHelper* helper = GameHelper::Instance()) helper->GetInternetTime();
 }
 
-// The short-link service starts here with the invitation handling that
-// receives its links.
-void LoaderController::InitShortLinks() {}
+// From here on, links that open the game reach the invitation handling.
+void LoaderController::InitShortLinks() {
+  InviteLink::Initialize();
+}
 
 void LoaderController::InitPushMessaging() {
   PushMessageController::InitializeNotification();

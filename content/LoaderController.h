@@ -68,6 +68,9 @@ class LoaderController : public Behaviour {
   Node* acceptConfirmButton = nullptr;  // the terms view's buttons
   Node* acceptTermsButton = nullptr;
   Node* acceptPrivacyButton = nullptr;
+  // "I have a code": progress from another device (PopUpTransfer).
+  Node* haveCodeButton = nullptr;
+  Node* haveCodeText = nullptr;
   Node* languageChoice = nullptr;
   std::vector<std::pair<int, Node*>> languageButtons;  // DataBase value, button
   float currentTime = 0;
@@ -94,6 +97,7 @@ class LoaderController : public Behaviour {
   void AcceptButton();
   void OpenTermOfUse();
   void OpenPrivacyPolicy();
+  void OpenHaveCode();
   // The loader's own language choice: `dataBase` becomes the content
   // database and the interface language, then loading starts.
   void ChooseLanguage(int dataBase);

@@ -147,6 +147,11 @@ void BuildAccept(Node* canvas, LoaderController* controller) {
   controller->acceptTermsButton = terms;
   controller->acceptPrivacyButton = privacy;
   controller->acceptConfirmButton = accept;
+  Node* haveCode =
+      MakeButton(panel, "HaveCodeButton", Languagecontroller::transfer_have_code_title[0],
+                 {720, 132}, {0, -680}, kSurface, Color::White(), 48);
+  controller->haveCodeButton = haveCode;
+  controller->haveCodeText = haveCode->Find("HaveCodeButtonLabel");
   panel->SetActive(false);
   controller->accept = panel;
 }

@@ -178,28 +178,43 @@ void SaveManager::KeepUnreadableMainFile(const std::string& saveId) {
 void SaveManager::SaveData() {
   // A copy: a record created while writing must not disturb the loop.
   const std::vector<ISaveable*> records = saveables;
-  for (ISaveable* saveable : records) Save(*saveable);
+  SavedRecords written;
+  for (ISaveable* saveable : records) {
+    if (std::optional<std::string> text = SaveAndKeepText(*saveable)) {
+      written.emplace_back(saveable->SaveId(), std::move(*text));
+    }
+  }
   if (IFileSystem* files = Platform::Get().files) files->Flush();
+  if (onRecordsSaved) onRecordsSaved(written);
 }
 
-void SaveManager::WriteRecord(ISaveable& saveable) {
+std::string SaveManager::WriteRecord(ISaveable& saveable) {
   const std::string saveId = saveable.SaveId();
   const std::optional<SaveMap> map = saveable.Save();
-  std::string text = SaveJson::ConvertToJsonString(map.value_or(SaveMap()));
-  if (enableEncryption) text = SaveCrypto::EncryptData(text);
+  std::string plain = SaveJson::ConvertToJsonString(map.value_or(SaveMap()));
+  // Megabytes for a full record: the plain text is not copied.
+  std::string encrypted;
+  if (enableEncryption) encrypted = SaveCrypto::EncryptData(plain);
+  const std::string& text = enableEncryption ? encrypted : plain;
   IFileSystem& files = Files();
   ReplaceFile(files, SideFilePath(saveId), MainFilePath(saveId), text);
   ReplaceFile(files, ExtraSideFilePath(saveId), ExtraFilePath(saveId), text);
+  return plain;
 }
 
 void SaveManager::Save(ISaveable& saveable) {
+  SaveAndKeepText(saveable);
+}
+
+std::optional<std::string> SaveManager::SaveAndKeepText(ISaveable& saveable) {
   try {
-    WriteRecord(saveable);
+    return WriteRecord(saveable);
   } catch (const std::exception& e) {
     ReportSaveFailure(saveable.SaveId(), e.what());
   } catch (...) {
     ReportSaveFailure(saveable.SaveId(), "unknown error");
   }
+  return std::nullopt;
 }
 
 void SaveManager::ReportSaveFailure(const std::string& saveId, const std::string& message) {

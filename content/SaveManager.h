@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/ISaveable.h"
@@ -53,7 +55,8 @@ class SaveManager {
   std::optional<nlohmann::ordered_json> LoadSave(const std::string& saveId);
   void Unregister(const ISaveable& saveable);
 
-  // Writes every registered record in registration order.
+  // Writes every registered record in registration order, then hands the
+  // texts written (before encryption) to `onRecordsSaved`.
   void SaveData();
   // Writes one record. Never throws: a failure is reported as the event
   // "error_while_saving" and logged, and the files stay as they were.
@@ -81,6 +84,11 @@ class SaveManager {
 #endif
   std::vector<ISaveable*> saveables;
 
+  // Each record's id and JSON text, in registration order, of the records
+  // SaveData() wrote. Set by the backup upload; it must not save again.
+  using SavedRecords = std::vector<std::pair<std::string, std::string>>;
+  static inline std::function<void(const SavedRecords&)> onRecordsSaved;
+
   static inline std::string SaveFolderPath;
   static inline std::string SaveFolderPathExtraAndroid;
 
@@ -89,7 +97,11 @@ class SaveManager {
   std::optional<nlohmann::ordered_json> ReadFile(const std::string& path) const;
   static std::string UnreadableFilePath(const std::string& saveId);
   static void KeepUnreadableMainFile(const std::string& saveId);
-  void WriteRecord(ISaveable& saveable);
+  // Writes the record and returns its text before encryption; throws on
+  // failure.
+  std::string WriteRecord(ISaveable& saveable);
+  // Save() that also returns the text written, or nothing on failure.
+  std::optional<std::string> SaveAndKeepText(ISaveable& saveable);
   void ReportSaveFailure(const std::string& saveId, const std::string& message);
 };
 

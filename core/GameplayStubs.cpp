@@ -19,6 +19,7 @@
 #include "progression/PopUpManager.h"
 #include "rewards/AdNetworkController.h"
 #include "rewards/AdsManager.h"
+#include "rewards/FlowingRateUs.h"
 #include "rewards/NotificationController.h"
 
 namespace marbleth {
@@ -130,6 +131,9 @@ void GameplayStubs::OpenWatchVideo() {
 
 void GameplayStubs::RateUsTextsLocalize() {
   Record("RateUsTextsLocalize");
+  if (Gameplay* gameplay = Gameplay::Instance; gameplay && gameplay->rateUsNext) {
+    if (auto* strip = gameplay->rateUsNext->GetBehaviour<FlowingRateUs>()) strip->TextsLocalize();
+  }
 }
 
 void GameplayStubs::AddBackClick(const std::string& tag, std::function<void()> action) {

@@ -7,6 +7,7 @@
 #include "core/LifeTimerController.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
+#include "rewards/RateUsView.h"
 
 namespace marbleth {
 
@@ -310,6 +311,8 @@ void BuildOverlays(Node* screen, Gameplay& g) {
 
   g.rateUsBack = MakeStrip(screen, "rateUsBack");
   g.rateUsNext = MakeStrip(screen, "rateUsNext");
+  RateUsView::FillStrip(g.rateUsBack, true);
+  RateUsView::FillStrip(g.rateUsNext, true);
 
   Node* toast = screen->CreateChild("shareToast");
   toast->SetFixed({0.5f, 0}, {900, 120}, {0, 300});

@@ -161,6 +161,169 @@ const LanguageTexts Languagecontroller::settings_reset_game_reset_button = {
 const LanguageTexts Languagecontroller::settings_reset_game_no_button = {
     "NO THANKS",     "NON MERCI", "NEIN DANKE", "VOLVER",  "NÃO, OBRIGADO", "СПАСИБО, НЕ НАДО",
     "NIE, DZIĘKUJĘ", "NO GRAZIE", "לא, תודה",   "ًلا شكرا", "結構です",      "TIDAK, TERIMA KASIH"};
+const LanguageTexts Languagecontroller::transfer_move_title = {
+    "MOVE MY PROGRESS",         "TRANSFÉRER MA PROGRESSION",
+    "FORTSCHRITT ÜBERTRAGEN",   "TRASLADAR MI PROGRESO",
+    "TRANSFERIR MEU PROGRESSO", "ПЕРЕНЕСТИ ПРОГРЕСС",
+    "PRZENIEŚ MÓJ POSTĘP",      "TRASFERISCI I MIEI PROGRESSI",
+    "העברת ההתקדמות שלי",       "نقل تقدمي",
+    "進行状況を移す",           "PINDAHKAN PROGRES SAYA"};
+const LanguageTexts Languagecontroller::transfer_have_code_title = {
+    "I HAVE A CODE",   "J'AI UN CODE",         "ICH HABE EINEN CODE",
+    "TENGO UN CÓDIGO", "TENHO UM CÓDIGO",      "У МЕНЯ ЕСТЬ КОД",
+    "MAM KOD",         "HO UN CODICE",         "יש לי קוד",
+    "لدي رمز",         "コードを持っています", "SAYA PUNYA KODE"};
+const LanguageTexts Languagecontroller::transfer_getting_code = {
+    "Getting your code...",    "Obtention de votre code...", "Dein Code wird geholt...",
+    "Obteniendo tu código...", "Obtendo seu código...",      "Получаем ваш код...",
+    "Pobieranie kodu...",      "Recupero del codice...",     "מקבלים את הקוד שלך...",
+    "جار الحصول على رمزك...",  "コードを取得しています...",  "Mengambil kode kamu..."};
+const LanguageTexts Languagecontroller::transfer_code_explain = {
+    "Enter this code on your other device within 24 hours. It works once.",
+    "Saisissez ce code sur votre autre appareil dans les 24 heures. Il ne sert qu'une fois.",
+    "Gib diesen Code innerhalb von 24 Stunden auf deinem anderen Gerät ein. Er gilt nur einmal.",
+    "Introduce este código en tu otro dispositivo en 24 horas. Solo funciona una vez.",
+    "Digite este código no seu outro aparelho em até 24 horas. Ele funciona uma vez.",
+    "Введите этот код на другом устройстве в течение 24 часов. Он действует один раз.",
+    "Wpisz ten kod na drugim urządzeniu w ciągu 24 godzin. Działa tylko raz.",
+    "Inserisci questo codice sull'altro dispositivo entro 24 ore. Funziona una sola volta.",
+    "הזינו את הקוד במכשיר השני בתוך יממה. הוא פועל פעם אחת.",
+    "أدخل هذا الرمز على جهازك الآخر خلال 24 ساعة. يعمل مرة واحدة.",
+    "24時間以内にもう一方の端末でこのコードを入力してください。使えるのは1回だけです。",
+    "Masukkan kode ini di perangkat lain dalam 24 jam. Kode hanya berlaku sekali."};
+const LanguageTexts Languagecontroller::transfer_copy = {
+    "COPY",   "COPIER", "KOPIEREN", "COPIAR", "COPIAR", "КОПИРОВАТЬ",
+    "KOPIUJ", "COPIA",  "העתקה",    "نسخ",    "コピー", "SALIN"};
+const LanguageTexts Languagecontroller::transfer_copied = {
+    "COPIED",     "COPIÉ",   "KOPIERT", "COPIADO",  "COPIADO",        "СКОПИРОВАНО",
+    "SKOPIOWANO", "COPIATO", "הועתק",   "تم النسخ", "コピーしました", "DISALIN"};
+const LanguageTexts Languagecontroller::transfer_enter_code = {
+    "Enter the code from your other device.",
+    "Saisissez le code de votre autre appareil.",
+    "Gib den Code von deinem anderen Gerät ein.",
+    "Introduce el código de tu otro dispositivo.",
+    "Digite o código do seu outro aparelho.",
+    "Введите код с другого устройства.",
+    "Wpisz kod z drugiego urządzenia.",
+    "Inserisci il codice dell'altro dispositivo.",
+    "הזינו את הקוד מהמכשיר השני.",
+    "أدخل الرمز من جهازك الآخر.",
+    "もう一方の端末のコードを入力してください。",
+    "Masukkan kode dari perangkat lain."};
+const LanguageTexts Languagecontroller::transfer_continue = {
+    "CONTINUE", "CONTINUER", "WEITER", "CONTINUAR", "CONTINUAR", "ПРОДОЛЖИТЬ",
+    "DALEJ",    "CONTINUA",  "המשך",   "متابعة",    "次へ",      "LANJUT"};
+const LanguageTexts Languagecontroller::transfer_checking = {
+    "Checking the code...",     "Vérification du code...",   "Code wird geprüft...",
+    "Comprobando el código...", "Verificando o código...",   "Проверяем код...",
+    "Sprawdzanie kodu...",      "Verifica del codice...",    "בודקים את הקוד...",
+    "جار التحقق من الرمز...",   "コードを確認しています...", "Memeriksa kode..."};
+const LanguageTexts Languagecontroller::transfer_wrong_code = {
+    "This code is not right. Check it and try again.",
+    "Ce code n'est pas correct. Vérifiez-le et réessayez.",
+    "Dieser Code stimmt nicht. Prüfe ihn und versuche es erneut.",
+    "Este código no es correcto. Revísalo e inténtalo de nuevo.",
+    "Este código não está certo. Confira e tente de novo.",
+    "Этот код неверен. Проверьте его и попробуйте снова.",
+    "Ten kod jest nieprawidłowy. Sprawdź go i spróbuj ponownie.",
+    "Questo codice non è corretto. Controllalo e riprova.",
+    "הקוד הזה שגוי. בדקו אותו ונסו שוב.",
+    "هذا الرمز غير صحيح. تحقق منه وحاول مرة أخرى.",
+    "このコードは正しくありません。確認してもう一度お試しください。",
+    "Kode ini salah. Periksa lalu coba lagi."};
+const LanguageTexts Languagecontroller::transfer_expired_code = {
+    "This code has expired. Make a new one on your other device.",
+    "Ce code a expiré. Créez-en un nouveau sur votre autre appareil.",
+    "Dieser Code ist abgelaufen. Erstelle auf deinem anderen Gerät einen neuen.",
+    "Este código ha caducado. Crea uno nuevo en tu otro dispositivo.",
+    "Este código expirou. Crie um novo no seu outro aparelho.",
+    "Срок действия кода истёк. Создайте новый на другом устройстве.",
+    "Ten kod wygasł. Utwórz nowy na drugim urządzeniu.",
+    "Questo codice è scaduto. Creane uno nuovo sull'altro dispositivo.",
+    "תוקף הקוד פג. צרו קוד חדש במכשיר השני.",
+    "انتهت صلاحية هذا الرمز. أنشئ رمزا جديدا على جهازك الآخر.",
+    "このコードは期限切れです。もう一方の端末で新しいコードを作成してください。",
+    "Kode ini sudah kedaluwarsa. Buat kode baru di perangkat lain."};
+const LanguageTexts Languagecontroller::transfer_used_code = {
+    "This code has already been used. Make a new one on your other device.",
+    "Ce code a déjà été utilisé. Créez-en un nouveau sur votre autre appareil.",
+    "Dieser Code wurde schon benutzt. Erstelle auf deinem anderen Gerät einen neuen.",
+    "Este código ya se ha usado. Crea uno nuevo en tu otro dispositivo.",
+    "Este código já foi usado. Crie um novo no seu outro aparelho.",
+    "Этот код уже использован. Создайте новый на другом устройстве.",
+    "Ten kod został już użyty. Utwórz nowy na drugim urządzeniu.",
+    "Questo codice è già stato usato. Creane uno nuovo sull'altro dispositivo.",
+    "כבר השתמשו בקוד הזה. צרו קוד חדש במכשיר השני.",
+    "تم استخدام هذا الرمز من قبل. أنشئ رمزا جديدا على جهازك الآخر.",
+    "このコードは使用済みです。もう一方の端末で新しいコードを作成してください。",
+    "Kode ini sudah dipakai. Buat kode baru di perangkat lain."};
+const LanguageTexts Languagecontroller::transfer_too_many = {
+    "Too many tries. Wait a minute and try again.",
+    "Trop d'essais. Attendez une minute et réessayez.",
+    "Zu viele Versuche. Warte eine Minute und versuche es erneut.",
+    "Demasiados intentos. Espera un minuto e inténtalo de nuevo.",
+    "Tentativas demais. Espere um minuto e tente de novo.",
+    "Слишком много попыток. Подождите минуту и попробуйте снова.",
+    "Zbyt wiele prób. Odczekaj minutę i spróbuj ponownie.",
+    "Troppi tentativi. Aspetta un minuto e riprova.",
+    "יותר מדי ניסיונות. חכו דקה ונסו שוב.",
+    "محاولات كثيرة جدا. انتظر دقيقة وحاول مرة أخرى.",
+    "試行回数が多すぎます。1分待ってからもう一度お試しください。",
+    "Terlalu banyak percobaan. Tunggu semenit lalu coba lagi."};
+const LanguageTexts Languagecontroller::transfer_no_connection = {
+    "Could not reach the server. Check your connection and try again.",
+    "Impossible de joindre le serveur. Vérifiez votre connexion et réessayez.",
+    "Der Server ist nicht erreichbar. Prüfe deine Verbindung und versuche es erneut.",
+    "No se pudo conectar con el servidor. Revisa tu conexión e inténtalo de nuevo.",
+    "Não foi possível falar com o servidor. Verifique sua conexão e tente de novo.",
+    "Не удалось связаться с сервером. Проверьте подключение и попробуйте снова.",
+    "Nie udało się połączyć z serwerem. Sprawdź połączenie i spróbuj ponownie.",
+    "Impossibile raggiungere il server. Controlla la connessione e riprova.",
+    "אין קשר לשרת. בדקו את החיבור ונסו שוב.",
+    "تعذر الوصول إلى الخادم. تحقق من اتصالك وحاول مرة أخرى.",
+    "サーバーに接続できませんでした。接続を確認してもう一度お試しください。",
+    "Tidak dapat terhubung ke server. Periksa koneksi lalu coba lagi."};
+const LanguageTexts Languagecontroller::transfer_confirm = {
+    "Replace the progress on this device with the one from the code?",
+    "Remplacer la progression de cet appareil par celle du code ?",
+    "Den Fortschritt auf diesem Gerät durch den aus dem Code ersetzen?",
+    "¿Sustituir el progreso de este dispositivo por el del código?",
+    "Substituir o progresso deste aparelho pelo do código?",
+    "Заменить прогресс на этом устройстве прогрессом из кода?",
+    "Zastąpić postęp na tym urządzeniu postępem z kodu?",
+    "Sostituire i progressi di questo dispositivo con quelli del codice?",
+    "להחליף את ההתקדמות במכשיר הזה בזו שמהקוד?",
+    "هل تريد استبدال التقدم على هذا الجهاز بالتقدم من الرمز؟",
+    "この端末の進行状況をコードの進行状況に置き換えますか？",
+    "Ganti progres di perangkat ini dengan progres dari kode?"};
+const LanguageTexts Languagecontroller::transfer_this_device = {
+    "THIS DEVICE",   "CET APPAREIL",   "DIESES GERÄT",  "ESTE DISPOSITIVO",
+    "ESTE APARELHO", "ЭТО УСТРОЙСТВО", "TO URZĄDZENIE", "QUESTO DISPOSITIVO",
+    "המכשיר הזה",    "هذا الجهاز",     "この端末",      "PERANGKAT INI"};
+const LanguageTexts Languagecontroller::transfer_from_code = {
+    "FROM THE CODE", "DU CODE",    "AUS DEM CODE", "DEL CÓDIGO", "DO CÓDIGO",  "ИЗ КОДА",
+    "Z KODU",        "DAL CODICE", "מהקוד",        "من الرمز",   "コードから", "DARI KODE"};
+const LanguageTexts Languagecontroller::transfer_stars = {
+    "Stars",    "Étoiles", "Sterne", "Estrellas", "Estrelas", "Звёзды",
+    "Gwiazdki", "Stelle",  "כוכבים", "النجوم",    "スター",   "Bintang"};
+const LanguageTexts Languagecontroller::transfer_coins = {"Coins",  "Pièces",  "Münzen", "Monedas",
+                                                          "Moedas", "Монеты",  "Monety", "Monete",
+                                                          "מטבעות", "العملات", "コイン", "Koin"};
+const LanguageTexts Languagecontroller::transfer_solved = {
+    "Solved questions",     "Questions résolues", "Gelöste Fragen",     "Preguntas resueltas",
+    "Perguntas resolvidas", "Решённые вопросы",   "Rozwiązane pytania", "Domande risolte",
+    "שאלות שנפתרו",         "الأسئلة المحلولة",   "解いた問題",         "Pertanyaan terjawab"};
+const LanguageTexts Languagecontroller::transfer_replace = {
+    "REPLACE", "REMPLACER",   "ERSETZEN", "SUSTITUIR", "SUBSTITUIR", "ЗАМЕНИТЬ",
+    "ZASTĄP",  "SOSTITUISCI", "החלפה",    "استبدال",   "置き換える", "GANTI"};
+const LanguageTexts Languagecontroller::transfer_keep = {
+    "KEEP MINE",     "GARDER LA MIENNE",  "MEINEN BEHALTEN", "CONSERVAR EL MÍO",
+    "MANTER O MEU",  "ОСТАВИТЬ МОЙ",      "ZACHOWAJ MÓJ",    "TIENI I MIEI",
+    "להשאיר את שלי", "الإبقاء على تقدمي", "今のままにする",  "SIMPAN MILIK SAYA"};
+const LanguageTexts Languagecontroller::transfer_try_again = {
+    "TRY AGAIN",      "RÉESSAYER",     "ERNEUT VERSUCHEN", "REINTENTAR",
+    "TENTAR DE NOVO", "ПОВТОРИТЬ",     "SPRÓBUJ PONOWNIE", "RIPROVA",
+    "נסו שוב",        "حاول مرة أخرى", "もう一度",         "COBA LAGI"};
 const LanguageTexts Languagecontroller::settings_statistics_total_questions = {
     "TOTAL QUESTIONS",    "TOTAL DES QUESTIONS", "FRAGEN INSGESAMT",  "PREGUNTAS TOTALES",
     "TOTAL DE PERGUNTAS", "ВСЕГО ВОПРОСОВ",      "WSZYSTKIE PYTANIA", "DOMANDE TOTALI",
@@ -319,6 +482,23 @@ const LanguageTexts Languagecontroller::rate_us_button_no = {
 const LanguageTexts Languagecontroller::rate_us_settings = {
     "RATE US",  "NOTEZ-NOUS", "BEWERTEN SIE UNS", "CALIFÍCANOS", "AVALIE-NOS", "ОЦЕНИТЕ НАС",
     "OCEŃ NAS", "VALUTACI",   "דרגו אותנו",       "قيمنا",       "評価する",   "BERI NILAI"};
+const LanguageTexts Languagecontroller::review_dialog_title = {
+    "RATE MARBLETH",     "NOTEZ MARBLETH",   "MARBLETH BEWERTEN", "CALIFICA MARBLETH",
+    "AVALIE O MARBLETH", "ОЦЕНИТЕ MARBLETH", "OCEŃ MARBLETH",     "VALUTA MARBLETH",
+    "דרגו את מארבלת",    "قيّم ماربليث",      "MARBLETHを評価",    "NILAI MARBLETH"};
+const LanguageTexts Languagecontroller::review_dialog_comment = {
+    "Tell us more (optional)",          "Dites-nous en plus (facultatif)",
+    "Erzähl uns mehr (optional)",       "Cuéntanos más (opcional)",
+    "Conte-nos mais (opcional)",        "Расскажите подробнее (необязательно)",
+    "Napisz coś więcej (opcjonalnie)",  "Raccontaci di più (facoltativo)",
+    "ספרו לנו עוד (לא חובה)",           "أخبرنا المزيد (اختياري)",
+    "ご意見をお聞かせください（任意）", "Ceritakan lebih lanjut (opsional)"};
+const LanguageTexts Languagecontroller::review_dialog_send = {
+    "SEND",   "ENVOYER", "SENDEN", "ENVIAR", "ENVIAR", "ОТПРАВИТЬ",
+    "WYŚLIJ", "INVIA",   "שליחה",  "إرسال",  "送信",   "KIRIM"};
+const LanguageTexts Languagecontroller::review_dialog_later = {
+    "NOT NOW",   "PLUS TARD", "SPÄTER",   "AHORA NO", "AGORA NÃO", "НЕ СЕЙЧАС",
+    "NIE TERAZ", "NON ORA",   "לא עכשיו", "ليس الآن", "あとで",    "NANTI SAJA"};
 const LanguageTexts Languagecontroller::choose_country_title = {
     "CHOOSE LANGUAGE",  "CHOISIR LA LANGUE", "SPRACHE WÄHLEN", "ELIGE EL IDIOMA",
     "ESCOLHA O IDIOMA", "ВЫБЕРИТЕ ЯЗЫК",     "WYBIERZ JĘZYK",  "SCEGLI LA LINGUA",
@@ -900,6 +1080,29 @@ const std::vector<Languagecontroller::Key>& Languagecontroller::AllKeys() {
       {"settings_reset_game_description", &settings_reset_game_description},
       {"settings_reset_game_reset_button", &settings_reset_game_reset_button},
       {"settings_reset_game_no_button", &settings_reset_game_no_button},
+      {"transfer_move_title", &transfer_move_title},
+      {"transfer_have_code_title", &transfer_have_code_title},
+      {"transfer_getting_code", &transfer_getting_code},
+      {"transfer_code_explain", &transfer_code_explain},
+      {"transfer_copy", &transfer_copy},
+      {"transfer_copied", &transfer_copied},
+      {"transfer_enter_code", &transfer_enter_code},
+      {"transfer_continue", &transfer_continue},
+      {"transfer_checking", &transfer_checking},
+      {"transfer_wrong_code", &transfer_wrong_code},
+      {"transfer_expired_code", &transfer_expired_code},
+      {"transfer_used_code", &transfer_used_code},
+      {"transfer_too_many", &transfer_too_many},
+      {"transfer_no_connection", &transfer_no_connection},
+      {"transfer_confirm", &transfer_confirm},
+      {"transfer_this_device", &transfer_this_device},
+      {"transfer_from_code", &transfer_from_code},
+      {"transfer_stars", &transfer_stars},
+      {"transfer_coins", &transfer_coins},
+      {"transfer_solved", &transfer_solved},
+      {"transfer_replace", &transfer_replace},
+      {"transfer_keep", &transfer_keep},
+      {"transfer_try_again", &transfer_try_again},
       {"settings_statistics_total_questions", &settings_statistics_total_questions},
       {"settings_statistics_solved", &settings_statistics_solved},
       {"settings_statistics_unsolved", &settings_statistics_unsolved},
@@ -935,6 +1138,10 @@ const std::vector<Languagecontroller::Key>& Languagecontroller::AllKeys() {
       {"rate_us_button_submit", &rate_us_button_submit},
       {"rate_us_button_no", &rate_us_button_no},
       {"rate_us_settings", &rate_us_settings},
+      {"review_dialog_title", &review_dialog_title},
+      {"review_dialog_comment", &review_dialog_comment},
+      {"review_dialog_send", &review_dialog_send},
+      {"review_dialog_later", &review_dialog_later},
       {"choose_country_title", &choose_country_title},
       {"choose_country_button", &choose_country_button},
       {"choose_language_title", &choose_language_title},

@@ -13,6 +13,7 @@
 #include "progression/PopUpLevelUnlocked.h"
 #include "progression/PopUpNewLevel.h"
 #include "progression/PopUpView.h"
+#include "rewards/RateUsView.h"
 
 namespace marbleth {
 
@@ -153,6 +154,11 @@ Node* LevelsScreenView::BuildScreen(Node* parent) {
   list->_recyclableScrollRect = scroll;
   list->headerHeight = MenuLook::kHeaderHeight;
   scroll->onValueChanged.push_back([list](Vec2) { list->ScrollRectRateUs(); });
+  // The rating strip, between the entries and the list's padded top.
+  Node* rateUs = RateUsView::BuildStrip(root, "rateUsMenu", false);
+  rateUs->SetFixed({0.5f, 1}, rateUs->sizeDelta(), {0, -kEntryRowHeight - MenuLook::kGap / 2});
+  rateUs->SetActive(false);
+  list->rateUsMenu = rateUs;
 
   Node* dimmer = root->CreateChild("tutorialFingerParent");
   dimmer->SetStretch();

@@ -4,6 +4,8 @@
 
 #include "online/ChampionView.h"
 #include "online/GameHelper.h"
+#include "online/InviteFriendsView.h"
+#include "online/LoadingHelper.h"
 #include "platform/Engine.h"
 #include "presentation/MusicBackround.h"
 #include "presentation/SafeAreaFiltter.h"
@@ -17,7 +19,10 @@
 #include "rewards/CoinController.h"
 #include "rewards/LuckyWheelView.h"
 #include "rewards/PopUpNotificationView.h"
+#include "rewards/RateUsView.h"
 #include "rewards/StarController.h"
+#include "rewards/StoreScreen.h"
+#include "rewards/StoreView.h"
 #include "rewards/WatchVideoView.h"
 
 namespace marbleth {
@@ -109,8 +114,22 @@ Node* BuildStore(Node* safeArea, MainMenuController& menu) {
     menu.SoundClick();
     menu.CloseStore();
   });
+  StoreScreen* screen = StoreView::BuildSocialEntries(store, 160 + 2 * MenuLook::kGap);
+  screen->store_title = title;
   store->SetActive(false);
   return store;
+}
+
+// Over everything while a link is made or a review prompt is up.
+Node* BuildLoadingHelper(Node* canvas) {
+  Node* overlay = canvas->CreateChild(LoadingHelper::kNodeName);
+  overlay->SetStretch();
+  overlay->AddImage()->SetColor(MenuLook::kDim);
+  overlay->AddButton();
+  Node* icon = MenuLook::Icon(overlay, "loadingIcon", "231B", 120);
+  icon->SetFixed({0.5f, 0.5f}, {200, 200});
+  overlay->SetActive(false);
+  return overlay;
 }
 
 Node* BuildFade(Node* canvas) {
@@ -152,6 +171,8 @@ void MainMenuView::RegisterTemplates() {
   WatchVideoView::RegisterTemplates();
   PopUpNotificationView::RegisterTemplates();
   PopUpSettingsView::RegisterTemplates();
+  InviteFriendsView::RegisterTemplates();
+  RateUsView::RegisterTemplates();
   engine.RegisterTemplate(kFlyingCoinTemplate, [](Node* parent) {
     return BuildFlyingPicture(parent, "flyingCoin", "1FA99");
   });
@@ -215,7 +236,11 @@ void MainMenuView::BuildScene(Node* sceneRoot) {
 
   Node* coins =
       BuildCounter(header, "coinsCounter", "coinIcon", "1FA99", "coinText", {-MenuLook::kGap, 0});
-  coins->AddBehaviour<CoinController>()->coinText = coins->Find("coinText");
+  auto* coinController = coins->AddBehaviour<CoinController>();
+  coinController->coinText = coins->Find("coinText");
+  if (auto* store = menu->storeScreen->GetBehaviour<StoreScreen>()) {
+    store->coinController = coinController;
+  }
   menu->coinAnimTarget = coins->Find("coinIcon");
   Node* stars = BuildCounter(header, "starsCounter", "starIcon", "2B50", "starText",
                              {-2 * MenuLook::kGap - kCounterWidth, 0});
@@ -236,6 +261,11 @@ void MainMenuView::BuildScene(Node* sceneRoot) {
     if (GameHelper* helper = GameHelper::Instance()) helper->UpdateLeaderBoard();
   });
 
+  // The invitation button stands on the level map, above its bottom edge.
+  Node* invite = InviteFriendsView::BuildButton(levels);
+  invite->SetFixed({1, 0}, invite->sizeDelta(), {-MenuLook::kGap, 3 * MenuLook::kGap});
+
+  BuildLoadingHelper(canvas)->SetSortingOrder(kPopUpSortingOrder + 2);
   menu->fadeScreen = BuildFade(canvas);
   menu->fadeScreen->SetSortingOrder(kPopUpSortingOrder + 1);
   menu->fadeScreenAnimator = menu->fadeScreen->animator();

@@ -4,6 +4,7 @@
 #include "progression/PopUp.h"
 #include "progression/PopUpLevelUnlocked.h"
 #include "progression/PopUpNoInternet.h"
+#include "rewards/PopUpRateUs.h"
 
 namespace marbleth {
 
@@ -137,8 +138,9 @@ void PopUpManager::OpenWatchVideo() {
 }
 
 void PopUpManager::OpenRateUs(float seconds) {
-  // The delay goes to the pop-up's secToExitApear once that pop-up has a look.
-  Show("rate_us");
+  if (Node* node = Show("rate_us")) {
+    if (auto* popUp = node->GetBehaviour<PopUpRateUs>()) popUp->secToExitApear = seconds;
+  }
 }
 
 void PopUpManager::OpenNoAds() {

@@ -3,6 +3,7 @@
 #include "content/GameData.h"
 #include "core/Gameplay.h"
 #include "core/Letter.h"
+#include "online/PopUpTransfer.h"
 #include "platform/IClipboard.h"
 #include "platform/IDevice.h"
 #include "platform/Node.h"
@@ -52,6 +53,8 @@ void PopUpSettings::Start() {
   Wire(termsButton, &PopUpSettings::OpenTermsOfUse);
   Wire(privacyButton, &PopUpSettings::OpenPrivacyPolicy);
   Wire(versionButton, &PopUpSettings::VersionClick);
+  Wire(moveProgressButton, &PopUpSettings::OpenMoveProgress);
+  Wire(haveCodeButton, &PopUpSettings::OpenHaveCode);
 }
 
 void PopUpSettings::LocalizeTexts() {
@@ -65,6 +68,8 @@ void PopUpSettings::LocalizeTexts() {
   LocalizeNode(choose_language_title, Languagecontroller::settings_interface_language);
   LocalizeNode(rate_us, Languagecontroller::rate_us_settings);
   LocalizeNode(highContrastText, Languagecontroller::settings_high_contrast);
+  LocalizeNode(moveProgressText, Languagecontroller::transfer_move_title);
+  LocalizeNode(haveCodeText, Languagecontroller::transfer_have_code_title);
 }
 
 void PopUpSettings::Wire(Node* button, void (PopUpSettings::*action)()) {
@@ -190,6 +195,16 @@ void PopUpSettings::VersionClick() {
     if (token.empty()) return;
     if (IClipboard* clipboard = Platform::Get().clipboard) clipboard->SetText(token);
   });
+}
+
+void PopUpSettings::OpenMoveProgress() {
+  PopUpTransfer::Open(node()->Parent(), PopUpTransfer::Mode::ShowCode);
+  ClosePopUp();
+}
+
+void PopUpSettings::OpenHaveCode() {
+  PopUpTransfer::Open(node()->Parent(), PopUpTransfer::Mode::EnterCode);
+  ClosePopUp();
 }
 
 }  // namespace marbleth

@@ -13,7 +13,8 @@ class Node;
 // The "settings" pop-up: the sound, music, vibration and high-contrast
 // switches, and the ways to the interface language ("change_language"), the
 // content language ("languages", from settings), statistics, reset, rating
-// and the legal pages. A pop-up opened from here is queued first and shows
+// the legal pages, and moving the progress to another device ("Move my
+// progress") or from one ("I have a code"). A pop-up opened from here is queued first and shows
 // as soon as settings starts to close.
 //
 // A switch shows its state by the track's face (onButton / OffButton), the
@@ -55,6 +56,8 @@ class PopUpSettings : public PopUp {
   Node* rate_us = nullptr;
   Node* version = nullptr;
   Node* highContrastText = nullptr;
+  Node* moveProgressText = nullptr;
+  Node* haveCodeText = nullptr;
   // Buttons.
   Node* soundButton = nullptr;
   Node* musicButton = nullptr;
@@ -67,6 +70,9 @@ class PopUpSettings : public PopUp {
   Node* termsButton = nullptr;
   Node* privacyButton = nullptr;
   Node* versionButton = nullptr;
+  // Moving the progress to or from another device (PopUpTransfer).
+  Node* moveProgressButton = nullptr;
+  Node* haveCodeButton = nullptr;
 
   void Start() override;
 
@@ -83,6 +89,9 @@ class PopUpSettings : public PopUp {
   void OpenTermsOfUse();
   void OpenPrivacyPolicy();
   void VersionClick();
+  // Settings closes and the transfer pop-up opens in its place.
+  void OpenMoveProgress();
+  void OpenHaveCode();
 
  private:
   void LocalizeTexts();

@@ -16,7 +16,7 @@ namespace marbleth {
 
 namespace {
 
-constexpr float kPanelHeight = 1740;
+constexpr float kPanelHeight = 1740 + MenuLook::kTouchTarget + MenuLook::kGap;
 constexpr float kSwitchCellHeight = 230;
 constexpr float kRowHeight = MenuLook::kTouchTarget;
 constexpr Vec2 kTrackSize{150, 72};
@@ -146,6 +146,26 @@ Node* PopUpSettingsView::Build(Node* parent) {
       Entry(content, "resetGameButton", top, "1F504", popUp->settings_reset_game);
   top += step;
   popUp->rateUsButton = Entry(content, "rateUsButton", top, "2B50", popUp->rate_us);
+  top += step;
+
+  // Moving the progress: two halves of one row.
+  Node* transfer = Row(content, "transfer", top, kRowHeight);
+  const float halfWidth = (MenuLook::kPopUpMaxWidth - 4 * MenuLook::kGap - MenuLook::kGap) / 2;
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = i == 0 ? "moveProgressButton" : "haveCodeButton";
+    Node* button =
+        MenuLook::ButtonBox(transfer, name, {halfWidth, kRowHeight}, MenuLook::kSurfaceRaised);
+    button->SetFixed({i == 0 ? 0.f : 1.f, 0.5f}, {halfWidth, kRowHeight});
+    Node* label =
+        MenuLook::Label(button, name + "Text", "", MenuLook::kSmallSize, MenuLook::kText, true);
+    label->SetStretch(MenuLook::kGap / 2, MenuLook::kGap / 2, 0, 0);
+    label->text()->SetAutoSize(true);
+    label->text()->SetWrap(false);  // shrinks to one line, which reads right in Hebrew too
+    label->text()->SetFontSizeMax(MenuLook::kSmallSize + 4);
+    label->text()->SetFontSizeMin(28);
+    (i == 0 ? popUp->moveProgressButton : popUp->haveCodeButton) = button;
+    (i == 0 ? popUp->moveProgressText : popUp->haveCodeText) = label;
+  }
   top += step + MenuLook::kGap;
 
   Node* legal = Row(content, "legal", top, kRowHeight);

@@ -4,6 +4,7 @@
 #include "server/LeaderboardRoutes.h"
 #include "server/ads/AdRoutes.h"
 #include "server/analytics/AnalyticsRoutes.h"
+#include "server/backup/BackupRoutes.h"
 #include "server/documents/DocumentRoutes.h"
 #include "server/invites/InviteRoutes.h"
 #include "server/links/ShortLinkRoutes.h"
@@ -22,6 +23,7 @@ void RegisterServerRoutes(Routes& routes, const ServerContext& context) {
   PushRoutes::Register(routes, context);
   AnalyticsRoutes::Register(routes, context);
   RatingRoutes::Register(routes, context);
+  BackupRoutes::Register(routes, context);
   // Feature modules join here as they are built, each with its own
   // Register(routes, context): the leaderboard batch (POST /), documents,
   // short links, analytics events, the push stream and house ads.

@@ -4,10 +4,12 @@
 
 namespace marbleth {
 
-void RecordingReview::RequestReview(std::function<void(bool)> onDone) {
+void RecordingReview::RequestReview(const ReviewPrompt& prompt,
+                                    std::function<void(const ReviewOutcome&)> onDone) {
   ++requests;
-  bool shown = showPrompt;
-  if (onDone) Engine::Get().Post([onDone = std::move(onDone), shown] { onDone(shown); });
+  prompts.push_back(prompt);
+  ReviewOutcome outcome = answer;
+  if (onDone) Engine::Get().Post([onDone = std::move(onDone), outcome] { onDone(outcome); });
 }
 
 void FakePushMessaging::Initialize(TokenCallback onToken, MessageCallback onMessage) {

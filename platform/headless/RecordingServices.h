@@ -41,10 +41,14 @@ class RecordingUrlOpener : public IUrlOpener {
   std::vector<std::string> opened;
 };
 
+// Answers every request with `answer` (shown, with the stars and comment
+// the test chose); `prompts` keeps what was asked.
 class RecordingReview : public IReview {
  public:
-  void RequestReview(std::function<void(bool)> onDone) override;
-  bool showPrompt = true;
+  void RequestReview(const ReviewPrompt& prompt,
+                     std::function<void(const ReviewOutcome&)> onDone) override;
+  ReviewOutcome answer{true, 5, ""};
+  std::vector<ReviewPrompt> prompts;
   int requests = 0;
 };
 

@@ -74,12 +74,17 @@ void mb_js_push_close();
 uint32_t mb_js_random_seed();
 int mb_js_secure_bytes(uint8_t* out, int count);
 
+// web/lib/webReview.js
+void mb_js_review_show(int callbackId, const char* title, const char* hint, const char* send,
+                       const char* later, int rtl);
+
 // web/lib/webShare.js
 void mb_js_share(const char* subject, const char* text);
 int mb_js_share_available();
 
 // web/lib/webShortLinks.js
 char* mb_js_opening_link();
+void mb_js_forget_opening_link();
 
 // web/lib/webPictures.js
 void mb_js_pictures_warm_up(const char* files);

@@ -3,11 +3,14 @@
 
 namespace marbleth {
 
-// Browsers have no in-app review prompt: the request answers "not shown"
-// on the next frame.
+// The browser has no store review prompt, so the page shows the game's own
+// dialog (web/lib/webReview.js): five stars, an optional comment, send and
+// later. The outcome comes back on a later frame; sending the rating on is
+// the caller's business.
 class WebReview : public IReview {
  public:
-  void RequestReview(std::function<void(bool shown)> onDone) override;
+  void RequestReview(const ReviewPrompt& prompt,
+                     std::function<void(const ReviewOutcome&)> onDone) override;
 };
 
 }  // namespace marbleth

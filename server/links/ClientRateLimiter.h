@@ -7,6 +7,8 @@
 
 namespace marbleth {
 
+struct HttpRequest;
+
 // Counts requests per client address in fixed windows: at most `limit` in
 // each `window`. Thread-safe. Old windows are dropped as the table grows,
 // so a flood of addresses cannot grow it without bound.
@@ -19,6 +21,11 @@ class ClientRateLimiter {
   // Counts one request from `address` at `now`; false when it is over the
   // limit (the request is then not counted).
   bool Allow(const std::string& address, Clock::time_point now = Clock::now());
+
+  // Whom to count `req` against: its peer address, or behind the TLS proxy
+  // on this host (a loopback peer) the last X-Forwarded-For entry, which
+  // the proxy appends (earlier entries are whatever the client sent).
+  static std::string ClientOf(const HttpRequest& req);
 
  private:
   struct Window {

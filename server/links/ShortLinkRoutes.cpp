@@ -25,22 +25,8 @@ struct ShortLinks {
   const ServerContext* ctx;
 };
 
-// Whom to count a request against. Behind the TLS proxy on this host every
-// peer is loopback; the proxy appends the client's address as the last entry
-// of X-Forwarded-For (earlier entries are whatever the client sent).
-std::string ClientOf(const HttpRequest& req) {
-  const bool fromLoopback = req.clientAddress == "::1" || req.clientAddress.rfind("127.", 0) == 0 ||
-                            req.clientAddress.rfind("::ffff:127.", 0) == 0;
-  std::string forwarded = req.Header("X-Forwarded-For");
-  if (!fromLoopback || forwarded.empty()) return req.clientAddress;
-  std::string last = forwarded.substr(forwarded.rfind(',') + 1);
-  last.erase(0, last.find_first_not_of(' '));
-  last.erase(last.find_last_not_of(' ') + 1);
-  return last.empty() ? req.clientAddress : last;
-}
-
 void Create(ShortLinks& links, const HttpRequest& req, HttpResponse& res) {
-  if (!links.limiter.Allow(ClientOf(req))) {
+  if (!links.limiter.Allow(ClientRateLimiter::ClientOf(req))) {
     res.SetHeader("Retry-After", "60");
     SetJsonReply(res, 429, {{"error", "too many links from this address; try again later"}});
     return;

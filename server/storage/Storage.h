@@ -30,6 +30,9 @@ class Storage {
   LeaderboardStore& Leaderboards() { return *leaderboards_; }
   DocumentStore& Documents() { return *documents_; }
   DeviceIdentityStore& Devices() { return *devices_; }
+  // The Redis connection pool when the stores live in Redis, else null
+  // (for feature stores with a backend of each kind).
+  RedisClient* Redis() { return redis_.get(); }
 
   // "sqlite" or "redis host:port", for the start-up log line.
   const std::string& Description() const { return description_; }

@@ -27,7 +27,11 @@ export const scenarios = [
       await withOwnGame(env, "champion", async ({ baseUrl, page }) => {
         await firstStart(page, baseUrl);
         await editSavedFiles(page, baseUrl, {
-          game_data: (data) => editEnglishDataBase(data, (db) => { db.stars = ordinary - 2; }),
+          game_data: (data) => {
+            editEnglishDataBase(data, (db) => { db.stars = ordinary - 2; });
+            // A player who has rated: no rating pop-up comes between the questions.
+            data.is_rate_us = true;
+          },
           firestore_data: (data) => { data.champions_quiz_questions_amount = QUIZ_QUESTIONS; },
         });
 

@@ -25,6 +25,7 @@ import { scenarios as championScenarios } from "./champion.test.mjs";
 import { scenarios as contentScenarios } from "./content.test.mjs";
 import { scenarios as leaderboardScenarios } from "./leaderboard.test.mjs";
 import { scenarios as gameplayScenarios } from "./gameplay.test.mjs";
+import { scenarios as inviteScenarios } from "./invite.test.mjs";
 import { scenarios as levelmapScenarios } from "./levelmap.test.mjs";
 import { scenarios as loaderScenarios } from "./loader.test.mjs";
 import { scenarios as pushScenarios } from "./push.test.mjs";
@@ -36,6 +37,7 @@ import { scenarios as rtlScenarios } from "./rtl.test.mjs";
 import { scenarios as settingsScenarios } from "./settings.test.mjs";
 import { scenarios as soundScenarios } from "./sounds.test.mjs";
 import { scenarios as siteScenarios } from "./site.test.mjs";
+import { scenarios as transferScenarios } from "./transfer.test.mjs";
 
 // The site scenarios need the service worker of the first visits and the
 // server, so they run before the visit with the server gone.
@@ -54,6 +56,8 @@ const allScenarios = [
   ...leaderboardScenarios,
   ...gameplayScenarios,
   ...accessScenarios,
+  ...transferScenarios,
+  ...inviteScenarios,
   ...pushScenarios,
   ...rewardsFlowScenarios,
   ...championScenarios,
@@ -249,6 +253,7 @@ async function main() {
     restartBrowser: async () => { await browser.close(); return browser.launch(); },
     site: siteCopy,
     serverBinary: serverPath,
+    dataDir: path.join(scratch, "data"),
     chromiumPath: executablePath,
     stopServer: () => server.stop(),
     // The server stops answering (its connections hang) until resumed.

@@ -371,18 +371,17 @@ TEST_F(LevelMapTest, TheRatingBannerMovesTheListDown) {
   CelebScreenView::RegisterTemplates();
   LoadMenu();
   list = LevelsScrollRect::Instance;
+  ASSERT_NE(list->rateUsMenu, nullptr);
+  EXPECT_TRUE(list->rateUsMenu->ActiveSelf());
   Node* view = list->_recyclableScrollRect->node();
-  const float regularTop = view->WorldRect().y + view->WorldRect().height;
-  // A banner the rating part would supply.
-  Node* banner = view->Parent()->CreateChild("rateUsBanner");
-  list->rateUsMenu = banner;
-  Go(Screens::celebs);
-  Go(Screens::levels);
-  EXPECT_TRUE(banner->ActiveSelf());
   const float bannerTop = view->WorldRect().y + view->WorldRect().height;
-  EXPECT_FLOAT_EQ(regularTop - bannerTop, 713.f - 484.f);
   list->ScrollRectPaddingFix();
-  EXPECT_FLOAT_EQ(view->WorldRect().y + view->WorldRect().height, regularTop);
+  const float regularTop = view->WorldRect().y + view->WorldRect().height;
+  EXPECT_FLOAT_EQ(regularTop - bannerTop, 713.f - 484.f);
+  // The strip lies between the entries and the padded top of the list.
+  const Rect strip = list->rateUsMenu->WorldRect();
+  EXPECT_GE(strip.y, bannerTop);
+  EXPECT_LE(strip.y + strip.height, regularTop + 229.f);
 }
 
 TEST_F(LevelMapTest, TheEntriesFollowTheRemoteSwitches) {

@@ -100,7 +100,6 @@ TEST_F(PopUpManagerTest, ClosingSwallowsEveryTouchClicksAndCountsOnce) {
 TEST_F(PopUpManagerTest, IdsWithoutALookCreateNothing) {
   EXPECT_EQ(popUps->Show("Settings"), nullptr) << "ids are case-sensitive";
   EXPECT_EQ(popUps->Show("unknown"), nullptr);
-  popUps->OpenRateUs(0);
   popUps->OpenLevelUnlocked(nullptr);
   EXPECT_EQ(popUps->OpenUserNamePopUp(), nullptr);
   EXPECT_EQ(popUps->openPopUpsCounter, 0);
@@ -111,8 +110,10 @@ TEST_F(PopUpManagerTest, IdsWithoutALookCreateNothing) {
   popUps->OpenStatisticsPopup();
   popUps->OpenResetGamePopup();
   popUps->OpenNoInternetPopUp(nullptr);
+  popUps->OpenRateUs(0);
+  popUps->OpenInviteFriendsPopup();
   popUps->OpenNotificationPopUp();
-  EXPECT_EQ(popUps->openPopUpsCounter, 5);
+  EXPECT_EQ(popUps->openPopUpsCounter, 7);
   EXPECT_EQ(*popUps->GetPopupById("no_internet"), "no_internet");
   EXPECT_EQ(popUps->GetPopupById("nothing"), nullptr);
 }

@@ -8,6 +8,7 @@
 #include "presentation/SoundController.h"
 #include "progression/PopUpLanguages.h"
 #include "progression/PopUpSettings.h"
+#include "rewards/PopUpRateUs.h"
 #include "tests/progression/MainMenuFixture.h"
 
 namespace marbleth {
@@ -175,12 +176,17 @@ TEST_F(PopUpSettingsTest, TheContentLanguageEntryOpensTheLanguagesPopUpAsFromSet
   EXPECT_TRUE(languages->isClosing()) << "from settings a tap outside leaves it";
 }
 
-TEST_F(PopUpSettingsTest, RatingWithoutItsPopUpOnlyClosesSettings) {
+TEST_F(PopUpSettingsTest, TheRatingEntryOpensTheRatingPopUpWithItsExitAtOnce) {
+  GameData::Instance().isRateUs = true;  // settings offer it even after a rating
   ASSERT_NE(Open(), nullptr);
   ASSERT_TRUE(driver.Tap("rateUsButton"));
-  EXPECT_EQ(popUps->openPopUpsCounter, 0);
   driver.Advance(0.3);
   EXPECT_EQ(driver.Find("PopUpSettings"), nullptr);
+  auto* rateUs = dynamic_cast<PopUpRateUs*>(popUps->VisiblePopUp());
+  ASSERT_NE(rateUs, nullptr);
+  EXPECT_FLOAT_EQ(rateUs->secToExitApear, 0.f);
+  EXPECT_TRUE(driver.IsShown("exitButton"));
+  EXPECT_TRUE(driver.IsShown("notThanksButton"));
 }
 
 TEST_F(PopUpSettingsTest, LegalPagesClickAndTheVersionCopiesThePushToken) {
