@@ -12,6 +12,7 @@
 #include "core/WordleGame.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
+#include "presentation/Languagecontroller.h"
 #include "presentation/Utilities.h"
 
 namespace marbleth {
@@ -163,6 +164,16 @@ void Gameplay::TextsLocalize() {
     ClaimText->SetText(GameplayStubs::FixRTLNumbers(ClaimText->text()));
   }
   if (noThanksText != nullptr) GameplayStubs::Localize(*noThanksText, "new_level_no");
+  // Picture-only buttons are named in words for screen readers.
+  const std::pair<Node*, const char*> named[] = {{stepBack, "button_undo_letter"},
+                                                 {removeAllSelection, "button_clear_letters"},
+                                                 {hintButton, "button_hint"},
+                                                 {shareLink, "button_share"},
+                                                 {luckyWheelButton, "button_lucky_wheel"},
+                                                 {videoButton, "button_watch_video"}};
+  for (const auto& [button, key] : named) {
+    if (button != nullptr) button->SetAccessibleName(GameplayStubs::Lookup(key));
+  }
 }
 
 bool Gameplay::ChooseQuestion() {
@@ -260,7 +271,8 @@ void Gameplay::ShowLevelProgress(float done, int total) {
         {-(progressFill->Width() * (1.f - share)), progressFill->anchoredPosition().y});
   }
   if (levelProgresText != nullptr) {
-    levelProgresText->SetText(std::to_string(static_cast<int>(done)) + "/" + std::to_string(total));
+    levelProgresText->SetText(Languagecontroller::LocalDigits(
+        std::to_string(static_cast<int>(done)) + "/" + std::to_string(total)));
   }
 }
 
@@ -444,13 +456,14 @@ void Gameplay::ShareClick() {
       ReplaceAll(GameplayStubs::Lookup("share_text"), "{0}", questionProgress->answer);
   const std::string link = FireStoreData::Instance().share_link;
   PlatformServices& services = Platform::Get();
-  if (services.share != nullptr) {
+  if (services.share != nullptr && services.share->HasShareSheet()) {
     services.share->ShareText(text, text + " " + link);
     return;
   }
   if (services.clipboard == nullptr) return;
   services.clipboard->SetText(text + " " + link);
   if (shareToast == nullptr) return;
+  if (Text* label = shareToast->text()) GameplayStubs::Localize(*label, "share_copied");
   shareToast->SetActive(true);
   toast_.Stop();
   toast_ = Utilities::WaitFunction(*this, 2.0, [this] { SetShown(shareToast, false); });
@@ -559,7 +572,8 @@ Routine Gameplay::WaitBeforeAnswer(std::vector<Letter*> lettersToKeyboardList) {
     (*q.word)[slot] = U'\0';
     (*q.wordColorState)[slot] = ColorLetterState::white;
   }
-  Announce(GameplayStubs::Suffix("Wrong try, ", std::max(q.lifeNum, 0)) + " hearts left");
+  Announce(ReplaceAll(GameplayStubs::Lookup("announce_wrong_try"), "{0}",
+                      std::to_string(std::max(q.lifeNum, 0))));
   if (q.lifeNum < 1 && !isFailLevel) {
     isFailLevel = true;
     GameplayStubs::LogEventFailedIn5Tries(q.answer);
@@ -750,17 +764,29 @@ void Gameplay::PressButton(Node* buttonNode) const {
 
 std::string Gameplay::AccessibleName(const std::string& letter, ColorLetterState state,
                                      bool onTile) {
+  // Read as they stand, in the interface language: screen readers need the
+  // letters in logical order, not shaped or reordered for drawing.
+  const char* key = nullptr;
   switch (state) {
     case ColorLetterState::green:
-      return letter + ", right place";
+      key = "letter_state_right_place";
+      break;
     case ColorLetterState::yellow:
-      return letter + (onTile ? ", elsewhere in the answer" : ", in the answer elsewhere");
+      key = "letter_state_elsewhere";
+      break;
     case ColorLetterState::disable:
-      return letter + ", not in the answer";
+      key = "letter_state_not_in_answer";
+      break;
     case ColorLetterState::white:
+      if (!onTile) return letter;
+      key = "letter_state_placed";
       break;
   }
-  return onTile ? letter + ", placed" : letter;
+  return ReplaceAll(GameplayStubs::Lookup(key), "{0}", letter);
+}
+
+void Gameplay::AnnounceSolved(const std::string& answer) {
+  Announce(ReplaceAll(GameplayStubs::Lookup("announce_solved"), "{0}", answer));
 }
 
 void Gameplay::Announce(const std::string& text) {

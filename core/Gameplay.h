@@ -57,7 +57,6 @@ class Gameplay : public Behaviour {
   static constexpr int kFingerSortingOrder = 100;
   static constexpr float kFingerY = -150;
   static constexpr float kNextLineFontSize = 70;
-  static constexpr const char* kShareCopiedText = "Copied: paste it to share";
 
   ~Gameplay() override;
 
@@ -111,7 +110,7 @@ class Gameplay : public Behaviour {
   Node* rateUsBack = nullptr;    // rating strip of a solved question
   Node* rateUsNext = nullptr;    // rating strip after a present
   Node* shareToast = nullptr;    // "copied" note when there is no share sheet
-  Text* announcement = nullptr;  // the last try's outcome, for every player
+  Text* announcement = nullptr;  // the last try's outcome, a polite live region
 
   // --- captions localized on activation ---
   Text* nextTextOne = nullptr;
@@ -286,7 +285,9 @@ class Gameplay : public Behaviour {
   Letter* FreeKeyTyped(Char typed) const;
   void PressButton(Node* buttonNode) const;
   void Announce(const std::string& text);
+  void AnnounceSolved(const std::string& answer);
   bool PayForHint();
+  void SaveAfterHint();
   int DrawHintSlot() const;
 
   // solve sequence steps

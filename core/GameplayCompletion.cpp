@@ -13,6 +13,7 @@
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
+#include "presentation/Languagecontroller.h"
 #include "presentation/Utilities.h"
 
 namespace marbleth {
@@ -78,7 +79,7 @@ void Gameplay::FinishLevel() {
   LevelsDataBase* db = Utilities::GetCurrentDataBase();
   if (db == nullptr) return;
   GameplayStubs::Play("correct");
-  Announce("Solved: " + questionProgress->answer);
+  AnnounceSolved(questionProgress->answer);
   questionProgress->isDone = true;
   SetShown(imageBlock, true);
   isLastLevel = false;
@@ -112,8 +113,10 @@ void Gameplay::FinishLevel() {
   const PresentStep step =
       PresentProgress(db->questionSolved, FireStoreData::Instance().prizeInterval);
   presentDue_ = step.due;
+  // Written at once, present or not: a reload or a closed tab right after
+  // the solve must not take the star back.
+  GameplayStubs::SaveData();
   if (presentDue_) {
-    GameplayStubs::SaveData();
     const auto& prize = FireStoreData::Instance().prizeAmount;
     const int low = prize.count("min") != 0 ? prize.at("min") : 0;
     const int high = std::max(low, prize.count("max") != 0 ? prize.at("max") : low);
@@ -168,7 +171,8 @@ void Gameplay::ShowNextLevelLine(const LevelsDataBase& db) {
     }
   }
   if (starAmountToOpen != nullptr) {
-    starAmountToOpen->SetText(std::to_string(std::max(0, locked->starAmount - db.stars)));
+    starAmountToOpen->SetText(
+        Languagecontroller::LocalDigits(std::max(0, locked->starAmount - db.stars)));
   }
 }
 
@@ -243,7 +247,8 @@ Routine Gameplay::PresentOpening() {
   co_await WaitForSeconds{1.9};
   // PresentAnimFinish
   SetShown(coin, true);
-  if (coinAmount != nullptr) coinAmount->SetText(std::to_string(coinsAnountPresent));
+  if (coinAmount != nullptr)
+    coinAmount->SetText(Languagecontroller::LocalDigits(coinsAnountPresent));
   SetShown(presentAnim, false);
   SetShown(presentShine, false);
   co_await WaitForSeconds{0.6};
@@ -365,7 +370,8 @@ void Gameplay::SkipAnimationButton() {
     return;
   }
   SetShown(coin, true);
-  if (coinAmount != nullptr) coinAmount->SetText(std::to_string(coinsAnountPresent));
+  if (coinAmount != nullptr)
+    coinAmount->SetText(Languagecontroller::LocalDigits(coinsAnountPresent));
   if (coin != nullptr && coinAnimPos != nullptr) coin->SetParent(coinAnimPos);
   for (Node* hidden : {presentAnim, presentShine, present, imageDark}) SetShown(hidden, false);
   SetShown(claim, true);

@@ -8,6 +8,7 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "presentation/Languagecontroller.h"
 
 namespace marbleth {
 
@@ -32,7 +33,7 @@ bool Gameplay::EnoughLife() {
 void Gameplay::SetLifeUIVIP() {
   if (questionProgress == nullptr) return;
   QuestionProgress& q = *questionProgress;
-  if (viplifeNum != nullptr) viplifeNum->SetText(std::to_string(q.lifeNum));
+  if (viplifeNum != nullptr) viplifeNum->SetText(Languagecontroller::LocalDigits(q.lifeNum));
   if (vipLifeFill != nullptr) {
     vipLifeFill->SetFillAmount(std::clamp(static_cast<float>(q.lifeNum) * 0.125f, 0.f, 1.f));
   }

@@ -13,6 +13,7 @@
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
+#include "presentation/Languagecontroller.h"
 
 namespace marbleth {
 
@@ -21,9 +22,10 @@ void Gameplay::HintHandle() {
   const bool free = data.freeHintsAmount > 0;
   if (hintFree != nullptr) hintFree->SetActive(free);
   if (hintCoin != nullptr) hintCoin->SetActive(!free);
-  if (free && hintCostFree != nullptr) hintCostFree->SetText(std::to_string(data.freeHintsAmount));
+  if (free && hintCostFree != nullptr)
+    hintCostFree->SetText(Languagecontroller::LocalDigits(data.freeHintsAmount));
   if (!free && hintCostCoin != nullptr) {
-    hintCostCoin->SetText(std::to_string(FireStoreData::Instance().hintCost));
+    hintCostCoin->SetText(Languagecontroller::LocalDigits(FireStoreData::Instance().hintCost));
   }
 }
 
@@ -31,7 +33,8 @@ bool Gameplay::PayForHint() {
   GameData& data = GameData::Instance();
   if (data.freeHintsAmount > 0) {
     data.freeHintsAmount -= 1;
-    if (hintCostFree != nullptr) hintCostFree->SetText(std::to_string(data.freeHintsAmount));
+    if (hintCostFree != nullptr)
+      hintCostFree->SetText(Languagecontroller::LocalDigits(data.freeHintsAmount));
     return true;
   }
   const int cost = FireStoreData::Instance().hintCost;
@@ -86,6 +89,7 @@ void Gameplay::Hint() {
       candidates.size() == 1 ? candidates.front() : HintFewLetterLogic(candidates, randomIndex);
   if (chosen == nullptr) {
     HintHandle();
+    SaveAfterHint();
     return;
   }
   QuestionProgress& q = *questionProgress;
@@ -102,6 +106,14 @@ void Gameplay::Hint() {
   ActiveStepButtons();
   if (WordleGame::IsFinishTry()) CheckTry();
   HintHandle();
+  SaveAfterHint();
+}
+
+void Gameplay::SaveAfterHint() {
+  // A paid hint is written at once, so a reload cannot undo its price or its
+  // letter; a hint that solved the question was already written by the solve.
+  if (questionProgress != nullptr && questionProgress->isDone) return;
+  GameplayStubs::SaveData();
 }
 
 Letter* Gameplay::HintFewLetterLogic(std::vector<Letter*> letters, int randomIndex) {

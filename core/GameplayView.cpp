@@ -78,15 +78,6 @@ Text* MakeIcon(Node* parent, const char* name, const char* sprite, Vec2 anchor, 
 
 // Text inside a button that only screen readers meet: the renderer names a
 // button by its text content.
-void AddSpokenName(Node* button, const std::string& name) {
-  Node* node = button->CreateChild(button->Name() + "SpokenName");
-  node->SetFixed({0, 0}, {1, 1});
-  Text* text = node->AddText();
-  text->SetText(" " + name);
-  text->SetFontSize(1);
-  text->SetColor(kInvisible);
-}
-
 Node* MakeButton(Node* parent, const char* name, const std::string& caption, Vec2 anchor, Vec2 size,
                  Vec2 position, Color colour = kAccent, Color textColour = kKeyText) {
   Node* node = parent->CreateChild(name);
@@ -144,7 +135,6 @@ void BuildHeader(Node* screen, Gameplay& g) {
   g.back = MakeButton(screen, "back", "<sprite name=\"2B05-FE0F\">", {0, 1}, {132, 132}, {40, -44},
                       kSurfaceRaised, kText);
   g.backText = CaptionOf(g.back);
-  AddSpokenName(g.back, "back");
 }
 
 void BuildHeartBar(Node* main, Gameplay& g) {
@@ -160,11 +150,12 @@ void BuildHeartBar(Node* main, Gameplay& g) {
   g.vipLifeFill = fill->image();
   g.vipLifeFill->SetFillMethod(FillMethod::Horizontal);
   g.viplifeNum = MakeLabel(hearts, "viplifeNum", {1, 1}, {120, 80}, {-20, -8}, "", 56, kText, true);
-  g.hearts_next_life_vip = MakeLabel(hearts, "hearts_next_life_vip", {0, 0}, {380, 60}, {30, 10},
+  // The captions sit clear of the panel's rounded border.
+  g.hearts_next_life_vip = MakeLabel(hearts, "hearts_next_life_vip", {0, 0}, {380, 56}, {30, 22},
                                      "", 40, kTextSecondary, false, TextAlignment::Left);
   g.vipLifeFull =
-      MakeLabel(hearts, "vipLifeFull", {0.5f, 0}, {540, 60}, {0, 10}, "", 40, kTextSecondary);
-  Text* timer = MakeLabel(hearts, "vipLifeTimer", {1, 0}, {170, 60}, {-30, 10}, "", 44, kText, true,
+      MakeLabel(hearts, "vipLifeFull", {0.5f, 0}, {540, 56}, {0, 22}, "", 40, kTextSecondary);
+  Text* timer = MakeLabel(hearts, "vipLifeTimer", {1, 0}, {170, 56}, {-30, 22}, "", 44, kText, true,
                           TextAlignment::Right);
   timer->SetAutoSize(false);
   auto* countdown = timer->node()->AddBehaviour<LifeTimerController>();
@@ -180,10 +171,11 @@ void BuildClue(Node* main, Gameplay& g) {
   AddPicture(panel, kShape, kSurfaceRaised, true);
   panel->AddButton();
   Node* clue = panel->CreateChild("emojiText");
-  clue->SetStretch(24, 24, 12, 84);
+  clue->SetStretch(24, 24, 12, 100);
   g.emojiText = AddLabel(clue, "", 150, kText, false);
+  // Clear of the panel's rounded border, so no letter touches its edge.
   g.categoryText =
-      MakeLabel(panel, "categoryText", {0.5f, 0}, {900, 72}, {0, 8}, "", 48, kTextSecondary);
+      MakeLabel(panel, "categoryText", {0.5f, 0}, {880, 68}, {0, 28}, "", 48, kTextSecondary);
   g.imageParent = panel;
 }
 
@@ -192,15 +184,12 @@ void BuildBottom(Node* screen, Gameplay& g) {
   bottom->SetFixed({0.5f, 0}, {1040, 180}, {0, 50});
   g.stepBack = MakeButton(bottom, "stepBack", "\u232B", {0.5f, 0.5f}, {160, 150}, {-330, 0},
                           kSurfaceRaised, kText);
-  AddSpokenName(g.stepBack, "undo last letter");
   g.removeAllSelection = MakeButton(bottom, "removeAllSelection", "\u2715", {0.5f, 0.5f},
                                     {160, 150}, {330, 0}, kSurfaceRaised, kText);
-  AddSpokenName(g.removeAllSelection, "clear letters");
 
   Node* hint =
       MakeButton(bottom, "hint", "<sprite name=\"1F4A1\">", {0.5f, 0.5f}, {300, 150}, {0, 0});
   CaptionOf(hint)->node()->SetStretch(12, 150, 8, 8);
-  AddSpokenName(hint, "hint");
   Node* free = hint->CreateChild("hintFree");
   free->SetFixed({1, 0.5f}, {140, 110}, {-10, 0});
   AddPicture(free, kShape, kKey, false);
@@ -248,7 +237,6 @@ void BuildSolveLayer(Node* main, Gameplay& g) {
   g.nextTextOne = CaptionOf(g.next);
   g.shareLink = MakeButton(main, "shareLink", "<sprite name=\"1F4E4\">", {0.5f, 0.5f}, {240, 140},
                            {270, -520}, kSurfaceRaised, kText);
-  AddSpokenName(g.shareLink, "share");
   g.buttonsOne = group;
 
   Node* wheel = MakeFading(main, "luckyWheelButton");
@@ -256,13 +244,11 @@ void BuildSolveLayer(Node* main, Gameplay& g) {
   AddPicture(wheel, kShape, kSurfaceRaised, true);
   wheel->AddButton();
   MakeIcon(wheel, "wheelIcon", "1F3A1", {0.5f, 0.5f}, 100, {});
-  AddSpokenName(wheel, "lucky wheel");
   Node* video = MakeFading(main, "videoButton");
   video->SetFixed({1, 1}, {140, 140}, {-24, -14});
   AddPicture(video, kShape, kSurfaceRaised, true);
   video->AddButton();
   MakeIcon(video, "videoIcon", "1F3AC", {0.5f, 0.5f}, 100, {});
-  AddSpokenName(video, "watch a video");
   g.luckyWheelButton = wheel;
   g.videoButton = video;
 }
@@ -331,7 +317,7 @@ void BuildOverlays(Node* screen, Gameplay& g) {
   Node* toast = screen->CreateChild("shareToast");
   toast->SetFixed({0.5f, 0}, {900, 120}, {0, 300});
   AddPicture(toast, kShape, kKey, false);
-  AddLabel(toast, Gameplay::kShareCopiedText, 44, kKeyText, true);
+  AddLabel(toast, "", 44, kKeyText, true);  // localized when shown
   g.shareToast = toast;
 
   Node* announcement = screen->CreateChild("announcement");
@@ -339,6 +325,7 @@ void BuildOverlays(Node* screen, Gameplay& g) {
   g.announcement = announcement->AddText();
   g.announcement->SetFontSize(1);
   g.announcement->SetColor(kInvisible);
+  announcement->SetLiveRegion(true);
 
   Node* skip = screen->CreateChild("imageToSkip");
   skip->SetStretch();
@@ -430,11 +417,6 @@ Node* GameplayView::BuildKey(Node* parent) {
   strike->SetRotation(-20);
   AddPicture(strike, "", Color::Hex(0x9A9CB8), false);
   strike->SetActive(false);
-  Node* spoken = key->CreateChild("stateName");
-  spoken->SetFixed({0, 0}, {1, 1});
-  Text* spokenText = spoken->AddText();
-  spokenText->SetFontSize(1);
-  spokenText->SetColor(kInvisible);
 
   auto* letter = key->AddBehaviour<Letter>();
   letter->label = text;
@@ -442,7 +424,6 @@ Node* GameplayView::BuildKey(Node* parent) {
   letter->button = button;
   letter->mark = markText;
   letter->strike = strike;
-  letter->stateName = spokenText;
   letter->whiteSprite = image->sprite();
   button->AddListener([letter] { letter->SoundClick(); });
   button->AddListener([letter] { letter->OnClick(); });

@@ -27,11 +27,11 @@ class Node;
 //   the input blocker "imageBlock" above everything.
 //
 // A key is "keyCell" holding "letter" with its "label", its colour "mark"
-// (check mark or dot), "strike" (grey key) and "stateName" (the state as
-// words, in a text the player does not see, so that the button's name says
-// it); a tile is "tile", a separator's text "specialCharacter", the finger
-// hint "finger". Builds the Gameplay controller on the root and fills its
-// element fields.
+// (check mark or dot) and "strike" (grey key); the key's accessible name
+// says its letter and state in words. The try's outcome goes to
+// "announcement", a polite live region. A tile is "tile", a separator's text "specialCharacter",
+// the finger hint "finger". Builds the Gameplay controller on the root and fills its element
+// fields.
 class GameplayView {
  public:
   static constexpr const char* kTemplate = "gamePlay";

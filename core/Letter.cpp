@@ -104,9 +104,8 @@ void Letter::RefreshState() {
                                                       : "");
   }
   if (strike != nullptr) strike->SetActive(state == ColorLetterState::disable);
-  if (stateName != nullptr) {
-    stateName->SetText(
-        Gameplay::AccessibleName(GetLetter(), state, !isKeyBoard).substr(GetLetter().size()));
+  if (node() != nullptr) {
+    node()->SetAccessibleName(Gameplay::AccessibleName(GetLetter(), state, !isKeyBoard));
   }
 }
 

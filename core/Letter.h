@@ -18,9 +18,9 @@ class Text;
 //
 // The look (GameplayView) supplies `label`, `image` and `button`, the plain
 // key picture in `whiteSprite`, the colour marks (`mark`: a check mark on a
-// green key, a dot on a yellow one; `strike`: the line across a grey key)
-// and `stateName`, a text the player does not see that tells screen readers
-// the key's state, and binds the button to OnClick and SoundClick. Main
+// green key, a dot on a yellow one; `strike`: the line across a grey key),
+// and binds the button to OnClick and SoundClick. The key's node carries its
+// accessible name, letter and state in words ("A, right place"). Main
 // thread only.
 class Letter : public Behaviour {
  public:
@@ -34,7 +34,6 @@ class Letter : public Behaviour {
   std::string whiteSprite;  // the key's background before it turns green or yellow
   Text* mark = nullptr;
   Node* strike = nullptr;
-  Text* stateName = nullptr;
   Color keyColor = Color::Hex(0xF4F1E8);
   Color keyTextColor = Color::Hex(0x1A1B3A);
   Color greenColor = Color::Hex(0x2FBF71);

@@ -8,6 +8,7 @@
 #include "core/PopUpOutOfHearts.h"
 #include "core/QuestionProgress.h"
 #include "platform/Text.h"
+#include "presentation/Languagecontroller.h"
 
 namespace marbleth {
 
@@ -135,7 +136,7 @@ void LifeTimerController::Tick() {
 }
 
 void LifeTimerController::ShowRemaining(int64_t seconds) {
-  if (timer != nullptr) timer->SetText(FormatTime(seconds));
+  if (timer != nullptr) timer->SetText(Languagecontroller::LocalDigits(FormatTime(seconds)));
 }
 
 }  // namespace marbleth

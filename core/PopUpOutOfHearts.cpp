@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "presentation/Languagecontroller.h"
 #include "presentation/Utilities.h"
 
 namespace marbleth {
@@ -54,7 +55,8 @@ void PopUpOutOfHearts::Start() {
   const Gameplay* screen = Gameplay::Instance;
   time = screen != nullptr && screen->vipLifeTimer != nullptr ? screen->vipLifeTimer->GetTime() : 0;
   if (hearthTimer != nullptr) hearthTimer->SetText(LifeTimerController::FormatTime(time));
-  if (refillCostText != nullptr) refillCostText->SetText(std::to_string(refillCost));
+  if (refillCostText != nullptr)
+    refillCostText->SetText(Languagecontroller::LocalDigits(refillCost));
   ShowHearts();
 }
 
@@ -131,7 +133,7 @@ void PopUpOutOfHearts::ClosePopUp() {
 void PopUpOutOfHearts::ShowHearts() {
   const QuestionProgress* q = Question();
   if (hearthAmountText != nullptr && q != nullptr) {
-    hearthAmountText->SetText(std::to_string(q->lifeNum));
+    hearthAmountText->SetText(Languagecontroller::LocalDigits(q->lifeNum));
   }
 }
 

@@ -224,6 +224,13 @@ void ChangeListBuilder::Emit(Node* n, uint32_t bits, bool checkRect) {
     }
   }
   if (bits & kDirtyMask) out_ += n->mask_ ? ",\"mk\":1" : ",\"mk\":0";
+  // A new node without a name or live region sends neither (the defaults).
+  const bool accessDefault = n->accessibleName_.empty() && !n->liveRegion_;
+  if ((bits & kDirtyAccess) && !((bits & kDirtyCreated) && accessDefault)) {
+    out_ += ",\"an\":";
+    String(n->accessibleName_);
+    out_ += n->liveRegion_ ? ",\"lv\":1" : ",\"lv\":0";
+  }
   if ((bits & kDirtyText) && n->text_) {
     const Text& t = *n->text_;
     out_ += ",\"t\":{\"s\":";

@@ -1,6 +1,7 @@
 #include "platform/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Behaviour.h"
 #include "platform/BehaviourRegistry.h"
@@ -245,6 +246,18 @@ void Node::SetMask(bool mask) {
   if (mask == mask_) return;
   mask_ = mask;
   MarkDirty(kDirtyMask);
+}
+
+void Node::SetAccessibleName(std::string name) {
+  if (name == accessibleName_) return;
+  accessibleName_ = std::move(name);
+  MarkDirty(kDirtyAccess);
+}
+
+void Node::SetLiveRegion(bool live) {
+  if (live == liveRegion_) return;
+  liveRegion_ = live;
+  MarkDirty(kDirtyAccess);
 }
 
 Text* Node::AddText() {

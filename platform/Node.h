@@ -131,6 +131,16 @@ class Node {
   bool mask() const { return mask_; }
   void SetMask(bool mask);
 
+  // --- accessibility ---
+  // What assistive technology reads for this node in place of its texts
+  // (empty: the texts themselves), e.g. "A, right place" for a key.
+  const std::string& accessibleName() const { return accessibleName_; }
+  void SetAccessibleName(std::string name);
+  // A polite live region: assistive technology reads each new text of this
+  // node when the player is idle (the outcome of a try).
+  bool liveRegion() const { return liveRegion_; }
+  void SetLiveRegion(bool live);
+
   // --- optional parts ---
   Text* text() const { return text_.get(); }
   Image* image() const { return image_.get(); }
@@ -220,6 +230,8 @@ class Node {
   bool overrideSorting_ = false;
   int sortingOrder_ = 0;
   bool mask_ = false;
+  std::string accessibleName_;
+  bool liveRegion_ = false;
 
   std::unique_ptr<Text> text_;
   std::unique_ptr<Image> image_;

@@ -19,6 +19,7 @@ enum DirtyBits : uint32_t {
   kDirtyTransform = 1u << 9,
   kDirtySort = 1u << 10,
   kDirtyMask = 1u << 11,
+  kDirtyAccess = 1u << 12,
   kDirtyTextInput = 1u << 20,
 };
 

@@ -36,6 +36,112 @@ const LanguageTexts Languagecontroller::settings_terms_of_use = {"TERMS OF USE",
                                                                  "شروط الاستخدام",
                                                                  "利用規約",
                                                                  "KETENTUAN PENGGUNAAN"};
+const LanguageTexts Languagecontroller::settings_interface_language = {"INTERFACE LANGUAGE",
+                                                                       "LANGUE DE L'INTERFACE",
+                                                                       "SPRACHE DER OBERFLÄCHE",
+                                                                       "IDIOMA DE LA INTERFAZ",
+                                                                       "IDIOMA DA INTERFACE",
+                                                                       "ЯЗЫК ИНТЕРФЕЙСА",
+                                                                       "JĘZYK INTERFEJSU",
+                                                                       "LINGUA DELL'INTERFACCIA",
+                                                                       "שפת הממשק",
+                                                                       "لغة الواجهة",
+                                                                       "表示言語",
+                                                                       "BAHASA ANTARMUKA"};
+const LanguageTexts Languagecontroller::settings_content_language = {
+    "PUZZLE LANGUAGE",    "LANGUE DES ÉNIGMES", "SPRACHE DER RÄTSEL", "IDIOMA DE LOS ACERTIJOS",
+    "IDIOMA DOS ENIGMAS", "ЯЗЫК ЗАГАДОК",       "JĘZYK ZAGADEK",      "LINGUA DEGLI INDOVINELLI",
+    "שפת החידות",         "لغة الألغاز",        "パズルの言語",       "BAHASA TEKA-TEKI"};
+const LanguageTexts Languagecontroller::settings_high_contrast = {
+    "HIGH CONTRAST",  "CONTRASTE ÉLEVÉ",  "HOHER KONTRAST",   "ALTO CONTRASTE",
+    "ALTO CONTRASTE", "ВЫСОКИЙ КОНТРАСТ", "WYSOKI KONTRAST",  "ALTO CONTRASTO",
+    "ניגודיות גבוהה", "تباين عال",        "ハイコントラスト", "KONTRAS TINGGI"};
+const LanguageTexts Languagecontroller::share_copied = {"COPIED! PASTE IT TO SHARE",
+                                                        "COPIÉ ! COLLEZ-LE POUR PARTAGER",
+                                                        "KOPIERT! ZUM TEILEN EINFÜGEN",
+                                                        "¡COPIADO! PÉGALO PARA COMPARTIR",
+                                                        "COPIADO! COLE PARA COMPARTILHAR",
+                                                        "СКОПИРОВАНО! ВСТАВЬТЕ, ЧТОБЫ ПОДЕЛИТЬСЯ",
+                                                        "SKOPIOWANO! WKLEJ, ABY UDOSTĘPNIĆ",
+                                                        "COPIATO! INCOLLALO PER CONDIVIDERE",
+                                                        "הועתק! הדביקו כדי לשתף",
+                                                        "تم النسخ! الصقه للمشاركة",
+                                                        "コピーしました！貼り付けて共有",
+                                                        "DISALIN! TEMPEL UNTUK MEMBAGIKAN"};
+const LanguageTexts Languagecontroller::letter_state_right_place = {
+    "{0}, right place", "{0}, bonne place",      "{0}, richtige Stelle",  "{0}, lugar correcto",
+    "{0}, lugar certo", "{0}, на своём месте",   "{0}, właściwe miejsce", "{0}, posto giusto",
+    "{0}, במקום הנכון", "{0}، في المكان الصحيح", "{0}、正しい位置",       "{0}, posisi benar"};
+const LanguageTexts Languagecontroller::letter_state_elsewhere = {
+    "{0}, elsewhere in the answer",
+    "{0}, ailleurs dans la réponse",
+    "{0}, an anderer Stelle der Antwort",
+    "{0}, en otro lugar de la respuesta",
+    "{0}, em outro lugar da resposta",
+    "{0}, в ответе, но в другом месте",
+    "{0}, w innym miejscu odpowiedzi",
+    "{0}, altrove nella risposta",
+    "{0}, במקום אחר בתשובה",
+    "{0}، في مكان آخر من الإجابة",
+    "{0}、答えの別の位置",
+    "{0}, di posisi lain dalam jawaban"};
+const LanguageTexts Languagecontroller::letter_state_not_in_answer = {
+    "{0}, not in the answer",
+    "{0}, absente de la réponse",
+    "{0}, nicht in der Antwort",
+    "{0}, no está en la respuesta",
+    "{0}, não está na resposta",
+    "{0}, нет в ответе",
+    "{0}, nie ma w odpowiedzi",
+    "{0}, non è nella risposta",
+    "{0}, לא בתשובה",
+    "{0}، ليس في الإجابة",
+    "{0}、答えにない",
+    "{0}, tidak ada dalam jawaban"};
+const LanguageTexts Languagecontroller::letter_state_placed = {
+    "{0}, placed",   "{0}, placée",     "{0}, gesetzt",   "{0}, colocada",
+    "{0}, colocada", "{0}, поставлена", "{0}, wstawiona", "{0}, inserita",
+    "{0}, הונחה",    "{0}، موضوعة",     "{0}、配置済み",  "{0}, ditempatkan"};
+const LanguageTexts Languagecontroller::announce_wrong_try = {
+    "Wrong try, {0} hearts left",
+    "Essai raté, il reste {0} cœurs",
+    "Falscher Versuch, noch {0} Herzen",
+    "Intento fallido, quedan {0} corazones",
+    "Tentativa errada, restam {0} corações",
+    "Неверная попытка, осталось сердец: {0}",
+    "Błędna próba, zostało serc: {0}",
+    "Tentativo sbagliato, restano {0} cuori",
+    "ניסיון שגוי, נותרו {0} לבבות",
+    "محاولة خاطئة، تبقى {0} قلوب",
+    "不正解、残りのハートは{0}個",
+    "Percobaan salah, sisa {0} hati"};
+const LanguageTexts Languagecontroller::announce_solved = {
+    "Solved: {0}",    "Résolu : {0}", "Gelöst: {0}",     "Resuelto: {0}",
+    "Resolvido: {0}", "Решено: {0}",  "Rozwiązane: {0}", "Risolto: {0}",
+    "נפתר: {0}",      "تم الحل: {0}", "正解：{0}",       "Terpecahkan: {0}"};
+const LanguageTexts Languagecontroller::button_undo_letter = {
+    "Undo last letter",         "Annuler la dernière lettre", "Letzten Buchstaben zurücknehmen",
+    "Deshacer la última letra", "Desfazer a última letra",    "Отменить последнюю букву",
+    "Cofnij ostatnią literę",   "Annulla l'ultima lettera",   "ביטול האות האחרונה",
+    "تراجع عن الحرف الأخير",    "最後の文字を取り消す",       "Batalkan huruf terakhir"};
+const LanguageTexts Languagecontroller::button_clear_letters = {
+    "Clear letters", "Effacer les lettres", "Buchstaben löschen", "Borrar letras",
+    "Apagar letras", "Очистить буквы",      "Wyczyść litery",     "Cancella le lettere",
+    "ניקוי האותיות", "مسح الحروف",          "文字を消去",         "Hapus huruf"};
+const LanguageTexts Languagecontroller::button_hint = {
+    "Hint",       "Indice",       "Tipp", "Pista", "Dica",   "Подсказка",
+    "Podpowiedź", "Suggerimento", "רמז",  "تلميح", "ヒント", "Petunjuk"};
+const LanguageTexts Languagecontroller::button_share = {
+    "Share",      "Partager",  "Teilen", "Compartir", "Compartilhar", "Поделиться",
+    "Udostępnij", "Condividi", "שיתוף",  "مشاركة",    "共有",         "Bagikan"};
+const LanguageTexts Languagecontroller::button_lucky_wheel = {
+    "Lucky wheel",   "Roue de la chance", "Glücksrad",          "Rueda de la suerte",
+    "Roda da sorte", "Колесо удачи",      "Koło fortuny",       "Ruota della fortuna",
+    "גלגל המזל",     "عجلة الحظ",         "ラッキールーレット", "Roda keberuntungan"};
+const LanguageTexts Languagecontroller::button_watch_video = {
+    "Watch a video",       "Regarder une vidéo", "Video ansehen", "Ver un vídeo",
+    "Assistir a um vídeo", "Смотреть видео",     "Obejrzyj film", "Guarda un video",
+    "צפייה בסרטון",        "شاهد فيديو",         "動画を見る",    "Tonton video"};
 const LanguageTexts Languagecontroller::settings_reset_game_description = {
     "ARE YOU SURE YOU WANT TO RESET THE GAME?",
     "VOULEZ-VOUS VRAIMENT RÉINITIALISER LE JEU?",
@@ -955,6 +1061,22 @@ const std::vector<Languagecontroller::Key>& Languagecontroller::AllKeys() {
       {"settings_statistics", &settings_statistics},
       {"settings_privacy_policy", &settings_privacy_policy},
       {"settings_terms_of_use", &settings_terms_of_use},
+      {"settings_interface_language", &settings_interface_language},
+      {"settings_content_language", &settings_content_language},
+      {"settings_high_contrast", &settings_high_contrast},
+      {"share_copied", &share_copied},
+      {"letter_state_right_place", &letter_state_right_place},
+      {"letter_state_elsewhere", &letter_state_elsewhere},
+      {"letter_state_not_in_answer", &letter_state_not_in_answer},
+      {"letter_state_placed", &letter_state_placed},
+      {"announce_wrong_try", &announce_wrong_try},
+      {"announce_solved", &announce_solved},
+      {"button_undo_letter", &button_undo_letter},
+      {"button_clear_letters", &button_clear_letters},
+      {"button_hint", &button_hint},
+      {"button_share", &button_share},
+      {"button_lucky_wheel", &button_lucky_wheel},
+      {"button_watch_video", &button_watch_video},
       {"settings_reset_game_description", &settings_reset_game_description},
       {"settings_reset_game_reset_button", &settings_reset_game_reset_button},
       {"settings_reset_game_no_button", &settings_reset_game_no_button},

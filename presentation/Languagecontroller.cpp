@@ -125,6 +125,26 @@ std::string Languagecontroller::ShapeArabic(const std::string& text) {
   return ArabicShaper().Shape(text);
 }
 
+std::string Languagecontroller::LocalDigits(const std::string& text) {
+  if (CurrentLanguage() != kArabic) return text;
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char c : text) {
+    if (c < '0' || c > '9') {
+      out += c;
+      continue;
+    }
+    // U+0660 + digit, as UTF-8: D9 A0..A9.
+    out += static_cast<char>(0xD9);
+    out += static_cast<char>(0xA0 + (c - '0'));
+  }
+  return out;
+}
+
+std::string Languagecontroller::LocalDigits(int64_t number) {
+  return LocalDigits(std::to_string(number));
+}
+
 std::string Languagecontroller::FormatNumber(const std::string& text, int amount) {
   static constexpr std::string_view kPlaceholder = "{0}";
   const std::string number = std::to_string(amount);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,26 @@ class Languagecontroller {
   static const LanguageTexts settings_statistics;
   static const LanguageTexts settings_privacy_policy;
   static const LanguageTexts settings_terms_of_use;
+  // Beyond the game's original table: the settings' two language entries,
+  // the high-contrast switch, the share confirmation, and what screen
+  // readers say for a letter's state ("{0}" is the letter), a try and the
+  // picture-only buttons.
+  static const LanguageTexts settings_interface_language;
+  static const LanguageTexts settings_content_language;
+  static const LanguageTexts settings_high_contrast;
+  static const LanguageTexts share_copied;
+  static const LanguageTexts letter_state_right_place;
+  static const LanguageTexts letter_state_elsewhere;
+  static const LanguageTexts letter_state_not_in_answer;
+  static const LanguageTexts letter_state_placed;
+  static const LanguageTexts announce_wrong_try;
+  static const LanguageTexts announce_solved;
+  static const LanguageTexts button_undo_letter;
+  static const LanguageTexts button_clear_letters;
+  static const LanguageTexts button_hint;
+  static const LanguageTexts button_share;
+  static const LanguageTexts button_lucky_wheel;
+  static const LanguageTexts button_watch_video;
   static const LanguageTexts settings_reset_game_description;
   static const LanguageTexts settings_reset_game_reset_button;
   static const LanguageTexts settings_reset_game_no_button;
@@ -225,6 +246,11 @@ class Languagecontroller {
   static std::string ShapeArabic(const std::string& text);
   // `text` with every "{0}" replaced by the amount.
   static std::string FormatNumber(const std::string& text, int amount);
+  // A count as the interface shows it: in Arabic (language 9) with
+  // Arabic-Indic digits, as every Arabic text through Localize has them;
+  // unchanged in every other language.
+  static std::string LocalDigits(const std::string& text);
+  static std::string LocalDigits(int64_t number);
 
   // --- languages --------------------------------------------------------------
   // The code of the current interface language for indices 0 to 10; "en"

@@ -140,6 +140,10 @@ bool Utilities::PrefersReducedMotion() {
   return device && device->PrefersReducedMotion();
 }
 
+float Utilities::MotionSeconds(float seconds) {
+  return PrefersReducedMotion() ? std::min(seconds, kReducedMotionSeconds) : seconds;
+}
+
 // ---------------------------------------------------------------- legal pages
 
 std::string Utilities::SitePageUrl(const std::string& path) {

@@ -70,6 +70,10 @@ class Utilities {
   static int GetPlayerPhoneSystemLanguage();
   // The system's reduced-motion preference; false when no device can tell.
   static bool PrefersReducedMotion();
+  // How long an animation of `seconds` lasts: at most kReducedMotionSeconds
+  // with the reduced-motion preference, else as asked.
+  static constexpr float kReducedMotionSeconds = 0.3f;
+  static float MotionSeconds(float seconds);
 
   // --- legal pages ----------------------------------------------------------
   // Open the terms-of-use and privacy-policy pages of the game's web site

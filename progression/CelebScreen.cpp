@@ -9,6 +9,7 @@
 #include "platform/LayoutGroup.h"
 #include "platform/ScrollView.h"
 #include "platform/Text.h"
+#include "presentation/Languagecontroller.h"
 #include "presentation/SoundController.h"
 #include "presentation/Utilities.h"
 #include "progression/CelebCell.h"
@@ -86,7 +87,8 @@ void CelebScreen::ShowHeader() {
     progressFill->SetAnchoredPosition({-width * (1.f - share), progressFill->anchoredPosition().y});
   }
   if (levelProgresText && levelProgresText->text()) {
-    levelProgresText->text()->SetText(std::to_string(done) + "/" + std::to_string(total));
+    levelProgresText->text()->SetText(
+        Languagecontroller::LocalDigits(std::to_string(done) + "/" + std::to_string(total)));
   }
 }
 

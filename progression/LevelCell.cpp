@@ -94,7 +94,8 @@ void LevelCell::ShowProgress(bool done) {
       Languagecontroller::Localize(text, Languagecontroller::level_progress_done);
     } else {
       text.SetRightToLeft(false);
-      text.SetText(std::to_string(level.doneCount) + "/" + std::to_string(total));
+      text.SetText(Languagecontroller::LocalDigits(std::to_string(level.doneCount) + "/" +
+                                                   std::to_string(total)));
     }
   }
   if (levelText && levelText->text()) levelText->text()->SetFontSizeMin(kMinTitleSize);
@@ -105,14 +106,14 @@ void LevelCell::ShowLocked() {
   SetAlpha(bgImage, kDimmedAlpha);
   SetActive(lockObject, true);
   if (starAmount && starAmount->text())
-    starAmount->text()->SetText(std::to_string(level.starAmount));
+    starAmount->text()->SetText(Languagecontroller::LocalDigits(level.starAmount));
   if (starTransform) {
     const float x = level.starAmount < 100 ? kStarIconX : 0.f;
     starTransform->SetAnchoredPosition({x, starTransform->anchoredPosition().y});
   }
   SetActive(coins, true);
   if (coinsAmount && coinsAmount->text())
-    coinsAmount->text()->SetText(std::to_string(level.coinAmount));
+    coinsAmount->text()->SetText(Languagecontroller::LocalDigits(level.coinAmount));
   if (levelText && levelText->text()) levelText->text()->SetFontSizeMin(kMinLockedTitleSize);
 }
 

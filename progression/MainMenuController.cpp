@@ -7,6 +7,7 @@
 #include "core/LevelsDataBase.h"
 #include "online/GameHelper.h"
 #include "platform/Engine.h"
+#include "presentation/Languagecontroller.h"
 #include "presentation/SoundController.h"
 #include "presentation/Utilities.h"
 #include "progression/PopUp.h"
@@ -57,6 +58,14 @@ void MainMenuController::Start() {
       gameScreens[static_cast<size_t>(i)]->SetActive(i == currentScreen);
   }
   ShowTopBarFor(Screens::levels);
+  // The top bar's picture-only buttons, named in words for screen readers.
+  if (Node* back = topBarBack ? topBarBack->Find("backButton") : nullptr) {
+    back->SetAccessibleName(
+        Languagecontroller::Lookup(Languagecontroller::settings_statistics_back_button));
+  }
+  if (Node* settings = topBarSettings ? topBarSettings->Find("settingsButton") : nullptr) {
+    settings->SetAccessibleName(Languagecontroller::Lookup(Languagecontroller::settings_title));
+  }
   for (auto& step : onMenuStart) {
     if (step) step();
   }

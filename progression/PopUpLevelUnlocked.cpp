@@ -17,7 +17,7 @@ namespace marbleth {
 namespace {
 
 void SetNumber(Node* node, int value) {
-  if (node && node->text()) node->text()->SetText(std::to_string(value));
+  if (node && node->text()) node->text()->SetText(Languagecontroller::LocalDigits(value));
 }
 
 void OnClick(Node* node, std::function<void()> action) {

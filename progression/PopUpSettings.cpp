@@ -1,6 +1,8 @@
 #include "progression/PopUpSettings.h"
 
 #include "content/GameData.h"
+#include "core/Gameplay.h"
+#include "core/Letter.h"
 #include "online/PopUpTransfer.h"
 #include "platform/IClipboard.h"
 #include "platform/IDevice.h"
@@ -13,11 +15,6 @@
 #include "progression/PopUpManager.h"
 
 namespace marbleth {
-
-const LanguageTexts PopUpSettings::settings_high_contrast = {
-    "HIGH CONTRAST",  "CONTRASTE ÉLEVÉ",  "HOHER KONTRAST",   "ALTO CONTRASTE",
-    "ALTO CONTRASTE", "ВЫСОКИЙ КОНТРАСТ", "WYSOKI KONTRAST",  "ALTO CONTRASTO",
-    "ניגודיות גבוהה", "تباين عال",        "ハイコントラスト", "KONTRAS TINGGI"};
 
 namespace {
 
@@ -66,10 +63,11 @@ void PopUpSettings::LocalizeTexts() {
   LocalizeNode(settings_statistics, Languagecontroller::settings_statistics);
   LocalizeNode(settings_privacy_policy, Languagecontroller::settings_privacy_policy);
   LocalizeNode(settings_terms_of_use, Languagecontroller::settings_terms_of_use);
-  LocalizeNode(chooseCountryText, Languagecontroller::choose_country_title);
-  LocalizeNode(choose_language_title, Languagecontroller::choose_language_title);
+  // Distinct labels: the puzzles' language and the interface's.
+  LocalizeNode(chooseCountryText, Languagecontroller::settings_content_language);
+  LocalizeNode(choose_language_title, Languagecontroller::settings_interface_language);
   LocalizeNode(rate_us, Languagecontroller::rate_us_settings);
-  LocalizeNode(highContrastText, settings_high_contrast);
+  LocalizeNode(highContrastText, Languagecontroller::settings_high_contrast);
   LocalizeNode(moveProgressText, Languagecontroller::transfer_move_title);
   LocalizeNode(haveCodeText, Languagecontroller::transfer_have_code_title);
 }
@@ -141,6 +139,12 @@ void PopUpSettings::HighContrastSwitch() {
   data.highContrast = !data.highContrast;
   ShowSwitch(highContrastImage, highContrastIconImage, data.highContrast, highContrastOn,
              highContrastOff);
+  // Keys and tiles already on screen take the new colours at once.
+  if (Gameplay* screen = Gameplay::Instance) {
+    for (Letter* key : screen->keyboardObjects) {
+      if (key != nullptr) key->RefreshState();
+    }
+  }
 }
 
 // ---------------------------------------------------------------- other pop-ups

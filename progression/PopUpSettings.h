@@ -23,8 +23,6 @@ class Node;
 // store writes when the app goes to the background or quits.
 class PopUpSettings : public PopUp {
  public:
-  // The label of the high-contrast switch, by interface language.
-  static const LanguageTexts settings_high_contrast;
   // The device's push registration token, for the version label (it copies
   // a non-empty token to the clipboard). Set by the push side; unset, the
   // label does nothing.

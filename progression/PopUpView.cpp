@@ -4,6 +4,7 @@
 
 #include "platform/Node.h"
 #include "platform/Tween.h"
+#include "presentation/Utilities.h"
 #include "progression/MenuLook.h"
 #include "progression/PopUp.h"
 #include "progression/PopUpNoInternet.h"
@@ -18,7 +19,9 @@ constexpr float kTitleHeight = 140;
 void ApplyOpening(Node* root, float shown) {
   if (CanvasGroup* group = root->canvasGroup()) group->SetAlpha(shown);
   if (Node* panel = root->Find("panel")) {
-    const float s = PopUpView::kStartScale + (1 - PopUpView::kStartScale) * shown;
+    // With reduced motion the panel only fades, at its full size.
+    const float from = Utilities::PrefersReducedMotion() ? 1.f : PopUpView::kStartScale;
+    const float s = from + (1 - from) * shown;
     panel->SetLocalScale({s, s, 1});
   }
 }

@@ -4,6 +4,7 @@
 
 #include "content/GameData.h"
 #include "platform/Node.h"
+#include "presentation/Languagecontroller.h"
 #include "rewards/ShortNumberFormat.h"
 
 namespace marbleth {
@@ -42,7 +43,8 @@ void CoinController::UpdateTextCoinsAnim(int64_t n) {
 
 void CoinController::Show() {
   if (coinText && coinText->text()) {
-    coinText->text()->SetText(ShortNumberFormat::ConvertToShortFormatNum(coinTextAmount));
+    coinText->text()->SetText(Languagecontroller::LocalDigits(
+        ShortNumberFormat::ConvertToShortFormatNum(coinTextAmount)));
   }
 }
 

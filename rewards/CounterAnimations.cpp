@@ -5,6 +5,7 @@
 #include "core/GameConsts.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
+#include "presentation/Utilities.h"
 #include "rewards/CoinAnim.h"
 #include "rewards/StarAnim.h"
 
@@ -46,6 +47,13 @@ Node* MakeFlying(const std::string& templateName, Node* start, Node* parent) {
 // nothing more happens once the node is gone.
 void Fly(Node* node, std::function<Vec2(float)> point, float seconds, Ease ease,
          std::function<void()> arrived) {
+  // With reduced motion nothing travels: the picture shows at its target for
+  // a moment (at most 0.3 s), then counts as arrived.
+  if (Utilities::PrefersReducedMotion()) {
+    const Vec2 end = point(1.f);
+    point = [end](float) { return end; };
+    seconds = Utilities::MotionSeconds(seconds);
+  }
   NodeHandle handle = node->Handle();
   auto& tween = *Tween::Value(0.f, 1.f, seconds);
   tween.SetEase(ease)

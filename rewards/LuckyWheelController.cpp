@@ -221,6 +221,9 @@ void LuckyWheelController::ShowHeaderPrize() {
 void LuckyWheelController::Spin(int piece, int turns, int easing) {
   randomChange = easing;
   currentLerpRotationTime = 0;
+  // With reduced motion the turn is over in a moment; it lands where it
+  // would have.
+  maxLerpRotationTime = Utilities::MotionSeconds(kSpinSeconds);
   finalAngle = WheelSpin::FinalAngle(sectorsAngles, piece, turns);
   isStarted = true;
 }

@@ -107,7 +107,8 @@ void LuckyWheelTimer::ShowNoInternet() {
 
 void LuckyWheelTimer::ShowRemaining() {
   if (timer && timer->text()) {
-    timer->text()->SetText(CountdownText::Format(spinHoursInterval - currentTime));
+    timer->text()->SetText(
+        Languagecontroller::LocalDigits(CountdownText::Format(spinHoursInterval - currentTime)));
   }
 }
 

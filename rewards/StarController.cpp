@@ -4,6 +4,7 @@
 
 #include "content/GameData.h"
 #include "platform/Node.h"
+#include "presentation/Languagecontroller.h"
 #include "rewards/ShortNumberFormat.h"
 
 namespace marbleth {
@@ -50,7 +51,8 @@ void StarController::UpdateTextStarAnim(int64_t n) {
 
 void StarController::Show() {
   if (starText && starText->text()) {
-    starText->text()->SetText(ShortNumberFormat::ConvertToShortFormatNum(starTextAmount));
+    starText->text()->SetText(Languagecontroller::LocalDigits(
+        ShortNumberFormat::ConvertToShortFormatNum(starTextAmount)));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "online/GameHelper.h"
 #include "platform/Node.h"
+#include "presentation/Languagecontroller.h"
 #include "presentation/Utilities.h"
 #include "rewards/CountdownText.h"
 #include "rewards/PopUpWatchVideo.h"
@@ -70,7 +71,8 @@ void WatchVideoTimer::Tick() {
 
 void WatchVideoTimer::Show() {
   if (timerText && timerText->text()) {
-    timerText->text()->SetText(CountdownText::Format(endDay - currentTime));
+    timerText->text()->SetText(
+        Languagecontroller::LocalDigits(CountdownText::Format(endDay - currentTime)));
   }
 }
 

@@ -165,6 +165,7 @@
     if (op.tf) applyTransform(el, op.tf);
     if (op.z !== undefined) el.style.zIndex = op.z === null ? "" : String(op.z);
     if (op.mk !== undefined) el.style.overflow = op.mk ? "hidden" : "";
+    if (op.an !== undefined || op.lv !== undefined) applyAccess(el, op);
     if (op.im) applyImage(rec, op.im);
     if (op.t) applyText(rec, op.t);
     if (op.ti) applyTextInput(rec, op.ti);
@@ -201,6 +202,28 @@
     }
     rec.el.setAttribute("aria-disabled", bt.in ? "false" : "true");
     updateHit(rec);
+  }
+
+  // ------------------------------------------------------------- accessibility
+
+  // The node's accessible name (what a screen reader says instead of its
+  // texts) and the polite live region, whose new texts are read out.
+  function applyAccess(el, op) {
+    if (op.an !== undefined) {
+      if (op.an) el.setAttribute("aria-label", op.an);
+      else el.removeAttribute("aria-label");
+    }
+    if (op.lv !== undefined) {
+      if (op.lv) {
+        el.setAttribute("role", "status");
+        el.setAttribute("aria-live", "polite");
+        el.setAttribute("aria-atomic", "true");
+      } else {
+        el.removeAttribute("role");
+        el.removeAttribute("aria-live");
+        el.removeAttribute("aria-atomic");
+      }
+    }
   }
 
   // ------------------------------------------------------------- images
@@ -956,6 +979,42 @@
     };
   }
 
+  // The browser's back gesture (and back button) is the game's back key.
+  // One history entry of the game's own stays on top of the page's: going
+  // back from it reaches popstate, which sends Escape (what the game does on
+  // back: close a pop-up, the store, or go one screen back) and puts the
+  // entry back, so back never leaves the page, on the main screen neither.
+  // The entry is added on the first tap or key, since browsers skip
+  // entries a page added without any user action.
+  const BACK_ENTRY = "marbleth-back";
+
+  function onBackEntry() {
+    return !!(history.state && history.state.marbleth === BACK_ENTRY);
+  }
+
+  function pushBackEntry() {
+    if (!onBackEntry()) history.pushState({ marbleth: BACK_ENTRY }, "");
+  }
+
+  function attachBack() {
+    if (!window.history || typeof history.pushState !== "function") return;
+    const first = () => {
+      window.removeEventListener("pointerdown", first, true);
+      window.removeEventListener("keydown", first, true);
+      pushBackEntry();
+    };
+    window.addEventListener("pointerdown", first, true);
+    window.addEventListener("keydown", first, true);
+    window.addEventListener("popstate", () => {
+      if (onBackEntry()) return; // forward again onto our entry: nothing to do
+      if (game) {
+        game.ccall("mb_key", null, ["string", "number"], ["Escape", 1]);
+        game.ccall("mb_key", null, ["string", "number"], ["Escape", 0]);
+      }
+      pushBackEntry();
+    });
+  }
+
   function reportSize() {
     if (!game) return;
     const dpr = window.devicePixelRatio || 1;
@@ -1018,6 +1077,7 @@
     probe.id = "safe-area-probe";
     document.body.appendChild(probe);
     attachInput();
+    attachBack();
     reportSize();
     measurer();
   }

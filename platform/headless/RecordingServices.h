@@ -24,7 +24,9 @@ class RecordingShare : public IShare {
   void ShareText(const std::string& subject, const std::string& text) override {
     shared.emplace_back(subject, text);
   }
+  bool HasShareSheet() const override { return hasSheet; }
   std::vector<std::pair<std::string, std::string>> shared;
+  bool hasSheet = true;
 };
 
 class RecordingClipboard : public IClipboard {

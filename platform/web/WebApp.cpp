@@ -230,7 +230,7 @@ void WebApp::UpdatePause() {
   // A page restored from the back-forward cache runs on after its quit.
   if (!paused) quit_ = false;
   Engine::Get().ApplicationPause(paused);
-  if (paused) files_.Flush();
+  if (paused) files_.KeepCopy();
   // The next frame after a resume measures from now, not from the hide.
   if (!paused) lastFrameMs_ = emscripten_get_now();
 }
@@ -239,7 +239,7 @@ void WebApp::Quit() {
   if (!booted_ || quit_) return;
   quit_ = true;
   Engine::Get().ApplicationQuit();
-  files_.Flush();
+  files_.KeepCopy();
 }
 
 }  // namespace marbleth

@@ -72,4 +72,8 @@ void WebDevice::KeepScreenAwake(bool awake) {
   mb_js_keep_screen_awake(awake ? 1 : 0);
 }
 
+bool WebDevice::PrefersReducedMotion() const {
+  return mb_js_prefers_reduced_motion() != 0;
+}
+
 }  // namespace marbleth

@@ -21,6 +21,9 @@ class WebDevice : public IDevice {
   std::string ServiceBaseUrl() const override { return baseUrl_; }
   // The Screen Wake Lock, where the browser has one (web/lib/webDevice.js).
   void KeepScreenAwake(bool awake) override;
+  // The system's reduced-motion setting, (prefers-reduced-motion: reduce);
+  // follows a change made while the game runs.
+  bool PrefersReducedMotion() const override;
 
   // New window size and safe area from the page.
   void SetScreen(int width, int height, ScreenRect safeArea);

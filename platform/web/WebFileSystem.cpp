@@ -32,7 +32,7 @@ bool WebFileSystem::DirectoryExists(const std::string& path) const {
 
 bool WebFileSystem::CreateDirectory(const std::string& path) {
   std::error_code error;
-  if (fs::create_directories(path, error)) mb_js_files_request_sync();
+  if (fs::create_directories(path, error)) mb_js_files_changed(path.c_str());
   return DirectoryExists(path);
 }
 
@@ -58,25 +58,28 @@ bool WebFileSystem::WriteFile(const std::string& path, const std::string& data) 
   if (!file) return false;
   bool ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
   ok = std::fclose(file) == 0 && ok;
-  mb_js_files_request_sync();
+  mb_js_files_changed(path.c_str());
   return ok;
 }
 
 bool WebFileSystem::MoveFile(const std::string& from, const std::string& to) {
   const bool ok = std::rename(from.c_str(), to.c_str()) == 0;
-  if (ok) mb_js_files_request_sync();
+  if (ok) {
+    mb_js_files_changed(from.c_str());
+    mb_js_files_changed(to.c_str());
+  }
   return ok;
 }
 
 bool WebFileSystem::DeleteFile(const std::string& path) {
   std::error_code error;
-  if (fs::remove(path, error)) mb_js_files_request_sync();
+  if (fs::remove(path, error)) mb_js_files_changed(path.c_str());
   return !error;
 }
 
 bool WebFileSystem::DeleteDirectoryRecursive(const std::string& path) {
   std::error_code error;
-  if (fs::remove_all(path, error) > 0) mb_js_files_request_sync();
+  if (fs::remove_all(path, error) > 0) mb_js_files_changed(path.c_str());
   return !error;
 }
 
@@ -88,6 +91,10 @@ void WebFileSystem::Flush() {
   // Every change has already asked for a write-back; this only makes it
   // start now instead of shortly after.
   mb_js_files_flush();
+}
+
+void WebFileSystem::KeepCopy() {
+  mb_js_files_keep_copy();
 }
 
 }  // namespace marbleth

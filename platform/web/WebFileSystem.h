@@ -8,12 +8,17 @@ namespace marbleth {
 
 // Files in two IndexedDB-backed folders (/persistent and /second). The
 // folders are mounted and loaded from IndexedDB before the game boots
-// (Mount); every change marks them dirty and the page writes them back to
-// IndexedDB shortly after, and at once on Flush() (which WebApp also calls
-// when the page is hidden or closed). The in-memory copy is authoritative
-// while the page runs, except when loading failed: then nothing is written
-// back (a write-back would delete the stored files memory lacks), and
-// StoredCopyLoaded() is false for the game to report.
+// (Mount); every change is reported to the page by path, and the page
+// writes the folders back to IndexedDB shortly after, and at once on
+// Flush(). A write-back started while the page closes rarely finishes, so
+// KeepCopy() (WebApp calls it when the page is hidden or closed, after the
+// game has saved) also keeps the files changed since the last finished
+// write-back in localStorage, synchronously; the next Mount takes them when
+// they are newer than IndexedDB's (web/lib/webFileSystem.js). The in-memory
+// copy is authoritative while the page runs, except when loading failed:
+// then nothing is written back or kept (a write-back would delete the stored
+// files memory lacks), and StoredCopyLoaded() is false for the game to
+// report.
 class WebFileSystem : public IFileSystem {
  public:
   static constexpr const char* kPersistentPath = "/persistent";
@@ -41,6 +46,10 @@ class WebFileSystem : public IFileSystem {
   void Flush() override;
   bool StoredCopyLoaded() const override { return storedCopyLoaded_; }
   bool WritesStored() const override;
+
+  // Keeps the changed files where a closing page can still put them, then
+  // starts the write-back (Flush).
+  void KeepCopy();
 
   void SetStoredCopyLoaded(bool loaded) { storedCopyLoaded_ = loaded; }
 

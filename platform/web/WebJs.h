@@ -44,11 +44,13 @@ char* mb_js_device_id();
 char* mb_js_navigator_language();
 char* mb_js_origin();
 void mb_js_keep_screen_awake(int awake);
+int mb_js_prefers_reduced_motion();
 
 // web/lib/webFileSystem.js
 void mb_js_files_mount(const char* first, const char* second, int callbackId);
-void mb_js_files_request_sync();
+void mb_js_files_changed(const char* path);
 void mb_js_files_flush();
+void mb_js_files_keep_copy();
 int mb_js_files_stored();
 
 // web/lib/webHttp.js
@@ -80,6 +82,7 @@ void mb_js_review_show(int callbackId, const char* title, const char* hint, cons
 
 // web/lib/webShare.js
 void mb_js_share(const char* subject, const char* text);
+int mb_js_share_available();
 
 // web/lib/webShortLinks.js
 char* mb_js_opening_link();

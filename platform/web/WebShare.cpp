@@ -10,4 +10,8 @@ void WebShare::ShareText(const std::string& subject, const std::string& text) {
   mb_js_share(subject.c_str(), text.c_str());
 }
 
+bool WebShare::HasShareSheet() const {
+  return mb_js_share_available() != 0;
+}
+
 }  // namespace marbleth

@@ -97,7 +97,9 @@ TEST_F(CompletionTest, SolveIsBookedEverywhere) {
   EXPECT_TRUE(Has("LogEventQuestionFinish 5 COW"));
   EXPECT_TRUE(Has("LogEventWithLanguageParameter gain_5_stars"));
   EXPECT_TRUE(Has("RemoveFromHeartNotification 11 4"));
-  EXPECT_FALSE(Has("SaveData"));  // no present on this solve
+  // Every solve is written at once, not only the ones with a present: a
+  // reload right after it must find the star.
+  EXPECT_EQ(Calls("SaveData"), 1);
   EXPECT_TRUE(Blocked());
 }
 

@@ -8,6 +8,7 @@
 #include "core/Letter.h"
 #include "core/PopUpOutOfHearts.h"
 #include "core/Utf8.h"
+#include "platform/Image.h"
 #include "platform/headless/TestDriver.h"
 #include "presentation/Utilities.h"
 #include "progression/MainMenuController.h"
@@ -113,6 +114,21 @@ TEST_F(GameplayInMenuTest, NoHeartsOpenTheOutOfHeartsPopUpThroughTheManager) {
   driver_.Advance(0.3);
   EXPECT_FALSE(menu_->isOutOfHeartsOpen);
   EXPECT_EQ(PopUpManager::Instance->openPopUpsCounter, 0);
+}
+
+TEST_F(GameplayInMenuTest, HighContrastRecoloursTheKeysOnScreenAtOnce) {
+  Open(0);
+  Press("CXY");
+  driver_.Advance(1.1);
+  Letter* c = Gameplay::Instance->keyboardObjects[0];
+  ASSERT_EQ(c->GetColorState(), ColorLetterState::green);
+  ASSERT_EQ(c->image->color(), c->greenColor);
+  PopUpManager::Instance->OpenSettingsPopup();
+  driver_.Advance(0.25);
+  ASSERT_TRUE(driver_.Tap("highContrastButton"));
+  EXPECT_EQ(c->image->color(), Letter::kHighContrastGreen);
+  ASSERT_TRUE(driver_.Tap("highContrastButton"));
+  EXPECT_EQ(c->image->color(), c->greenColor);
 }
 
 }  // namespace

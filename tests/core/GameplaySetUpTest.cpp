@@ -294,16 +294,16 @@ TEST_F(GameplaySetUpTest, ShareUsesTheShareSheetOrTheClipboardWithANote) {
   EXPECT_EQ(driver_.platform().share.shared[0].second, expected);
   EXPECT_FALSE(driver_.IsShown("shareToast"));
 
-  PlatformServices services = Platform::Get();
-  services.share = nullptr;
-  Platform::Install(services);
+  // Without a share sheet: the clipboard, and a note on screen that says so.
+  driver_.platform().share.hasSheet = false;
   ASSERT_TRUE(driver_.Tap(gameplay_->shareLink));
+  EXPECT_EQ(driver_.platform().share.shared.size(), 1u);
   EXPECT_EQ(driver_.platform().clipboard.text, expected);
   EXPECT_TRUE(driver_.IsShown("shareToast"));
+  EXPECT_EQ(driver_.TextOf("shareToast"), LC::Lookup(LC::share_copied));
   driver_.Advance(2.1);
   EXPECT_FALSE(driver_.IsShown("shareToast"));
-  services.share = &driver_.platform().share;
-  Platform::Install(services);
+  driver_.platform().share.hasSheet = true;
 }
 
 TEST_F(GameplaySetUpTest, LeavingTheScreenClearsTheBoardAndResetsTheElements) {
@@ -342,25 +342,30 @@ TEST_F(GameplaySetUpTest, KeysSayTheirLetterAndStateAndCarryAMarkBesidesTheColou
     bool struck;
   };
   const Expect expects[] = {
-      {0, ", right place", "\u2713", false},
-      {1, ", in the answer elsewhere", "\u2022", false},
-      {3, "", "", false},
+      {0, "A, right place", "\u2713", false},
+      {1, "B, elsewhere in the answer", "\u2022", false},
+      {3, "X", "", false},
   };
   for (const Expect& e : expects) {
     Letter* key = gameplay_->keyboardObjects[static_cast<size_t>(e.key)];
     SCOPED_TRACE(key->GetLetter());
-    EXPECT_EQ(key->stateName->text(), e.spoken);
+    EXPECT_EQ(key->node()->accessibleName(), e.spoken);
     EXPECT_EQ(key->mark->text(), e.mark);
     EXPECT_EQ(key->strike->ActiveSelf(), e.struck);
   }
   Press("XY");
   driver_.Advance(1.1);
   Letter* x = gameplay_->keyboardObjects[3];
-  EXPECT_EQ(x->stateName->text(), ", not in the answer");
+  EXPECT_EQ(x->node()->accessibleName(), "X, not in the answer");
   EXPECT_TRUE(x->strike->ActiveSelf());
   EXPECT_EQ(x->label->color(), x->disableTextColor);
   EXPECT_EQ(gameplay_->announcement->text(), "Wrong try, 6 hearts left");
+  EXPECT_TRUE(gameplay_->announcement->node()->liveRegion());
   EXPECT_EQ(Gameplay::AccessibleName("B", ColorLetterState::white, true), "B, placed");
+  // The words come from the text table, in the interface language.
+  GameData::Instance().currentLanguage = 1;
+  EXPECT_EQ(Gameplay::AccessibleName("B", ColorLetterState::green, true), "B, bonne place");
+  GameData::Instance().currentLanguage = 0;
 }
 
 }  // namespace

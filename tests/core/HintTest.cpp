@@ -80,6 +80,8 @@ TEST_F(HintTest, FreeHintsFirstThenCoinsThenTheStore) {
   EXPECT_EQ(driver_.TextOf("hintCoin/hintCostCoin"), "50");
   EXPECT_EQ(Calls("OpenStore"), 1);
   EXPECT_EQ(Calls("UpdateCoins"), 2);
+  // Each paid hint is written at once; the refused one changed nothing.
+  EXPECT_EQ(Calls("SaveData"), 5);
 }
 
 TEST_F(HintTest, RevealedKeyIsLockedGreenAndAGreenSlotIsNeverDrawn) {
@@ -133,6 +135,8 @@ TEST_F(HintTest, HintThatFillsTheLastSlotJudgesTheTry) {
     ASSERT_TRUE(TapHint());
     EXPECT_EQ(Shown().isDone, c.solved);
     EXPECT_EQ(Shown().lifeNum, c.hearts);
+    EXPECT_EQ(Calls("SaveData"), 1);  // once, by the solve or by the hint
+    GameplayStubs::calls.clear();
     driver_.Advance(1.1);
   }
 }
@@ -146,6 +150,7 @@ TEST_F(HintTest, WithoutHeartsTheHintChargesNothing) {
   EXPECT_EQ(GameData::Instance().totalHintUsed, 0);
   EXPECT_EQ(Word(), "...");
   EXPECT_EQ(Calls("OpenOutOfHearts"), 1);
+  EXPECT_EQ(Calls("SaveData"), 0);
 }
 
 TEST_F(HintTest, FewLetterLogicNeverTakesACorrectlyPlacedKey) {

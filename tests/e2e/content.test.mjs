@@ -205,6 +205,16 @@ async function editSavedGameData(page, baseUrl, edit) {
       get.onerror = () => reject(get.error);
     };
   }), JSON.stringify(data));
+  // Leaving the game kept its last save in localStorage too (it wins over
+  // IndexedDB at the next start, being newer): the edit goes there as well.
+  await page.evaluate((changed) => {
+    const kept = JSON.parse(localStorage.getItem("marbleth.unsavedFiles") || "null");
+    const entry = kept && kept.files["/persistent/SaveFiles/game_data.json"];
+    if (!entry || entry.t !== "f") return;
+    const bytes = new TextEncoder().encode(changed);
+    kept.contents[entry.c] = Array.from(bytes, (b) => String.fromCharCode(b)).join("");
+    localStorage.setItem("marbleth.unsavedFiles", JSON.stringify(kept));
+  }, JSON.stringify(data));
 }
 
 function readSavedFile(page) {

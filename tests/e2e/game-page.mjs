@@ -218,7 +218,20 @@ function writeSaved(page, name, text) {
       };
       get.onerror = () => reject(get.error);
     };
-  }), { key: `/persistent/SaveFiles/${name}.json`, text });
+  }), { key: `/persistent/SaveFiles/${name}.json`, text }).then(() => writeKeptCopy(page, name, text));
+}
+
+// A closing game page keeps its last save in localStorage as well, which
+// wins over IndexedDB at the next start (being newer): an edit goes there too.
+function writeKeptCopy(page, name, text) {
+  return page.evaluate(({ key, text }) => {
+    const kept = JSON.parse(localStorage.getItem("marbleth.unsavedFiles") || "null");
+    const entry = kept && kept.files[key];
+    if (!entry || entry.t !== "f") return;
+    const bytes = new TextEncoder().encode(text);
+    kept.contents[entry.c] = Array.from(bytes, (b) => String.fromCharCode(b)).join("");
+    localStorage.setItem("marbleth.unsavedFiles", JSON.stringify(kept));
+  }, { key: `/persistent/SaveFiles/${name}.json`, text });
 }
 
 // Changes saved files ({name: edit(object)}) in IndexedDB from a page of the

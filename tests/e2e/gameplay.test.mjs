@@ -4,8 +4,10 @@
 // keys and typing, makes a wrong try (a heart goes, the letters come back
 // after about a second, the grey keys stay disabled), takes a hint, solves
 // the question, sees the star counter rise and the next question open. A
-// wrong try and a placed letter on that next question, then a reload: the
-// same board, hearts and counters come back. Screenshots of the board mid
+// wrong try and a placed letter on that next question, then a plain reload
+// at once (the page is not hidden first): the same board, hearts and
+// counters come back; then one more letter, the tab closed and a new tab
+// opened: that letter is back too. Screenshots of the board mid
 // play, after the wrong try and after the solve stay in the output folder.
 //
 // The answers come from the built-in content (assets/resources/db.json):
@@ -56,23 +58,6 @@ function shown(page, selector) {
   }, selector);
 }
 
-// Plays the page going to the background, which saves the game, and waits
-// until the files are in IndexedDB.
-async function saveByHiding(page) {
-  await page.evaluate(() => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
-  await until(() => page.evaluate(() => {
-    const files = window.marbleth && window.marbleth.files;
-    return !!files && files.syncs > 0 && files.idle();
-  }), 10, "the saved files to reach IndexedDB");
-  await page.evaluate(() => {
-    delete document.hidden;
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
-}
-
 // What the question screen shows: its tiles (in slot order) with the letter
 // on each and its spoken state, the keys still in the keyboard, the hearts,
 // the stars, the free hints and the clue.
@@ -87,7 +72,8 @@ function board(page) {
     };
     const key = (letter) => ({
       letter: text(letter.querySelector('[data-name="label"]')),
-      state: text(letter.querySelector('[data-name="stateName"]')).replace(/^,\s*/, ""),
+      // The spoken state: the button's accessible name after its letter.
+      state: (letter.getAttribute("aria-label") || "").replace(/^[^,]*,?\s*/, ""),
       disabled: letter.getAttribute("aria-disabled") === "true",
       id: letter.dataset.id,
       ...centre(letter),
@@ -258,9 +244,9 @@ export const scenarios = [
         await until(() => shown(page, '[data-name="PopUpLanguages"]'), 5, "the language choice");
         await page.getByRole("button", { name: "English" }).tap();
         await page.getByRole("button", { name: "OK", exact: true }).tap();
-        const openQuestion = async (index) => {
-          await until(() => shown(page, '[data-name="levelMap"]'), SECONDS, "the level map");
-          const level = await until(() => page.evaluate(() => {
+        const openQuestion = async (index, tab = page) => {
+          await until(() => shown(tab, '[data-name="levelMap"]'), SECONDS, "the level map");
+          const level = await until(() => tab.evaluate(() => {
             const cell = [...document.querySelectorAll('[data-name="levelCell"]')].find((c) =>
               c.getClientRects().length > 0 &&
               c.querySelector('[data-name="levelText"]')?.textContent.trim() === "LEVEL 1");
@@ -268,23 +254,23 @@ export const scenarios = [
             const r = cell.querySelector('[data-name="bgImage"]').getBoundingClientRect();
             return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
           }), 10, "the LEVEL 1 cell");
-          await page.waitForTimeout(400);
-          await page.touchscreen.tap(level.x, level.y);
-          await until(() => shown(page, '[data-name="celebPicker"]'), 5, "the question picker");
-          const cell = await until(() => page.evaluate((i) => {
+          await tab.waitForTimeout(400);
+          await tab.touchscreen.tap(level.x, level.y);
+          await until(() => shown(tab, '[data-name="celebPicker"]'), 5, "the question picker");
+          const cell = await until(() => tab.evaluate((i) => {
             const cells = [...document.querySelectorAll('[data-name="celebCell"]')].filter((c) => c.getClientRects().length > 0);
             if (cells.length < 10) return null;
             const r = cells[i].getBoundingClientRect();
             return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
           }, index), 5, "the question cells");
-          await page.waitForTimeout(400);
-          await page.touchscreen.tap(cell.x, cell.y);
+          await tab.waitForTimeout(400);
+          await tab.touchscreen.tap(cell.x, cell.y);
           await until(async () => {
-            const b = await board(page);
+            const b = await board(tab);
             return b && b.keys.length > 0 ? b : null;
           }, 5, "the question screen");
-          await page.waitForTimeout(600);  // the screen's fade
-          return board(page);
+          await tab.waitForTimeout(600);  // the screen's fade
+          return board(tab);
         };
 
         let b = await openQuestion(0);
@@ -395,14 +381,27 @@ export const scenarios = [
           progress: x.progress,
           clue: clueKey(x.clue),
         });
-        // The game writes its files to IndexedDB when the page goes to the
-        // background (a plain reload's own save does not reach it in time).
-        await saveByHiding(page);
+        // A plain reload at once: no hiding first, no wait for IndexedDB.
         await page.reload();
         await until(() => shown(page, '[data-name="MainMenu"]'), SECONDS, "the main menu after the reload");
         assert.equal(await shown(page, '[data-name="AcceptPanel"]'), false, "the reload asks for the terms again");
+        log(`after the reload: kept copy restored ${await page.evaluate(() => window.marbleth.files.restored)}`);
         const after = await openQuestion(1);
         assert.deepEqual(plain(after), plain(before), "the reload did not bring back the same board");
+        assert.deepEqual(errors, [], "the page reported errors");
+
+        // ---------------------------------------- the tab closed right after a move
+        await tapKey(page, after, answer2[1]);
+        const beforeClose = await tilesRead(page, answer2.slice(0, 2) + "_".repeat(answer2.length - 2), 5,
+                                            "a second letter before the tab closes");
+        await page.close();
+        const tab = await context.newPage();
+        tab.on("pageerror", (error) => errors.push(error.message));
+        await tab.goto(baseUrl + "/");
+        await until(() => shown(tab, '[data-name="MainMenu"]'), SECONDS, "the main menu in a new tab");
+        log(`new tab: kept copy restored ${await tab.evaluate(() => window.marbleth.files.restored)}`);
+        const reopened = await openQuestion(1, tab);
+        assert.deepEqual(plain(reopened), plain(beforeClose), "a new tab did not bring back the board of the closed one");
         assert.deepEqual(errors, [], "the page reported errors");
       } catch (error) {
         const page = context.pages()[0];

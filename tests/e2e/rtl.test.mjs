@@ -139,7 +139,8 @@ async function checkHebrew(page, where) {
 // Arabic texts are shaped: joined presentation forms, no base letters.
 async function checkArabic(page, where) {
   const texts = await screenTexts(page);
-  const arabic = texts.filter((t) => ARABIC_ANY.test(t.text));
+  // Counts in Arabic-Indic digits have no letters to join.
+  const arabic = texts.filter((t) => ARABIC_ANY.test(t.text.replace(/[\u0660-\u0669]/g, "")));
   assert.ok(arabic.length > 0, `${where}: no Arabic text on screen:\n  ${describe(texts)}`);
   // A single letter (a keyboard key, an answer tile) has nothing to join.
   const unshaped = arabic.filter((t) => t.text.replace(/\s/g, "").length > 1 &&
@@ -223,19 +224,21 @@ async function tour(page, out, code, check) {
   assert.ok(cell, `${code}: no cell of level 1`);
   const firstCount = counts.find((t) => t.y > cell.top && t.y < cell.bottom && t.x > cell.left && t.x < cell.right);
   assert.ok(firstCount, `${code}: level 1's cell shows no count: ${describe(counts)}`);
-  assert.equal(firstCount.text.trim(), "0/10", `level 1's count: ${describe([firstCount])}`);
-  assert.equal(firstCount.visual, "0/10", `level 1's count as seen: ${describe([firstCount])}`);
+  // Counts take the digits of the level titles: Arabic-Indic in Arabic.
+  const noneOfTen = code === "ar" ? "\u0660/\u0661\u0660" : "0/10";
+  assert.equal(firstCount.text.trim(), noneOfTen, `level 1's count: ${describe([firstCount])}`);
+  assert.equal(firstCount.visual, noneOfTen, `level 1's count as seen: ${describe([firstCount])}`);
   await page.touchscreen.tap(cell.x, cell.y);
   await until(() => shown(page, '[data-name="celebPicker"]'), 5, "the question picker");
   await page.waitForTimeout(500);
   const picker = await check(page, `${code} question picker`);
   // The header's count of solved questions: the game draws it left to right
-  // as it is (no right-to-left flag, digits untouched), so it reads 0/10 on
-  // the screen in every language.
+  // as it is (no right-to-left flag), so it reads 0/10 on the screen, in
+  // Arabic-Indic digits in Arabic.
   const header = one(picker, "levelProgresText", `${code} question picker`)[0];
-  assert.equal(header.text, "0/10", `picker count in the DOM: ${describe([header])}`);
+  assert.equal(header.text, noneOfTen, `picker count in the DOM: ${describe([header])}`);
   assert.equal(header.direction, "ltr", `picker count direction: ${describe([header])}`);
-  assert.equal(header.visual, "0/10", `picker count as seen: ${describe([header])}`);
+  assert.equal(header.visual, noneOfTen, `picker count as seen: ${describe([header])}`);
 
   await tap(page, '[data-name="celebCell"]', 0);
   await until(() => shown(page, '[data-name="gamePlay"]'), 5, "the question screen");

@@ -6,7 +6,7 @@
 // on any failure or when the global time-out passes.
 //
 //   node tests/e2e/run.mjs --server build/ci/server/marbleth-server \
-//        --site build/wasm/site --out build/e2e-output [--timeout 420]
+//        --site build/wasm/site --out build/e2e-output [--timeout 900]
 //
 // Each option can also come from the environment: MARBLETH_SERVER,
 // MARBLETH_SITE, MARBLETH_E2E_OUT, MARBLETH_E2E_TIMEOUT, and CHROMIUM for
@@ -19,6 +19,7 @@ import { parseArgs } from "node:util";
 
 import { chromium, devices } from "playwright-core";
 
+import { scenarios as accessScenarios } from "./access.test.mjs";
 import { scenarios as adsScenarios } from "./ads.test.mjs";
 import { scenarios as analyticsScenarios } from "./analytics.test.mjs";
 import { scenarios as championScenarios } from "./champion.test.mjs";
@@ -56,6 +57,7 @@ const allScenarios = [
   ...leaderboardScenarios,
   ...gameplayScenarios,
   ...analyticsScenarios,
+  ...accessScenarios,
   ...transferScenarios,
   ...inviteScenarios,
   ...pushScenarios,
@@ -82,7 +84,7 @@ const scenarios = options.only ? allScenarios.filter((s) => s.slug.startsWith(op
 const serverPath = path.resolve(options.server || process.env.MARBLETH_SERVER || "build/ci/server/marbleth-server");
 const sitePath = path.resolve(options.site || process.env.MARBLETH_SITE || "build/wasm/site");
 const outPath = path.resolve(options.out || process.env.MARBLETH_E2E_OUT || "build/e2e-output");
-const timeoutSeconds = Number(options.timeout || process.env.MARBLETH_E2E_TIMEOUT || 420);
+const timeoutSeconds = Number(options.timeout || process.env.MARBLETH_E2E_TIMEOUT || 900);
 
 function log(message) {
   process.stdout.write(`[e2e] ${message}\n`);

@@ -218,5 +218,25 @@ TEST_F(ChangeListBuilderTest, MaterialsAndNineSliceBordersAreSentOnlyWhenSet) {
   EXPECT_EQ(OpsOf(ops, "s", icon).at(0).at("im").at("sl"), Json::parse("[48,40,48,40]"));
 }
 
+TEST_F(ChangeListBuilderTest, AccessibleNamesAndLiveRegionsAreSentWhenTheyChange) {
+  EXPECT_FALSE(OpsOf(first, "s", label).at(0).contains("an")) << "no name until one is set";
+  label->SetAccessibleName("A, \"right\" place");
+  icon->SetLiveRegion(true);
+  driver.Step();
+  Json ops = Ops();
+  Json named = OpsOf(ops, "s", label).at(0);
+  EXPECT_EQ(named.at("an"), "A, \"right\" place");
+  EXPECT_EQ(named.at("lv"), 0);
+  EXPECT_EQ(OpsOf(ops, "s", icon).at(0).at("lv"), 1);
+  EXPECT_FALSE(OpsOf(ops, "s", icon).at(0).contains("t")) << "only the changed part is sent";
+
+  label->SetAccessibleName("A, right place");
+  driver.Step();
+  EXPECT_EQ(OpsOf(Ops(), "s", label).at(0).at("an"), "A, right place");
+  label->SetAccessibleName("A, right place");  // unchanged: nothing to send
+  driver.Step();
+  EXPECT_TRUE(Ops().empty());
+}
+
 }  // namespace
 }  // namespace marbleth

@@ -76,6 +76,31 @@ TEST_F(LanguagecontrollerTest, FixedRowsAndLanguageCodesStandAsGiven) {
   EXPECT_STREQ(LC::level_title[8], "שלב");
 }
 
+TEST_F(LanguagecontrollerTest, TheTwoLanguageEntriesOfSettingsDifferInEveryLanguage) {
+  for (int i = 0; i < kLanguageCount; ++i) {
+    EXPECT_STRNE(LC::settings_interface_language[i], LC::settings_content_language[i])
+        << LC::language_code[i];
+  }
+}
+
+TEST_F(LanguagecontrollerTest, CountsTakeArabicIndicDigitsOnlyInArabic) {
+  struct Case {
+    int language;
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {0, "3/10", "3/10"},           {8, "3/10", "3/10"}, {9, "3/10", "\u0663/\u0661\u0660"},
+      {9, "1.2K", "\u0661.\u0662K"}, {9, "", ""},
+  };
+  for (const Case& c : cases) {
+    UseLanguage(c.language);
+    EXPECT_EQ(LC::LocalDigits(c.text), c.shown) << c.language << " " << c.text;
+  }
+  UseLanguage(9);
+  EXPECT_EQ(LC::LocalDigits(int64_t{-25}), "-\u0662\u0665");
+}
+
 // ------------------------------------------------------------ FixRTLNumbers
 
 TEST_F(LanguagecontrollerTest, FixRTLNumbersReversesDigitAndLatinRunsInHebrew) {

@@ -49,8 +49,9 @@ TEST_F(PopUpSettingsTest, OpensFromTheTopBarWithEveryEntryLocalized) {
   ASSERT_NE(Open(), nullptr);
   EXPECT_EQ(Title()->text()->text(), "SETTINGS");
   const std::vector<std::pair<std::string, std::string>> texts = {
-      {"chooseLanguageButtonText", "CHOOSE LANGUAGE"},
-      {"chooseCountryButtonText", "CHOOSE LANGUAGE"},
+      // Two entries a player must tell apart, in every language.
+      {"chooseLanguageButtonText", "INTERFACE LANGUAGE"},
+      {"chooseCountryButtonText", "PUZZLE LANGUAGE"},
       {"statisticsButtonText", "STATISTICS"},
       {"resetGameButtonText", "RESET GAME"},
       {"rateUsButtonText", "RATE US"},

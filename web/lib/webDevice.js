@@ -75,4 +75,24 @@ mergeInto(LibraryManager.library, {
     if (lock.wanted) lock.take();
     else lock.release();
   },
+
+  // The system's reduced-motion preference, kept up to date by the media
+  // query's change event (marbleth.reducedMotion).
+  mb_js_prefers_reduced_motion: function () {
+    const root = (globalThis.marbleth = globalThis.marbleth || {});
+    if (!root.motion) {
+      const query = typeof matchMedia === "function" ? matchMedia("(prefers-reduced-motion: reduce)") : null;
+      root.motion = { query, reduce: !!(query && query.matches) };
+      root.reducedMotion = root.motion.reduce;
+      if (query) {
+        const changed = () => {
+          root.motion.reduce = query.matches;
+          root.reducedMotion = query.matches;
+        };
+        if (query.addEventListener) query.addEventListener("change", changed);
+        else if (query.addListener) query.addListener(changed);
+      }
+    }
+    return root.motion.reduce ? 1 : 0;
+  },
 });
