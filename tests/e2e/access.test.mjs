@@ -16,6 +16,8 @@ import { fileURLToPath } from "node:url";
 
 import { chromium, devices } from "playwright-core";
 
+import { until } from "./game-page.mjs";
+
 const SECONDS = 30;
 const DB_PATH = fileURLToPath(new URL("../../assets/resources/db.json", import.meta.url));
 
@@ -25,17 +27,6 @@ function firstQuestion() {
   return content.questions_list
     .filter((q) => q.levelNum === level.levelNum && q.topicId === level.topicId)
     .sort((a, b) => a.id - b.id)[0];
-}
-
-async function until(condition, seconds, what) {
-  const deadline = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < deadline) {
-    last = await condition();
-    if (last) return last;
-    await new Promise((resolve) => setTimeout(resolve, 30));
-  }
-  throw new Error(`timed out after ${seconds} s waiting for ${what}; last: ${JSON.stringify(last)}`);
 }
 
 function shown(page, selector) {

@@ -11,19 +11,9 @@ import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { until } from "./game-page.mjs";
 
 const OVERLAY = '[data-name="AdOverlay"]';
-
-async function until(condition, seconds, what) {
-  const deadline = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < deadline) {
-    last = await condition();
-    if (last) return last;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  throw new Error(`timed out after ${seconds} s waiting for ${what}`);
-}
 
 // The game's page of the earlier scenarios (or a new visit when run alone).
 async function adsPage(context, baseUrl) {

@@ -17,15 +17,10 @@ import { fileURLToPath } from "node:url";
 
 import { chromium, devices } from "playwright-core";
 
+import { chromiumPath, until } from "./game-page.mjs";
+
 const SECONDS = 30;
 const DB_PATH = fileURLToPath(new URL("../../assets/resources/db.json", import.meta.url));
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"], {
-    encoding: "utf8",
-  }).trim().split("\n")[0];
-}
 
 function firstAnswer() {
   const content = JSON.parse(readFileSync(DB_PATH, "utf8")).General.data_en;
@@ -34,17 +29,6 @@ function firstAnswer() {
     .filter((q) => q.levelNum === level.levelNum && q.topicId === level.topicId)
     .sort((a, b) => a.id - b.id)[0];
   return first.answerTxt.toUpperCase();
-}
-
-async function until(condition, seconds, what) {
-  const deadline = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < deadline) {
-    last = await condition();
-    if (last) return last;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  throw new Error(`timed out after ${seconds} s waiting for ${what}; last: ${JSON.stringify(last)}`);
 }
 
 function shown(page, selector) {

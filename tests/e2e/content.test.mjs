@@ -17,6 +17,8 @@ import path from "node:path";
 
 import { chromium, devices } from "playwright-core";
 
+import { until } from "./game-page.mjs";
+
 const MAIN_MENU = '[data-name="MainMenu"]';
 const ACCEPT_PANEL = '[data-name="AcceptPanel"]';
 const LOADING_PANEL = '[data-name="LoadingPanel"]';
@@ -31,16 +33,6 @@ const EXPECTED_FALLBACK = [
   /Failed to load resource/,
   /The general settings list no version/,
 ];
-
-async function until(condition, seconds, what) {
-  const deadline = Date.now() + seconds * 1000;
-  while (Date.now() < deadline) {
-    const value = await condition();
-    if (value) return value;
-    await new Promise((resolve) => setTimeout(resolve, 30));
-  }
-  throw new Error(`timed out after ${seconds} s waiting for ${what}`);
-}
 
 function shown(page, selector) {
   return page.evaluate((s) => {

@@ -13,7 +13,6 @@
 // The answers come from the built-in content (assets/resources/db.json):
 // the first level by order, its questions by id.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -21,15 +20,10 @@ import { fileURLToPath } from "node:url";
 
 import { chromium, devices } from "playwright-core";
 
+import { chromiumPath, until } from "./game-page.mjs";
+
 const SECONDS = 30;
 const DB_PATH = fileURLToPath(new URL("../../assets/resources/db.json", import.meta.url));
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"], {
-    encoding: "utf8",
-  }).trim().split("\n")[0];
-}
 
 // The first level's questions (by id), English content.
 function firstLevelQuestions() {
@@ -38,17 +32,6 @@ function firstLevelQuestions() {
   return content.questions_list
     .filter((q) => q.levelNum === level.levelNum && q.topicId === level.topicId)
     .sort((a, b) => a.id - b.id);
-}
-
-async function until(condition, seconds, what) {
-  const deadline = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < deadline) {
-    last = await condition();
-    if (last) return last;
-    await new Promise((resolve) => setTimeout(resolve, 30));
-  }
-  throw new Error(`timed out after ${seconds} s waiting for ${what}; last: ${JSON.stringify(last)}`);
 }
 
 function shown(page, selector) {

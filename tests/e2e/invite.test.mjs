@@ -12,19 +12,11 @@ import path from "node:path";
 
 import { chromium, devices } from "playwright-core";
 
+import { until } from "./game-page.mjs";
+
 const SECONDS = 30;
 const INVITE_POPUP = '[data-name="PopUpInviteFriends"]';
 const RATE_POPUP = '[data-name="PopUpRateUs"]';
-
-async function until(condition, seconds, what) {
-  const deadline = Date.now() + seconds * 1000;
-  while (Date.now() < deadline) {
-    const value = await condition();
-    if (value) return value;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  throw new Error(`timed out after ${seconds} s waiting for ${what}`);
-}
 
 function shown(page, selector) {
   return page.evaluate((s) => {

@@ -6,22 +6,12 @@
 // past the first start).
 import assert from "node:assert/strict";
 import path from "node:path";
+import { until } from "./game-page.mjs";
 
 const MAIN_MENU = '[data-name="MainMenu"]';
 const ENTRY = '[data-name="leaderBoardEntry"]';
 const NAME_POPUP = '[data-name="PopUpUserName"]';
 const SECONDS_MAX = 30;
-
-async function until(condition, seconds, what) {
-  const deadline = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < deadline) {
-    last = await condition();
-    if (last) return last;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  throw new Error(`timed out after ${seconds} s waiting for ${what}`);
-}
 
 function shown(page, selector) {
   return page.evaluate((s) => {

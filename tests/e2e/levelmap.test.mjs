@@ -5,31 +5,15 @@
 // questions; a question opens the question screen. Screenshots of the map
 // and the picker stay in the output folder.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 
 import { chromium, devices } from "playwright-core";
 
+import { chromiumPath, until } from "./game-page.mjs";
+
 const SECONDS = 30;
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"], {
-    encoding: "utf8",
-  }).trim().split("\n")[0];
-}
-
-async function until(condition, seconds, what) {
-  const deadline = Date.now() + seconds * 1000;
-  while (Date.now() < deadline) {
-    const value = await condition();
-    if (value) return value;
-    await new Promise((resolve) => setTimeout(resolve, 30));
-  }
-  throw new Error(`timed out after ${seconds} s waiting for ${what}`);
-}
 
 function shown(page, selector) {
   return page.evaluate((s) => {

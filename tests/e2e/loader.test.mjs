@@ -10,6 +10,7 @@
 // them again.
 import assert from "node:assert/strict";
 import path from "node:path";
+import { until } from "./game-page.mjs";
 
 const MAIN_MENU = '[data-name="MainMenu"]';
 const ACCEPT_PANEL = '[data-name="AcceptPanel"]';
@@ -47,17 +48,6 @@ function watch(page) {
 
 async function firstPage(context) {
   return context.pages()[0] || context.newPage();
-}
-
-async function until(condition, seconds, what) {
-  const deadline = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < deadline) {
-    last = await condition();
-    if (last) return last;
-    await new Promise((resolve) => setTimeout(resolve, 30));
-  }
-  throw new Error(`timed out after ${seconds} s waiting for ${what}`);
 }
 
 function shown(page, selector) {

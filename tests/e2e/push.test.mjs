@@ -20,20 +20,11 @@ import { fileURLToPath } from "node:url";
 
 import { chromium, devices } from "playwright-core";
 
+import { until } from "./game-page.mjs";
+
 const SECONDS = 30;
 const DB_PATH = fileURLToPath(new URL("../../assets/resources/db.json", import.meta.url));
 const ADMIN_TOKEN = "e2e-push-admin-token-0123456789";
-
-async function until(condition, seconds, what) {
-  const deadline = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < deadline) {
-    last = await condition();
-    if (last) return last;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  throw new Error(`timed out after ${seconds} s waiting for ${what}; last: ${JSON.stringify(last)}`);
-}
 
 function shown(page, name) {
   return page.evaluate((n) => [...document.querySelectorAll(`[data-name="${n}"]`)]

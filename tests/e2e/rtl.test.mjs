@@ -7,12 +7,13 @@
 // same screens; then switches back to Hebrew and finds the Hebrew level map
 // again. Screenshots rtl-he-* and rtl-ar-* stay in the output folder.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 
 import { chromium, devices } from "playwright-core";
+
+import { chromiumPath, until } from "./game-page.mjs";
 
 const SECONDS = 30;
 const HEBREW = /[\u0590-\u05FF]/;
@@ -20,23 +21,6 @@ const HEBREW = /[\u0590-\u05FF]/;
 const ARABIC_BASE_LETTER = /[\u0621-\u064A]/;
 const ARABIC_ANY = /[\u0600-\u06FF\uFB50-\uFDFF\uFE70-\uFEFF]/;
 const ARABIC_FORMS = /[\uFB50-\uFDFF\uFE70-\uFEFF]/;
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"], {
-    encoding: "utf8",
-  }).trim().split("\n")[0];
-}
-
-async function until(condition, seconds, what) {
-  const deadline = Date.now() + seconds * 1000;
-  while (Date.now() < deadline) {
-    const value = await condition();
-    if (value) return value;
-    await new Promise((resolve) => setTimeout(resolve, 30));
-  }
-  throw new Error(`timed out after ${seconds} s waiting for ${what}`);
-}
 
 // Whether any element of the selector is on screen.
 function shown(page, selector) {

@@ -4,19 +4,11 @@
 // the first-visit scenarios, so the player has a content database.
 import assert from "node:assert/strict";
 import path from "node:path";
+import { until } from "./game-page.mjs";
 
 const MAIN_MENU = '[data-name="MainMenu"]';
 const SETTINGS = '[data-name="PopUpSettings"]';
 const STATISTICS = '[data-name="PopUpStatistics"]';
-
-async function until(condition, seconds, what) {
-  const deadline = Date.now() + seconds * 1000;
-  while (Date.now() < deadline) {
-    if (await condition()) return;
-    await new Promise((resolve) => setTimeout(resolve, 30));
-  }
-  throw new Error(`timed out after ${seconds} s waiting for ${what}`);
-}
 
 function shown(page, selector) {
   return page.evaluate((s) => {

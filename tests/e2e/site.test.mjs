@@ -5,6 +5,7 @@
 import assert from "node:assert/strict";
 import { appendFileSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
+import { until } from "./game-page.mjs";
 
 // Every file of an IDBFS folder's database: path -> contents as text.
 function storedFiles(page, folder) {
@@ -27,16 +28,6 @@ function storedFiles(page, folder) {
       cursor.onerror = () => reject(cursor.error);
     };
   }), folder);
-}
-
-async function until(condition, seconds, what) {
-  const deadline = Date.now() + seconds * 1000;
-  while (Date.now() < deadline) {
-    const v = await condition();
-    if (v) return v;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  throw new Error(`timed out after ${seconds} s waiting for ${what}`);
 }
 
 // The build a page runs: its service worker's cache.

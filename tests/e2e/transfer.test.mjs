@@ -7,23 +7,17 @@
 // then refuses a second use. Screenshots of the code and the comparison stay
 // in the output folder.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { chromium, devices } from "playwright-core";
 
+import { chromiumPath, until } from "./game-page.mjs";
+
 const SECONDS = 30;
 const DB_PATH = fileURLToPath(new URL("../../assets/resources/db.json", import.meta.url));
 const TRANSFER = '[data-name="PopUpTransfer"]';
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"], {
-    encoding: "utf8",
-  }).trim().split("\n")[0];
-}
 
 // The answer of the first question of the first level, English content.
 function firstAnswer() {
@@ -33,17 +27,6 @@ function firstAnswer() {
     .filter((q) => q.levelNum === level.levelNum && q.topicId === level.topicId)
     .sort((a, b) => a.id - b.id)[0];
   return question.answerTxt.toUpperCase();
-}
-
-async function until(condition, seconds, what) {
-  const deadline = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < deadline) {
-    last = await condition();
-    if (last) return last;
-    await new Promise((resolve) => setTimeout(resolve, 30));
-  }
-  throw new Error(`timed out after ${seconds} s waiting for ${what}; last: ${JSON.stringify(last)}`);
 }
 
 function shown(page, selector) {
