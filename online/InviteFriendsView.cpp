@@ -69,7 +69,7 @@ void InviteFriendsView::RegisterTemplates() {
 }
 
 Node* InviteFriendsView::BuildPopUp(Node* parent) {
-  PopUpFrame frame = PopUpView::BuildFrame(parent, "PopUpInviteFriends", 1300, true);
+  PopUpFrame frame = PopUpView::BuildFrame(parent, "PopUpInviteFriends", 1460, true);
   Node* content = frame.content;
   auto* popUp = frame.root->AddBehaviour<PopUpInviteFriends>();
 
