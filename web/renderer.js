@@ -56,7 +56,7 @@
     const el = document.createElement(tag || "div");
     el.className = "node";
     el.dataset.id = String(id);
-    const rec = { id, el, im: null, tx: null, tc: null, ti: null, text: null, image: null,
+    const rec = { id, el, im: null, tint: null, tx: null, tc: null, ti: null, text: null, image: null,
                   parent: null, w: 0, h: 0, hidden: false, fitLater: false,
                   alpha: 1, shownAlpha: 1, imAlpha: 1,
                   isButton: false, rayTarget: false };
@@ -276,6 +276,35 @@
     layer.webkitMaskComposite = masks.length > 1 ? "source-in" : "";
   }
 
+  // A tinted nine-slice picture: the layer draws the picture itself and a
+  // child multiplies it by the tint. The child is cut to the picture's shape
+  // by the same slices as a mask, so the tint darkens only inside it; the
+  // layer is isolated, so the multiply blends with the picture alone, not
+  // with what is drawn below the node. The layer's clip-path and mask (the
+  // fill) and its opacity (group and tint alpha) cut and fade both.
+  function tintSlices(rec, c, slices, borders) {
+    if (!c) {
+      if (rec.tint) {
+        rec.tint.remove();
+        rec.tint = null;
+        rec.im.classList.remove("tinted");
+      }
+      return;
+    }
+    if (!rec.tint) {
+      rec.tint = document.createElement("div");
+      rec.tint.className = "tint";
+      rec.im.appendChild(rec.tint);
+      rec.im.classList.add("tinted");
+    }
+    const [l, t, r, b] = borders;
+    const s = rec.tint.style;
+    // The layer's children stand inside its borders: reach out over them.
+    s.inset = `${-t}px ${-r}px ${-b}px ${-l}px`;
+    s.backgroundColor = rgba(c, 1);
+    s.webkitMaskBoxImage = slices;
+  }
+
   function applyImage(rec, im) {
     if (!rec.im) {
       rec.im = document.createElement("div");
@@ -301,25 +330,18 @@
     layer.borderImage = "";
     layer.borderStyle = "";
     layer.borderWidth = "";
-    layer.webkitMaskBoxImage = "";
+    if (!sliced || white) tintSlices(rec, null);
     if (!picture) {
       layer.backgroundColor = rgba(c);
     } else if (sliced) {
       // Nine-slice: corners keep their size, edges and centre stretch.
       const [l, t, r, b] = im.sl;
-      const source = `url("${picture}") ${t} ${r} ${b} ${l}`;
+      const slices = `url("${picture}") ${t} ${r} ${b} ${l} fill / ${t}px ${r}px ${b}px ${l}px stretch`;
       rec.imAlpha = c[3];
-      if (white) {
-        layer.borderStyle = "solid";
-        layer.borderWidth = `${t}px ${r}px ${b}px ${l}px`;
-        layer.borderImage = `${source} fill / ${t}px ${r}px ${b}px ${l}px stretch`;
-      } else {
-        // The tint fills the whole box and the sliced picture's shape cuts
-        // it. No border here: a border would be painted in the text colour
-        // (white) around the tinted middle.
-        layer.backgroundColor = rgba(c, 1);
-        layer.webkitMaskBoxImage = `${source} fill / ${t}px ${r}px ${b}px ${l}px stretch`;
-      }
+      layer.borderStyle = "solid";
+      layer.borderWidth = `${t}px ${r}px ${b}px ${l}px`;
+      layer.borderImage = slices;
+      if (!white) tintSlices(rec, c, slices, [l, t, r, b]);
     } else {
       layer.backgroundImage = `url("${picture}")`;
       rec.imAlpha = c[3];

@@ -1,7 +1,9 @@
 // Scenarios of renderer.js drawing, checked on the pixels the browser
 // paints: tinted nine-slice pictures (panels, bars and the fill moving
-// inside a bar), and an emoji picture that is still loading.
+// inside a bar; a two-colour picture whose colours the tint multiplies,
+// with its fills and alpha).
 import assert from "node:assert/strict";
+import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 
 import { apply, rendererPage, rootOp } from "./renderer.test.mjs";
@@ -29,6 +31,17 @@ async function colours(page, points) {
     });
   }, [shot.toString("base64"), points]);
 }
+
+// A 96 x 96 rounded picture (corner radius 24), left half one colour and
+// right half another, with transparent corners.
+const TWO_TONE_FILE = "ui/e2e-two-tone.svg";
+const TWO_TONE_LEFT = [200, 200, 100];
+const TWO_TONE_RIGHT = [60, 160, 240];
+const hex = (rgb) => "#" + rgb.map((v) => v.toString(16).padStart(2, "0")).join("");
+const TWO_TONE_SVG = '<svg xmlns="http://www.w3.org/2000/svg" width="96" height="96" viewBox="0 0 96 96">' +
+  '<clipPath id="round"><rect width="96" height="96" rx="24"/></clipPath><g clip-path="url(#round)">' +
+  `<rect width="48" height="96" fill="${hex(TWO_TONE_LEFT)}"/>` +
+  `<rect x="48" width="48" height="96" fill="${hex(TWO_TONE_RIGHT)}"/></g></svg>`;
 
 const near = (got, want, what) =>
   assert.ok(got.every((v, i) => Math.abs(v - want[i]) <= 12), `${what}: [${got}] is not [${want}]`);
@@ -78,6 +91,66 @@ export const scenarios = [
       near(barTopEdge, s, "the bar's edge right of its fill");
       assert.deepEqual(errors, []);
       await page.close();
+    },
+  },
+  {
+    name: "renderer: a tinted nine-slice picture multiplies its colours by the tint, inside its shape",
+    slug: "renderer-drawing-multiply",
+    async run({ baseUrl, out, context, site }) {
+      // The picture is a file of the served site for this scenario only.
+      const file = path.join(site, TWO_TONE_FILE);
+      mkdirSync(path.dirname(file), { recursive: true });
+      writeFileSync(file, TWO_TONE_SVG);
+      try {
+        const { page, errors } = await rendererPage(context(), baseUrl);
+        await page.evaluate((name) => window.marbleth.siteFiles.add(name), TWO_TONE_FILE);
+        const tint = [1, 0.5, 0.5, 1];
+        const panel = (id, name, y, fields) => [
+          { o: "n", id, p: 1 },
+          { o: "s", id, name, r: [100, y, 600, 300], im: image({ sp: "e2e-two-tone", c: tint, sl: [24, 24, 24, 24], ...fields }) },
+        ];
+        await apply(page, [
+          await rootOp(page),
+          { o: "n", id: 2, p: 1 },
+          { o: "s", id: 2, name: "Backdrop", r: [0, 0, 1080, 2400], im: image({ c: [0, 0, 0, 1] }) },
+          ...panel(3, "Tinted", 100, {}),
+          ...panel(4, "HalfSeen", 450, { c: [1, 0.5, 0.5, 0.5] }),
+          ...panel(5, "FilledHalfAcross", 800, { fm: 1, fa: 0.5 }),
+          ...panel(6, "FilledQuarterRound", 1150, { fm: 3, fa: 0.25, fo: 0 }),
+          // The same picture untinted, for its own colours.
+          ...panel(7, "Untinted", 1500, { c: [1, 1, 1, 1] }),
+        ]);
+        await page.waitForTimeout(300); // the picture loads
+        await page.screenshot({ path: path.join(out, "renderer-drawing-02-multiply.png") });
+
+        const times = (rgb, f) => rgb.map((v, i) => Math.round(v * f[i]));
+        const left = times(TWO_TONE_LEFT, tint);
+        const right = times(TWO_TONE_RIGHT, tint);
+        const black = [0, 0, 0];
+        // [what, stage point, colour]: areas of the centre and of the edge
+        // slices, a corner outside the rounded shape, and the fills.
+        const cases = [
+          ["the left half's middle", [250, 250], left],
+          ["the right half's middle", [550, 250], right],
+          ["the top edge slice, left half", [250, 110], left],
+          ["the right edge slice", [690, 250], right],
+          ["a corner outside the shape", [102, 102], black],
+          ["a half-transparent tint", [250, 600], times(left, [0.5, 0.5, 0.5])],
+          ["inside a fill across", [250, 950], left],
+          ["past a fill across", [550, 950], black],
+          ["inside a radial fill from the top", [550, 1230], right],
+          ["past a radial fill", [250, 1370], black],
+          ["the untinted picture", [250, 1650], TWO_TONE_LEFT],
+          ["the untinted picture's other half", [550, 1650], TWO_TONE_RIGHT],
+        ];
+        const got = await colours(page, cases.map((c) => c[1]));
+        cases.forEach(([what, , want], i) => near(got[i], want, what));
+        assert.ok(Math.abs(got[0][2] - got[1][2]) > 40, `the two colours both read [${got[0]}]`);
+        assert.deepEqual(errors, []);
+        await page.close();
+      } finally {
+        rmSync(file, { force: true });
+      }
     },
   },
 ];
