@@ -146,6 +146,16 @@ export const scenarios = [
         const got = await colours(page, cases.map((c) => c[1]));
         cases.forEach(([what, , want], i) => near(got[i], want, what));
         assert.ok(Math.abs(got[0][2] - got[1][2]) > 40, `the two colours both read [${got[0]}]`);
+
+        // The tint taken away again, and given to a picture that had none.
+        await apply(page, [
+          { o: "s", id: 3, im: image({ sp: "e2e-two-tone", c: [1, 1, 1, 1], sl: [24, 24, 24, 24] }) },
+          { o: "s", id: 7, im: image({ sp: "e2e-two-tone", c: tint, sl: [24, 24, 24, 24] }) },
+        ]);
+        await page.waitForTimeout(100);
+        const [untintedNow, tintedNow] = await colours(page, [[250, 250], [550, 1650]]);
+        near(untintedNow, TWO_TONE_LEFT, "a picture whose tint went white");
+        near(tintedNow, right, "a picture tinted later");
         assert.deepEqual(errors, []);
         await page.close();
       } finally {
