@@ -15,9 +15,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { chromium, devices } from "playwright-core";
-
-import { chromiumPath, until } from "./game-page.mjs";
+import { launchPhone, shown, until } from "./game-page.mjs";
 
 const SECONDS = 30;
 const DB_PATH = fileURLToPath(new URL("../../assets/resources/db.json", import.meta.url));
@@ -29,13 +27,6 @@ function firstAnswer() {
     .filter((q) => q.levelNum === level.levelNum && q.topicId === level.topicId)
     .sort((a, b) => a.id - b.id)[0];
   return first.answerTxt.toUpperCase();
-}
-
-function shown(page, selector) {
-  return page.evaluate((s) => {
-    const el = document.querySelector(s);
-    return !!el && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== "hidden";
-  }, selector);
 }
 
 // The centre of the first visible element that `pick` chooses, or null.
@@ -71,18 +62,7 @@ export const scenarios = [
       const answer = firstAnswer();
       const before = eventCounts(serverBinary, dataDir);
       const profile = mkdtempSync(path.join(tmpdir(), "marbleth-analytics-"));
-      const phone = devices["Pixel 7"];
-      const context = await chromium.launchPersistentContext(profile, {
-        executablePath: chromiumPath(),
-        headless: true,
-        viewport: phone.viewport,
-        screen: phone.screen,
-        deviceScaleFactor: phone.deviceScaleFactor,
-        isMobile: phone.isMobile,
-        hasTouch: phone.hasTouch,
-        userAgent: phone.userAgent,
-        args: ["--disable-gpu"],
-      });
+      const context = await launchPhone(profile);
       try {
         const page = context.pages()[0] || await context.newPage();
         const errors = [];

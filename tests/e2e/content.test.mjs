@@ -10,19 +10,14 @@
 // Each scenario runs its own server (a fresh data folder) and its own
 // browser profile, so it neither needs nor disturbs the shared ones.
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { writeFileSync } from "node:fs";
 import path from "node:path";
 
-import { chromium, devices } from "playwright-core";
+import {
+  editEnglishDataBase, editSavedFiles, firstStart, launchPhone, mainMenu, named, OwnServer, readSaved,
+  saveByHiding, shown, STARTUP_SECONDS, until,
+} from "./game-page.mjs";
 
-import { until } from "./game-page.mjs";
-
-const MAIN_MENU = '[data-name="MainMenu"]';
-const ACCEPT_PANEL = '[data-name="AcceptPanel"]';
-const LOADING_PANEL = '[data-name="LoadingPanel"]';
-const STARTUP_SECONDS_MAX = 30;
 const NEW_ANSWER = "PUFFIN";
 
 // What the game logs on purpose while it falls back to built-in content.
@@ -34,72 +29,15 @@ const EXPECTED_FALLBACK = [
   /The general settings list no version/,
 ];
 
-function shown(page, selector) {
-  return page.evaluate((s) => {
-    const el = document.querySelector(s);
-    return !!el && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== "hidden";
-  }, selector);
-}
-
-// A marbleth-server of the scenario's own.
-class OwnServer {
-  constructor(binary, args) {
-    this.binary = binary;
-    this.args = args;
-    this.output = "";
-    this.child = null;
-  }
-
-  start() {
-    return new Promise((resolve, reject) => {
-      const child = spawn(this.binary, ["serve", "--host", "127.0.0.1", "--port", "0", ...this.args],
-        { stdio: ["ignore", "pipe", "pipe"] });
-      this.child = child;
-      const timer = setTimeout(() => reject(new Error(`no address in 20 s:\n${this.output}`)), 20000);
-      child.stdout.on("data", (chunk) => {
-        this.output += chunk.toString();
-        const match = /listening on (http:\/\/\S+)/.exec(this.output);
-        if (match && !this.url) {
-          this.url = match[1];
-          clearTimeout(timer);
-          resolve(this.url);
-        }
-      });
-      child.stderr.on("data", (chunk) => { this.output += chunk.toString(); });
-      child.on("exit", () => { clearTimeout(timer); if (!this.url) reject(new Error(`server exited:\n${this.output}`)); });
-    });
-  }
-
-  async stop() {
-    const child = this.child;
-    if (!child || child.exitCode !== null || child.signalCode !== null) return;
-    const gone = new Promise((resolve) => child.once("exit", resolve));
-    child.kill("SIGTERM");
-    const timer = setTimeout(() => child.kill("SIGKILL"), 5000);
-    await gone;
-    clearTimeout(timer);
-  }
-}
-
-// One server, one browser profile and a scratch folder, always cleaned up.
-async function withServerAndBrowser({ serverBinary, chromiumPath }, serverArgs, body) {
-  const scratch = mkdtempSync(path.join(tmpdir(), "marbleth-content-"));
-  const server = new OwnServer(serverBinary, serverArgs(scratch));
+// One server (started with `serverArgs(scratch)` added), one browser profile
+// and a scratch folder, always cleaned up.
+async function withServerAndBrowser({ serverBinary, site }, serverArgs, body) {
+  const server = new OwnServer(serverBinary, site);
+  const scratch = server.scratch;
   let context = null;
   try {
-    const baseUrl = await server.start();
-    const phone = devices["Pixel 7"];
-    context = await chromium.launchPersistentContext(path.join(scratch, "profile"), {
-      executablePath: chromiumPath,
-      headless: true,
-      viewport: phone.viewport,
-      screen: phone.screen,
-      deviceScaleFactor: phone.deviceScaleFactor,
-      isMobile: phone.isMobile,
-      hasTouch: phone.hasTouch,
-      userAgent: phone.userAgent,
-      args: ["--disable-gpu"],
-    });
+    const baseUrl = await server.start(serverArgs(scratch));
+    context = await launchPhone(path.join(scratch, "profile"));
     const page = context.pages()[0] || (await context.newPage());
     const problems = [];
     page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
@@ -121,45 +59,22 @@ async function withServerAndBrowser({ serverBinary, chromiumPath }, serverArgs, 
     throw error;
   } finally {
     if (context) await context.close().catch(() => {});
-    await server.stop();
-    rmSync(scratch, { recursive: true, force: true });
+    await server.dispose();
   }
-}
-
-async function firstStart(page, baseUrl) {
-  await page.goto(baseUrl + "/");
-  await until(() => shown(page, ACCEPT_PANEL), STARTUP_SECONDS_MAX, "the terms view");
-  await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
-  await page.getByRole("button", { name: "English" }).tap();
-  await page.getByRole("button", { name: "OK", exact: true }).tap();  // the languages pop-up
-  await until(() => page.evaluate((s) => !!document.querySelector(s), MAIN_MENU),
-    STARTUP_SECONDS_MAX, "the main menu");
 }
 
 async function laterStart(page) {
   await page.reload();
-  await until(() => shown(page, LOADING_PANEL), STARTUP_SECONDS_MAX, "the loading view");
-  assert.equal(await shown(page, ACCEPT_PANEL), false, "a returning start showed the terms");
-  await until(() => page.evaluate((s) => !!document.querySelector(s), MAIN_MENU),
-    STARTUP_SECONDS_MAX, "the main menu");
+  await until(() => shown(page, named("LoadingPanel")), STARTUP_SECONDS, "the loading view");
+  assert.equal(await shown(page, named("AcceptPanel")), false, "a returning start showed the terms");
+  await mainMenu(page);
 }
 
 // Hides the page (which saves the game), waits until the files are in
 // IndexedDB and returns the saved game_data.json.
 async function savedGameData(page) {
-  await page.evaluate(() => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
-  await until(() => page.evaluate(() => {
-    const files = window.marbleth && window.marbleth.files;
-    return !!files && files.syncs > 0 && files.idle();
-  }), 10, "the saved files to reach IndexedDB");
-  const text = await readSavedFile(page);
-  await page.evaluate(() => {
-    delete document.hidden;
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
+  await saveByHiding(page);
+  const text = await readSaved(page, "game_data");
   assert.ok(text, "no game_data.json in IndexedDB");
   return text;
 }
@@ -169,61 +84,6 @@ function firstLevelQuestions(gameData) {
   const databases = JSON.parse(JSON.parse(gameData).level_data_base);
   const english = databases.find((d) => d.dataBase === 0) || databases[0];
   return new Map(english.levelProgresses[0].levels.map((q) => [q.id, q]));
-}
-
-// Changes the saved game_data.json in IndexedDB from a page of the same
-// origin where the game does not run (so nothing writes over the change).
-async function editSavedGameData(page, baseUrl, edit) {
-  await page.goto(baseUrl + "/health");
-  const text = await readSavedFile(page);
-  const data = JSON.parse(text);
-  edit(data);
-  await page.evaluate((changed) => new Promise((resolve, reject) => {
-    const open = indexedDB.open("/persistent");
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const db = open.result;
-      const store = db.transaction("FILE_DATA", "readwrite").objectStore("FILE_DATA");
-      const key = "/persistent/SaveFiles/game_data.json";
-      const get = store.get(key);
-      get.onsuccess = () => {
-        const record = get.result;
-        record.contents = new TextEncoder().encode(changed);
-        record.timestamp = new Date();
-        const put = store.put(record, key);
-        put.onsuccess = () => { db.close(); resolve(true); };
-        put.onerror = () => reject(put.error);
-      };
-      get.onerror = () => reject(get.error);
-    };
-  }), JSON.stringify(data));
-  // Leaving the game kept its last save in localStorage too (it wins over
-  // IndexedDB at the next start, being newer): the edit goes there as well.
-  await page.evaluate((changed) => {
-    const kept = JSON.parse(localStorage.getItem("marbleth.unsavedFiles") || "null");
-    const entry = kept && kept.files["/persistent/SaveFiles/game_data.json"];
-    if (!entry || entry.t !== "f") return;
-    const bytes = new TextEncoder().encode(changed);
-    kept.contents[entry.c] = Array.from(bytes, (b) => String.fromCharCode(b)).join("");
-    localStorage.setItem("marbleth.unsavedFiles", JSON.stringify(kept));
-  }, JSON.stringify(data));
-}
-
-function readSavedFile(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open("/persistent");
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const db = open.result;
-      const get = db.transaction("FILE_DATA", "readonly").objectStore("FILE_DATA")
-        .get("/persistent/SaveFiles/game_data.json");
-      get.onsuccess = () => {
-        db.close();
-        resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
-      };
-      get.onerror = () => reject(get.error);
-    };
-  }));
 }
 
 // Whether the saved game holds a question with this answer (the record may
@@ -241,7 +101,7 @@ export const scenarios = [
     name: "content comes from the document store, and a published version reaches the saved game",
     slug: "content-published",
     async run(env) {
-      await withServerAndBrowser(env, (scratch) => ["--web", env.site, "--data", path.join(scratch, "data")],
+      await withServerAndBrowser(env, () => [],
         async ({ baseUrl, page, scratch, server, documentReads }) => {
           assert.match(server.output, /content: 10 documents loaded, 0 kept/);
           await firstStart(page, baseUrl);
@@ -259,28 +119,22 @@ export const scenarios = [
           current.questions_list.push(question);
           const file = path.join(scratch, "data_en.json");
           writeFileSync(file, JSON.stringify(current));
-          const printed = execFileSync(env.serverBinary,
-            ["publish", "--data", path.join(scratch, "data"), "--web", env.site, "data_en", file],
-            { encoding: "utf8" });
+          const printed = server.command(["publish", "--web", env.site, "data_en", file]);
           assert.match(printed, /published data_en version 2 \(generalDBVersion 2\)/);
 
           // Meanwhile the player solved the first question and lost hearts on
-          // the second (written into the save, as the question screen would).
+          // the second (written into the save, as the question screen would);
+          // then the game starts again.
           const [solvedId, triedId] = [...firstLevelQuestions(before).keys()];
-          await editSavedGameData(page, baseUrl, (data) => {
-            const databases = JSON.parse(data.level_data_base);
-            const english = databases.find((d) => d.dataBase === 0) || databases[0];
-            const questions = english.levelProgresses[0].levels;
-            questions.find((q) => q.id === solvedId).isDone = true;
-            questions.find((q) => q.id === triedId).lifeNum = 2;
-            data.level_data_base = JSON.stringify(databases);
-          });
-
           documentReads.length = 0;
-          await page.goto(baseUrl + "/");
-          await until(() => page.evaluate((s) => !!document.querySelector(s), MAIN_MENU),
-            STARTUP_SECONDS_MAX, "the main menu");
-          assert.equal(await shown(page, ACCEPT_PANEL), false, "a returning start showed the terms");
+          await editSavedFiles(page, baseUrl, {
+            game_data: (data) => editEnglishDataBase(data, (english) => {
+              const questions = english.levelProgresses[0].levels;
+              questions.find((q) => q.id === solvedId).isDone = true;
+              questions.find((q) => q.id === triedId).lifeNum = 2;
+            }),
+          });
+          assert.equal(await shown(page, named("AcceptPanel")), false, "a returning start showed the terms");
           assert.deepEqual(documentReads, ["/doc/General/generalData 200", "/doc/General/data_en 200"]);
           const after = await savedGameData(page);
           assert.ok(savedAnswer(after, NEW_ANSWER), `${NEW_ANSWER} did not reach the saved game`);
@@ -304,8 +158,7 @@ export const scenarios = [
     name: "a store without documents leaves the page on its built-in content",
     slug: "content-missing",
     async run(env) {
-      await withServerAndBrowser(env, (scratch) => ["--web", env.site, "--data", path.join(scratch, "data"),
-        "--content", path.join(scratch, "no-such-db.json")],
+      await withServerAndBrowser(env, (scratch) => ["--content", path.join(scratch, "no-such-db.json")],
         async ({ baseUrl, page, server, documentReads }) => {
           assert.match(server.output, /documents not seeded/);
           await firstStart(page, baseUrl);

@@ -104,8 +104,9 @@ export function chromiumPath() {
   }).trim().split("\n")[0];
 }
 
-// A phone-sized touch browser with a profile in `folder`.
-export function launchPhone(folder) {
+// A phone-sized touch browser with a profile in `folder`; `options` adds
+// context options (permissions, for one).
+export function launchPhone(folder, options = {}) {
   const phone = devices["Pixel 7"];
   return chromium.launchPersistentContext(folder, {
     executablePath: chromiumPath(),
@@ -117,6 +118,7 @@ export function launchPhone(folder) {
     hasTouch: phone.hasTouch,
     userAgent: phone.userAgent,
     args: ["--disable-gpu"],
+    ...options,
   });
 }
 
@@ -184,7 +186,7 @@ export async function saveByHiding(page) {
 }
 
 // A saved file (game_data, firestore_data) as stored in IndexedDB, or null.
-function readSaved(page, name) {
+export function readSaved(page, name) {
   return page.evaluate((key) => new Promise((resolve, reject) => {
     const open = indexedDB.open("/persistent");
     open.onerror = () => reject(open.error);

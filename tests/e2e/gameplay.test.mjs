@@ -18,9 +18,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { chromium, devices } from "playwright-core";
-
-import { chromiumPath, until } from "./game-page.mjs";
+import { firstStart, launchPhone, shown, until } from "./game-page.mjs";
 
 const SECONDS = 30;
 const DB_PATH = fileURLToPath(new URL("../../assets/resources/db.json", import.meta.url));
@@ -32,13 +30,6 @@ function firstLevelQuestions() {
   return content.questions_list
     .filter((q) => q.levelNum === level.levelNum && q.topicId === level.topicId)
     .sort((a, b) => a.id - b.id);
-}
-
-function shown(page, selector) {
-  return page.evaluate((s) => {
-    const el = document.querySelector(s);
-    return !!el && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== "hidden";
-  }, selector);
 }
 
 // What the question screen shows: its tiles (in slot order) with the letter
@@ -203,30 +194,14 @@ export const scenarios = [
       assert.match(answer, /^[A-Z]{3,}$/, `the first answer ${answer} is not plain letters`);
 
       const profile = mkdtempSync(path.join(tmpdir(), "marbleth-gameplay-"));
-      const phone = devices["Pixel 7"];
-      const context = await chromium.launchPersistentContext(profile, {
-        executablePath: chromiumPath(),
-        headless: true,
-        viewport: phone.viewport,
-        screen: phone.screen,
-        deviceScaleFactor: phone.deviceScaleFactor,
-        isMobile: phone.isMobile,
-        hasTouch: phone.hasTouch,
-        userAgent: phone.userAgent,
-        args: ["--disable-gpu"],
-      });
+      const context = await launchPhone(profile);
       try {
         const page = context.pages()[0] || await context.newPage();
         const errors = [];
         page.on("pageerror", (error) => errors.push(error.message));
 
         // ---------------------------------------- to the first question
-        await page.goto(baseUrl + "/");
-        await until(() => shown(page, '[data-name="AcceptPanel"]'), SECONDS, "the terms view");
-        await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
-        await until(() => shown(page, '[data-name="PopUpLanguages"]'), 5, "the language choice");
-        await page.getByRole("button", { name: "English" }).tap();
-        await page.getByRole("button", { name: "OK", exact: true }).tap();
+        await firstStart(page, baseUrl);
         const openQuestion = async (index, tab = page) => {
           await until(() => shown(tab, '[data-name="levelMap"]'), SECONDS, "the level map");
           const level = await until(() => tab.evaluate(() => {

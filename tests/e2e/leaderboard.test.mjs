@@ -2,23 +2,15 @@
 // menu the player opens the boards, is asked for a name first, types one
 // (lower case; it is stored in upper case), and then sees the world board of
 // the week with the own row at place 1, the score sent by opening the boards.
-// Runs after the loader scenarios, in their browser profile (the player is
-// past the first start).
+// A new player on a server and browser profile of its own, so the scenario
+// needs no other to run first.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { until } from "./game-page.mjs";
+import { firstStart, shown, STARTUP_SECONDS, until, withOwnGame } from "./game-page.mjs";
 
 const MAIN_MENU = '[data-name="MainMenu"]';
 const ENTRY = '[data-name="leaderBoardEntry"]';
 const NAME_POPUP = '[data-name="PopUpUserName"]';
-const SECONDS_MAX = 30;
-
-function shown(page, selector) {
-  return page.evaluate((s) => {
-    const el = document.querySelector(s);
-    return !!el && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== "hidden";
-  }, selector);
-}
 
 // A touch at the middle of the element, wherever the page's hit testing
 // would send it (the game decides what takes it).
@@ -42,60 +34,50 @@ export const scenarios = [
   {
     name: "leaderboards: a name first, then the own row on the world board",
     slug: "leaderboard",
-    async run({ baseUrl, out, context }) {
-      const browser = context();
-      const page = browser.pages()[0] || (await browser.newPage());
-      const errors = [];
-      page.on("pageerror", (error) => errors.push(error.message));
-      await page.goto(baseUrl + "/");
-      await until(async () => {
-        if (await shown(page, '[data-name="AcceptPanel"]')) {
-          await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
-        }
-        if (await shown(page, '[data-name="LanguageChoice"]')) {
-          await page.getByRole("button", { name: "Deutsch" }).tap();
-        }
-        return shown(page, ENTRY);
-      }, SECONDS_MAX, "the leaderboard entry of the main menu");
-      assert.ok(await page.evaluate((s) => !!document.querySelector(s), MAIN_MENU));
+    async run(env) {
+      const { out } = env;
+      await withOwnGame(env, "leaderboard", async ({ baseUrl, page }) => {
+        await firstStart(page, baseUrl);
+        await until(() => shown(page, ENTRY), STARTUP_SECONDS, "the leaderboard entry of the main menu");
+        assert.ok(await page.evaluate((s) => !!document.querySelector(s), MAIN_MENU));
 
-      await until(async () => !(await shown(page, '[data-name="Fader"]')), 10, "the fade to end");
-      await page.waitForTimeout(400);
-      // A new player's first map points a finger at level 1 and lets only
-      // that level take a tap: visit it and come back.
-      if (await shown(page, '[data-name="tutorialFingerParent"]')) {
-        await tapCentre(page, page.locator('[data-name="levelCell"] [data-name="bgImage"]').first());
-        await until(() => shown(page, '[data-name="celebPicker"]'), 10, "the question picker");
-        await page.waitForTimeout(400);  // the screen's fade
-        await tapCentre(page, page.locator('[data-name="backButton"]'));
-        await until(async () => !(await shown(page, '[data-name="tutorialFingerParent"]')) &&
-          (await shown(page, ENTRY)), 10, "the map without the finger");
-      }
-      await until(async () => !(await shown(page, '[data-name="Fader"]')), 10, "the fade to end");
-      await page.waitForTimeout(400);
-      await tapCentre(page, page.locator(ENTRY));
-      await until(() => shown(page, NAME_POPUP), 10, "the name pop-up");
-      await page.screenshot({ path: path.join(out, "leaderboard-01-name.png") });
-      const field = page.locator('[data-name="userNameText"] input');
-      await field.fill("e2e tester");
-      await page.locator('[data-name="okButton"]').tap();
+        await until(async () => !(await shown(page, '[data-name="Fader"]')), 10, "the fade to end");
+        await page.waitForTimeout(400);
+        // A new player's first map points a finger at level 1 and lets only
+        // that level take a tap: visit it and come back.
+        if (await shown(page, '[data-name="tutorialFingerParent"]')) {
+          await tapCentre(page, page.locator('[data-name="levelCell"] [data-name="bgImage"]').first());
+          await until(() => shown(page, '[data-name="celebPicker"]'), 10, "the question picker");
+          await page.waitForTimeout(400);  // the screen's fade
+          await tapCentre(page, page.locator('[data-name="backButton"]'));
+          await until(async () => !(await shown(page, '[data-name="tutorialFingerParent"]')) &&
+            (await shown(page, ENTRY)), 10, "the map without the finger");
+        }
+        await until(async () => !(await shown(page, '[data-name="Fader"]')), 10, "the fade to end");
+        await page.waitForTimeout(400);
+        await tapCentre(page, page.locator(ENTRY));
+        await until(() => shown(page, NAME_POPUP), 10, "the name pop-up");
+        await page.screenshot({ path: path.join(out, "leaderboard-01-name.png") });
+        const field = page.locator('[data-name="userNameText"] input');
+        await field.fill("e2e tester");
+        await page.locator('[data-name="okButton"]').tap();
 
-      const seen = await until(async () => {
-        const list = await rows(page);
-        return list.find((row) => row.includes("E2E TESTER")) ? list : null;
-      }, SECONDS_MAX, "the own row on the board");
-      const own = seen.find((row) => row.includes("E2E TESTER"));
-      assert.match(own, /^1\|E2E TESTER\|\d+$/, `own row: ${own}`);
-      assert.equal(await shown(page, NAME_POPUP), false, "the pop-up closed");
-      assert.equal(await shown(page, '[data-name="leaderBoardNoInternet"]'), false);
-      await page.screenshot({ path: path.join(out, "leaderboard-02-board.png") });
-      // The light over a special name is a soft glint, not a grey block.
-      const shine = await page.evaluate(() => {
-        const el = [...document.querySelectorAll('[data-name="shine"]')].find((e) => e.getClientRects().length > 0);
-        return el ? getComputedStyle(el.querySelector(".im")).backgroundImage : "no shine shown";
+        const seen = await until(async () => {
+          const list = await rows(page);
+          return list.find((row) => row.includes("E2E TESTER")) ? list : null;
+        }, STARTUP_SECONDS, "the own row on the board");
+        const own = seen.find((row) => row.includes("E2E TESTER"));
+        assert.match(own, /^1\|E2E TESTER\|\d+$/, `own row: ${own}`);
+        assert.equal(await shown(page, NAME_POPUP), false, "the pop-up closed");
+        assert.equal(await shown(page, '[data-name="leaderBoardNoInternet"]'), false);
+        await page.screenshot({ path: path.join(out, "leaderboard-02-board.png") });
+        // The light over a special name is a soft glint, not a grey block.
+        const shine = await page.evaluate(() => {
+          const el = [...document.querySelectorAll('[data-name="shine"]')].find((e) => e.getClientRects().length > 0);
+          return el ? getComputedStyle(el.querySelector(".im")).backgroundImage : "no shine shown";
+        });
+        if (shine !== "no shine shown") assert.match(shine, /ui\/shine\.svg/, "the name's shine is a flat block");
       });
-      if (shine !== "no shine shown") assert.match(shine, /ui\/shine\.svg/, "the name's shine is a flat block");
-      assert.deepEqual(errors, [], "the page reported errors");
     },
   },
 ];

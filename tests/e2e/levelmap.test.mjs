@@ -9,18 +9,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 
-import { chromium, devices } from "playwright-core";
-
-import { chromiumPath, until } from "./game-page.mjs";
-
-const SECONDS = 30;
-
-function shown(page, selector) {
-  return page.evaluate((s) => {
-    const el = document.querySelector(s);
-    return !!el && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== "hidden";
-  }, selector);
-}
+import { firstStart, launchPhone, shown, until } from "./game-page.mjs";
 
 // The level map's cells in view, each with its title and what it shows.
 function levelCells(page) {
@@ -62,31 +51,13 @@ export const scenarios = [
     slug: "levelmap",
     async run({ baseUrl, out }) {
       const profile = mkdtempSync(path.join(tmpdir(), "marbleth-levelmap-"));
-      const phone = devices["Pixel 7"];
-      const context = await chromium.launchPersistentContext(profile, {
-        executablePath: chromiumPath(),
-        headless: true,
-        viewport: phone.viewport,
-        screen: phone.screen,
-        deviceScaleFactor: phone.deviceScaleFactor,
-        isMobile: phone.isMobile,
-        hasTouch: phone.hasTouch,
-        userAgent: phone.userAgent,
-        args: ["--disable-gpu"],
-      });
+      const context = await launchPhone(profile);
       try {
         const page = context.pages()[0] || await context.newPage();
         const errors = [];
         page.on("pageerror", (error) => errors.push(error.message));
 
-        await page.goto(baseUrl + "/");
-        await until(() => shown(page, '[data-name="AcceptPanel"]'), SECONDS, "the terms view");
-        await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
-        await until(() => shown(page, '[data-name="PopUpLanguages"]'), 5, "the language choice");
-        await page.getByRole("button", { name: "English" }).tap();
-        await page.getByRole("button", { name: "OK", exact: true }).tap();
-
-        await until(() => shown(page, '[data-name="levelMap"]'), SECONDS, "the level map");
+        await firstStart(page, baseUrl);
         const cells = await until(async () => {
           const c = await levelCells(page);
           return c.length >= 2 && c.some((cell) => cell.title === "LEVEL 2") ? c : null;

@@ -12,93 +12,22 @@
 //   where it can) when it falls due while the page is open, and a notice
 //   that fell due while the game was closed is dropped, not shown late.
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { chromium, devices } from "playwright-core";
+import {
+  firstStart, launchPhone, named, OwnServer, saveByHiding, shown as shownAt, STARTUP_SECONDS, tapName,
+  textOf, until,
+} from "./game-page.mjs";
 
-import { until } from "./game-page.mjs";
-
-const SECONDS = 30;
 const DB_PATH = fileURLToPath(new URL("../../assets/resources/db.json", import.meta.url));
 const ADMIN_TOKEN = "e2e-push-admin-token-0123456789";
 
-function shown(page, name) {
-  return page.evaluate((n) => [...document.querySelectorAll(`[data-name="${n}"]`)]
-    .some((el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== "hidden"), name);
-}
+const shown = (page, name) => shownAt(page, named(name));
 
-function textOf(page, name) {
-  return page.evaluate((n) => {
-    const el = [...document.querySelectorAll(`[data-name="${n}"]`)].find((e) => e.getClientRects().length > 0);
-    return el ? el.textContent.trim() : null;
-  }, name);
-}
-
-async function tapNode(page, name) {
-  const box = await until(() => page.evaluate((n) => {
-    const el = [...document.querySelectorAll(`[data-name="${n}"]`)].find((e) => e.getClientRects().length > 0);
-    if (!el) return null;
-    const r = el.getBoundingClientRect();
-    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-  }, name), 5, `${name} on the page`);
-  await page.touchscreen.tap(box.x, box.y);
-}
-
-class OwnServer {
-  constructor(binary, args) {
-    this.binary = binary;
-    this.args = args;
-    this.output = "";
-  }
-  start() {
-    return new Promise((resolve, reject) => {
-      const child = spawn(this.binary, ["serve", "--host", "127.0.0.1", "--port", "0", ...this.args],
-        { stdio: ["ignore", "pipe", "pipe"] });
-      this.child = child;
-      const timer = setTimeout(() => reject(new Error(`no address in 20 s:\n${this.output}`)), 20000);
-      child.stdout.on("data", (chunk) => {
-        this.output += chunk.toString();
-        const match = /listening on (http:\/\/\S+)/.exec(this.output);
-        if (match && !this.url) {
-          this.url = match[1];
-          clearTimeout(timer);
-          resolve(this.url);
-        }
-      });
-      child.stderr.on("data", (chunk) => { this.output += chunk.toString(); });
-      child.on("exit", () => { clearTimeout(timer); if (!this.url) reject(new Error(`server exited:\n${this.output}`)); });
-    });
-  }
-  async stop() {
-    const child = this.child;
-    if (!child || child.exitCode !== null || child.signalCode !== null) return;
-    const gone = new Promise((resolve) => child.once("exit", resolve));
-    child.kill("SIGTERM");
-    const timer = setTimeout(() => child.kill("SIGKILL"), 5000);
-    await gone;
-    clearTimeout(timer);
-  }
-}
-
-function launch(chromiumPath, profile) {
-  const phone = devices["Pixel 7"];
-  return chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath,
-    headless: true,
-    viewport: phone.viewport,
-    screen: phone.screen,
-    deviceScaleFactor: phone.deviceScaleFactor,
-    isMobile: phone.isMobile,
-    hasTouch: phone.hasTouch,
-    userAgent: phone.userAgent,
-    permissions: ["notifications"],
-    args: ["--disable-gpu"],
-  });
-}
+// A phone whose notification permission is granted.
+const launch = (profile) => launchPhone(profile, { permissions: ["notifications"] });
 
 // The page with a log of its push requests (paths only: the stream's query
 // holds the token).
@@ -113,31 +42,8 @@ async function openPage(context, baseUrl, problems) {
   return { page, requests };
 }
 
-async function firstStart(page, baseUrl) {
-  await page.goto(baseUrl + "/");
-  await until(() => shown(page, "AcceptPanel"), SECONDS, "the terms view");
-  await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
-  await until(() => shown(page, "PopUpLanguages"), 5, "the language choice");
-  await page.getByRole("button", { name: "English" }).tap();
-  await page.getByRole("button", { name: "OK", exact: true }).tap();
-  await until(() => shown(page, "levelMap"), SECONDS, "the level map");
-}
-
 async function coins(page) {
   return Number(await textOf(page, "coinText"));
-}
-
-// Hides the page for a moment (the game saves) and waits for IndexedDB.
-async function saveByHiding(page) {
-  await page.evaluate(() => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
-  await page.waitForTimeout(800);
-  await page.evaluate(() => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
 }
 
 // Opens the question picker of LEVEL 1 (the one open to a new player).
@@ -159,7 +65,7 @@ async function openLevelOne(page) {
 // Leaves the level map for a level's questions and comes back.
 async function visitLevelMap(page) {
   await openLevelOne(page);
-  await tapNode(page, "backButton");
+  await tapName(page, "backButton");
   await until(() => shown(page, "levelMap"), 5, "the level map again");
   await page.waitForTimeout(400);
 }
@@ -169,7 +75,7 @@ async function collect(page, amount, out, shot) {
   await until(async () => (await textOf(page, "AmountText")) === String(amount), 5, `${amount} in the pop-up`);
   await page.waitForTimeout(300);
   await page.screenshot({ path: path.join(out, shot) });
-  await tapNode(page, "collectButton");
+  await tapName(page, "collectButton");
   await until(async () => !(await shown(page, "PopUpNotification")), 5, "the pop-up to close");
 }
 
@@ -216,15 +122,14 @@ export const scenarios = [
   {
     name: "push: a grant sent while the game is closed is paid at the next start, one sent while open arrives on the stream",
     slug: "push-grants",
-    async run({ serverBinary, site, chromiumPath, out, log }) {
-      const scratch = mkdtempSync(path.join(tmpdir(), "marbleth-push-"));
-      const data = path.join(scratch, "data");
-      const server = new OwnServer(serverBinary, ["--web", site, "--data", data, "--admin-token", ADMIN_TOKEN]);
+    async run({ serverBinary, site, out, log }) {
+      const server = new OwnServer(serverBinary, site);
+      const profile = path.join(server.scratch, "profile");
       let context = null;
       const problems = [];
       try {
-        const baseUrl = await server.start();
-        context = await launch(chromiumPath, path.join(scratch, "profile"));
+        const baseUrl = await server.start(["--admin-token", ADMIN_TOKEN]);
+        context = await launch(profile);
         let { page, requests } = await openPage(context, baseUrl, problems);
         await firstStart(page, baseUrl);
         await until(() => requests.includes("GET /push/stream"), 10, "the push stream");
@@ -236,12 +141,12 @@ export const scenarios = [
         context = null;
 
         // ------------------------------------ sent while the game is closed
-        const sent = execFileSync(serverBinary, ["push", "--data", data, "--all", "--coins", "50"], { encoding: "utf8" });
+        const sent = server.command(["push", "--all", "--coins", "50"]);
         log(`operator: ${sent.trim()}`);
-        context = await launch(chromiumPath, path.join(scratch, "profile"));
+        context = await launch(profile);
         ({ page, requests } = await openPage(context, baseUrl, problems));
         await page.goto(baseUrl + "/");
-        await until(() => shown(page, "levelMap"), SECONDS, "the level map at the next start");
+        await until(() => shown(page, "levelMap"), STARTUP_SECONDS, "the level map at the next start");
         assert.ok(!requests.includes("POST /push/register"), "the kept token was not used");
         await collect(page, 50, out, "push-01-collect-closed.png");
         await until(async () => (await coins(page)) === start + 50, 5, `${start + 50} coins`);
@@ -268,7 +173,7 @@ export const scenarios = [
         // ------------------------------------ nothing is paid twice
         await saveByHiding(page);
         await page.reload();
-        await until(() => shown(page, "levelMap"), SECONDS, "the level map after a reload");
+        await until(() => shown(page, "levelMap"), STARTUP_SECONDS, "the level map after a reload");
         await page.waitForTimeout(1500);
         assert.equal(await shown(page, "PopUpNotification"), false, "a grant was paid again");
         assert.equal(await coins(page), start + 75);
@@ -280,22 +185,20 @@ export const scenarios = [
         throw error;
       } finally {
         if (context) await context.close().catch(() => {});
-        await server.stop();
-        rmSync(scratch, { recursive: true, force: true });
+        await server.dispose();
       }
     },
   },
   {
     name: "notifications: a scheduled notice survives a reload and shows when due; one due while closed is dropped",
     slug: "push-notices",
-    async run({ serverBinary, site, chromiumPath, out, log }) {
-      const scratch = mkdtempSync(path.join(tmpdir(), "marbleth-notices-"));
-      const server = new OwnServer(serverBinary, ["--web", site, "--data", path.join(scratch, "data")]);
+    async run({ serverBinary, site, out, log }) {
+      const server = new OwnServer(serverBinary, site);
       let context = null;
       const problems = [];
       try {
         const baseUrl = await server.start();
-        context = await launch(chromiumPath, path.join(scratch, "profile"));
+        context = await launch(path.join(server.scratch, "profile"));
         const { page } = await openPage(context, baseUrl, problems);
         await firstStart(page, baseUrl);
         assert.equal(await page.evaluate(() => Notification.permission), "granted");
@@ -322,7 +225,7 @@ export const scenarios = [
           localStorage.setItem("marbleth.notifications", JSON.stringify(list));
         });
         await page.reload();
-        await until(() => shown(page, "levelMap"), SECONDS, "the level map after a reload");
+        await until(() => shown(page, "levelMap"), STARTUP_SECONDS, "the level map after a reload");
         const after = await pending();
         assert.ok(after.some((n) => n.data === "hearts"), "the hearts notice did not survive the reload");
         assert.ok(!after.some((n) => n.id === 99), "a notice due while closed is still pending");
@@ -349,8 +252,7 @@ export const scenarios = [
         throw error;
       } finally {
         if (context) await context.close().catch(() => {});
-        await server.stop();
-        rmSync(scratch, { recursive: true, force: true });
+        await server.dispose();
       }
     },
   },
