@@ -10,76 +10,25 @@
 // - with the system's reduced-motion preference a pop-up only fades in,
 //   where it otherwise grows from 0.8.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 
-import { chromium, devices } from "playwright-core";
+import { chromium } from "playwright-core";
 
-import { until } from "./game-page.mjs";
-
-const SECONDS = 30;
-const DB_PATH = fileURLToPath(new URL("../../assets/resources/db.json", import.meta.url));
-
-function firstQuestion() {
-  const content = JSON.parse(readFileSync(DB_PATH, "utf8")).General.data_en;
-  const level = [...content.levels].sort((a, b) => a.order - b.order)[0];
-  return content.questions_list
-    .filter((q) => q.levelNum === level.levelNum && q.topicId === level.topicId)
-    .sort((a, b) => a.id - b.id)[0];
-}
-
-function shown(page, selector) {
-  return page.evaluate((s) => {
-    const el = [...document.querySelectorAll(s)].find((e) => e.getClientRects().length > 0);
-    return !!el && getComputedStyle(el).visibility !== "hidden";
-  }, selector);
-}
-
-async function tapShown(page, selector) {
-  const box = await until(() => page.evaluate((s) => {
-    const el = [...document.querySelectorAll(s)].find((e) => e.getClientRects().length > 0);
-    if (!el) return null;
-    const r = el.getBoundingClientRect();
-    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-  }, selector), 5, selector);
-  await page.touchscreen.tap(box.x, box.y);
-}
+import { firstLevelQuestions, firstStart, phoneOptions, shown, tapSelector, until } from "./game-page.mjs";
 
 // A phone-sized context of its own: a new player.
 async function newPlayer(browser, extra = {}) {
-  const phone = devices["Pixel 7"];
-  return browser.newContext({
-    viewport: phone.viewport,
-    screen: phone.screen,
-    deviceScaleFactor: phone.deviceScaleFactor,
-    isMobile: phone.isMobile,
-    hasTouch: phone.hasTouch,
-    userAgent: phone.userAgent,
-    ...extra,
-  });
-}
-
-// Terms, English, then the level map.
-async function toLevelMap(page, baseUrl) {
-  await page.goto(baseUrl + "/");
-  await until(() => shown(page, '[data-name="AcceptPanel"]'), SECONDS, "the terms view");
-  await page.getByRole("button", { name: "ACCEPT", exact: true }).tap();
-  await until(() => shown(page, '[data-name="PopUpLanguages"]'), 5, "the language choice");
-  await page.getByRole("button", { name: "English" }).tap();
-  await page.getByRole("button", { name: "OK", exact: true }).tap();
-  await until(() => shown(page, '[data-name="levelMap"]'), SECONDS, "the level map");
-  await page.waitForTimeout(400);
+  return browser.newContext({ ...phoneOptions(), ...extra });
 }
 
 async function toFirstQuestion(page) {
   await until(() => page.evaluate(() => [...document.querySelectorAll('[data-name="levelCell"]')].some((c) =>
     c.getClientRects().length > 0 && c.querySelector('[data-name="levelText"]')?.textContent.trim() === "LEVEL 1")),
   10, "the LEVEL 1 cell");
-  await tapShown(page, '[data-name="levelCell"] [data-name="bgImage"]');
+  await tapSelector(page, '[data-name="levelCell"] [data-name="bgImage"]');
   await until(() => shown(page, '[data-name="celebPicker"]'), 5, "the question picker");
   await page.waitForTimeout(400);
-  await tapShown(page, '[data-name="celebCell"]');
+  await tapSelector(page, '[data-name="celebCell"]');
   await until(() => shown(page, '[data-name="keyboardParents"] [data-name="letter"]'), 5, "the keyboard");
   await page.waitForTimeout(600); // the screen's fade
 }
@@ -107,7 +56,7 @@ async function openSettingsRecordingScales(page) {
     };
     requestAnimationFrame(sample);
   });
-  await tapShown(page, '[data-name="settingsButton"]');
+  await tapSelector(page, '[data-name="settingsButton"]');
   await until(() => shown(page, '[data-name="PopUpSettings"]'), 5, "the settings pop-up");
   await page.waitForTimeout(1600);
   return page.evaluate(() => window.__panelScales);
@@ -118,7 +67,7 @@ export const scenarios = [
     name: "page: accessible keys and tiles, announcements, share without a sheet, the back gesture",
     slug: "access",
     async run({ baseUrl, out, log, chromiumPath }) {
-      const question = firstQuestion();
+      const question = firstLevelQuestions()[0];
       const answer = question.answerTxt.toUpperCase();
       const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: ["--disable-gpu"] });
       try {
@@ -132,7 +81,7 @@ export const scenarios = [
         const page = await context.newPage();
         const errors = [];
         page.on("pageerror", (error) => errors.push(error.message));
-        await toLevelMap(page, baseUrl);
+        await firstStart(page, baseUrl);
         const startUrl = page.url();
         assert.equal(await page.getByRole("button", { name: "SETTINGS", exact: true }).count(), 1,
                      "the settings button has no name");
@@ -236,7 +185,7 @@ export const scenarios = [
         const page = await context.newPage();
         const errors = [];
         page.on("pageerror", (error) => errors.push(error.message));
-        await toLevelMap(page, baseUrl);
+        await firstStart(page, baseUrl);
         const scales = await openSettingsRecordingScales(page);
         assert.ok(scales.length > 0, "the panel was never seen");
         assert.deepEqual([...new Set(scales)], [1], `the settings panel moved: ${scales.join(" ")}`);

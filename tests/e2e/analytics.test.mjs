@@ -10,24 +10,13 @@
 // the first level by order, its first question by id.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 
-import { launchPhone, shown, until } from "./game-page.mjs";
+import { firstLevelQuestions, launchPhone, shown, until } from "./game-page.mjs";
 
 const SECONDS = 30;
-const DB_PATH = fileURLToPath(new URL("../../assets/resources/db.json", import.meta.url));
-
-function firstAnswer() {
-  const content = JSON.parse(readFileSync(DB_PATH, "utf8")).General.data_en;
-  const level = [...content.levels].sort((a, b) => a.order - b.order)[0];
-  const first = content.questions_list
-    .filter((q) => q.levelNum === level.levelNum && q.topicId === level.topicId)
-    .sort((a, b) => a.id - b.id)[0];
-  return first.answerTxt.toUpperCase();
-}
 
 // The centre of the first visible element that `pick` chooses, or null.
 function centreOf(page, selector, text) {
@@ -59,7 +48,7 @@ export const scenarios = [
     slug: "analytics",
     async run({ baseUrl, out, log, serverBinary, dataDir }) {
       assert.ok(dataDir, "the runner gives no data folder");
-      const answer = firstAnswer();
+      const answer = firstLevelQuestions()[0].answerTxt.toUpperCase();
       const before = eventCounts(serverBinary, dataDir);
       const profile = mkdtempSync(path.join(tmpdir(), "marbleth-analytics-"));
       const context = await launchPhone(profile);

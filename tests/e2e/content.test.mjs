@@ -14,20 +14,11 @@ import { writeFileSync } from "node:fs";
 import path from "node:path";
 
 import {
-  editEnglishDataBase, editSavedFiles, firstStart, launchPhone, mainMenu, named, OwnServer, readSaved,
+  BUILT_IN_FALLBACK_ERRORS, editEnglishDataBase, editSavedFiles, firstStart, launchPhone, mainMenu, named, OwnServer, readSaved,
   saveByHiding, shown, STARTUP_SECONDS, until,
 } from "./game-page.mjs";
 
 const NEW_ANSWER = "PUFFIN";
-
-// What the game logs on purpose while it falls back to built-in content.
-const EXPECTED_FALLBACK = [
-  /documents: reading/,
-  /Reading the (general settings|content database) failed/,
-  /built-in/,
-  /Failed to load resource/,
-  /The general settings list no version/,
-];
 
 // One server (started with `serverArgs(scratch)` added), one browser profile
 // and a scratch folder, always cleaned up.
@@ -42,7 +33,7 @@ async function withServerAndBrowser({ serverBinary, site }, serverArgs, body) {
     const problems = [];
     page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
     page.on("console", (message) => {
-      if (message.type() === "error" && !EXPECTED_FALLBACK.some((p) => p.test(message.text()))) {
+      if (message.type() === "error" && !BUILT_IN_FALLBACK_ERRORS.some((p) => p.test(message.text()))) {
         problems.push(`console error: ${message.text()}`);
       }
     });

@@ -13,6 +13,16 @@ import { fileURLToPath } from "node:url";
 import { chromium, devices } from "playwright-core";
 
 export const STARTUP_SECONDS = 30;
+
+// Console errors the game logs on purpose while it falls back to its
+// built-in content (the service has no documents yet, or is gone).
+export const BUILT_IN_FALLBACK_ERRORS = [
+  /documents: reading/,
+  /Reading the (general settings|content database) failed/,
+  /built-in/,
+  /Failed to load resource/,
+  /The general settings list no version/,
+];
 const DB_PATH = fileURLToPath(new URL("../../assets/resources/db.json", import.meta.url));
 
 export async function until(condition, seconds, what) {
@@ -104,19 +114,27 @@ export function chromiumPath() {
   }).trim().split("\n")[0];
 }
 
-// A phone-sized touch browser with a profile in `folder`; `options` adds
-// context options (permissions, for one).
-export function launchPhone(folder, options = {}) {
+// The phone the scenarios play on: context options for a new browser
+// context or a persistent profile.
+export function phoneOptions() {
   const phone = devices["Pixel 7"];
-  return chromium.launchPersistentContext(folder, {
-    executablePath: chromiumPath(),
-    headless: true,
+  return {
     viewport: phone.viewport,
     screen: phone.screen,
     deviceScaleFactor: phone.deviceScaleFactor,
     isMobile: phone.isMobile,
     hasTouch: phone.hasTouch,
     userAgent: phone.userAgent,
+  };
+}
+
+// A phone-sized touch browser with a profile in `folder`; `options` adds
+// context options (permissions, for one).
+export function launchPhone(folder, options = {}) {
+  return chromium.launchPersistentContext(folder, {
+    executablePath: chromiumPath(),
+    headless: true,
+    ...phoneOptions(),
     args: ["--disable-gpu"],
     ...options,
   });
@@ -140,9 +158,9 @@ export function textOf(page, name, within) {
   }, named(name, within));
 }
 
-// Taps the centre of the first visible node of that name, as a finger does.
-export async function tapName(page, name, within) {
-  const selector = named(name, within);
+// Taps the centre of the first visible element the selector finds, as a
+// finger does.
+export async function tapSelector(page, selector) {
   const box = await until(() => page.evaluate((s) => {
     const el = [...document.querySelectorAll(s)].find((e) => e.getClientRects().length > 0);
     if (!el) return null;
@@ -150,6 +168,11 @@ export async function tapName(page, name, within) {
     return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
   }, selector), 5, `${selector} on the page`);
   await page.touchscreen.tap(box.x, box.y);
+}
+
+// Taps the centre of the first visible node of that name.
+export function tapName(page, name, within) {
+  return tapSelector(page, named(name, within));
 }
 
 // Terms, English content, the languages pop-up's OK, then the main menu.
@@ -272,6 +295,15 @@ export function englishContent() {
   return { answers, ordinary };
 }
 
+// The questions of the English content's first level (by order), by id.
+export function firstLevelQuestions() {
+  const content = JSON.parse(readFileSync(DB_PATH, "utf8")).General.data_en;
+  const level = [...content.levels].sort((a, b) => a.order - b.order)[0];
+  return content.questions_list
+    .filter((q) => q.levelNum === level.levelNum && q.topicId === level.topicId)
+    .sort((a, b) => a.id - b.id);
+}
+
 export function clueKey(text) {
   return text.replace(/[\s,\uFE0F]/g, "");
 }
@@ -305,16 +337,22 @@ export async function solveShownQuestion(page, answers) {
   return answer;
 }
 
-// From the level map: LEVEL n's cell, then question `index` in the picker.
-export async function openQuestion(page, levelTitle, index) {
-  const level = await until(() => page.evaluate((title) => {
+// The centre of the picture of the level map's cell titled `title` ("LEVEL
+// 1"), or null while no such cell is in view.
+export function levelCellCentre(page, title) {
+  return page.evaluate((t) => {
     const cell = [...document.querySelectorAll('[data-name="levelCell"]')].find((c) =>
       c.getClientRects().length > 0 &&
-      c.querySelector('[data-name="levelText"]')?.textContent.trim() === title);
+      c.querySelector('[data-name="levelText"]')?.textContent.trim() === t);
     if (!cell) return null;
     const r = cell.querySelector('[data-name="bgImage"]').getBoundingClientRect();
     return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-  }, levelTitle), 10, `the ${levelTitle} cell`);
+  }, title);
+}
+
+// From the level map: LEVEL n's cell, then question `index` in the picker.
+export async function openQuestion(page, levelTitle, index) {
+  const level = await until(() => levelCellCentre(page, levelTitle), 10, `the ${levelTitle} cell`);
   await page.touchscreen.tap(level.x, level.y);
   await until(() => shown(page, named("celebPicker")), 5, "the question picker");
   const cell = await until(() => page.evaluate((i) => {

@@ -13,24 +13,15 @@
 // The answers come from the built-in content (assets/resources/db.json):
 // the first level by order, its questions by id.
 import assert from "node:assert/strict";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 
-import { firstStart, launchPhone, shown, until } from "./game-page.mjs";
+import {
+  firstLevelQuestions, firstStart, launchPhone, levelCellCentre, shown, tapName, until,
+} from "./game-page.mjs";
 
 const SECONDS = 30;
-const DB_PATH = fileURLToPath(new URL("../../assets/resources/db.json", import.meta.url));
-
-// The first level's questions (by id), English content.
-function firstLevelQuestions() {
-  const content = JSON.parse(readFileSync(DB_PATH, "utf8")).General.data_en;
-  const level = [...content.levels].sort((a, b) => a.order - b.order)[0];
-  return content.questions_list
-    .filter((q) => q.levelNum === level.levelNum && q.topicId === level.topicId)
-    .sort((a, b) => a.id - b.id);
-}
 
 // What the question screen shows: its tiles (in slot order) with the letter
 // on each and its spoken state, the keys still in the keyboard, the hearts,
@@ -108,17 +99,6 @@ async function tapKey(page, b, letter) {
   const key = freeKey(b, letter);
   await page.touchscreen.tap(key.x, key.y);
   return key;
-}
-
-async function tapNode(page, name) {
-  const box = await page.evaluate((n) => {
-    const el = [...document.querySelectorAll(`[data-name="${n}"]`)].find((e) => e.getClientRects().length > 0);
-    if (!el) return null;
-    const r = el.getBoundingClientRect();
-    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-  }, name);
-  assert.ok(box, `no ${name} on the page`);
-  await page.touchscreen.tap(box.x, box.y);
 }
 
 // Waits until the board's tiles read `expected` ("_" for an empty tile).
@@ -204,14 +184,7 @@ export const scenarios = [
         await firstStart(page, baseUrl);
         const openQuestion = async (index, tab = page) => {
           await until(() => shown(tab, '[data-name="levelMap"]'), SECONDS, "the level map");
-          const level = await until(() => tab.evaluate(() => {
-            const cell = [...document.querySelectorAll('[data-name="levelCell"]')].find((c) =>
-              c.getClientRects().length > 0 &&
-              c.querySelector('[data-name="levelText"]')?.textContent.trim() === "LEVEL 1");
-            if (!cell) return null;
-            const r = cell.querySelector('[data-name="bgImage"]').getBoundingClientRect();
-            return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-          }), 10, "the LEVEL 1 cell");
+          const level = await until(() => levelCellCentre(tab, "LEVEL 1"), 10, "the LEVEL 1 cell");
           await tab.waitForTimeout(400);
           await tab.touchscreen.tap(level.x, level.y);
           await until(() => shown(tab, '[data-name="celebPicker"]'), 5, "the question picker");
@@ -272,7 +245,7 @@ export const scenarios = [
         assert.equal(letters(b), "_".repeat(answer.length), `the grey key ${word[1]} still places its letter`);
 
         // ---------------------------------------- a hint
-        await tapNode(page, "hint");
+        await tapName(page, "hint");
         b = await until(async () => {
           const now = await board(page);
           return now && now.tiles.filter(Boolean).length === 1 ? now : null;
@@ -313,7 +286,7 @@ export const scenarios = [
         await page.screenshot({ path: path.join(out, "gameplay-03-solved.png") });
 
         // ---------------------------------------- the next question
-        await tapNode(page, "next");
+        await tapName(page, "next");
         b = await until(async () => {
           const now = await board(page);
           return now && clueKey(now.clue) === clueKey(second.questionTxt) && now.keys.length > 0 ? now : null;

@@ -10,9 +10,9 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import path from "node:path";
 
-import { chromium, devices } from "playwright-core";
+import { chromium } from "playwright-core";
 
-import { until } from "./game-page.mjs";
+import { phoneOptions, until } from "./game-page.mjs";
 
 const SECONDS = 30;
 const INVITE_POPUP = '[data-name="PopUpInviteFriends"]';
@@ -100,16 +100,8 @@ export const scenarios = [
     name: "invite: A's link brings B in, A is paid once; the review dialog reaches the operator",
     slug: "invite",
     async run({ baseUrl, out, chromiumPath, serverBinary, dataDir }) {
-      const phone = devices["Pixel 7"];
       const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: ["--disable-gpu"] });
-      const device = {
-        viewport: phone.viewport,
-        screen: phone.screen,
-        deviceScaleFactor: phone.deviceScaleFactor,
-        isMobile: phone.isMobile,
-        hasTouch: phone.hasTouch,
-        userAgent: phone.userAgent,
-      };
+      const device = phoneOptions();
       try {
         const contextA = await browser.newContext(device);
         const contextB = await browser.newContext(device);

@@ -10,22 +10,12 @@
 // them again.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { until } from "./game-page.mjs";
+import { BUILT_IN_FALLBACK_ERRORS, saveByHiding, until } from "./game-page.mjs";
 
 const MAIN_MENU = '[data-name="MainMenu"]';
 const ACCEPT_PANEL = '[data-name="AcceptPanel"]';
 const LANGUAGE_CHOICE = '[data-name="PopUpLanguages"]';
 const STARTUP_SECONDS_MAX = 30;
-
-// Lines the game logs on purpose while it falls back to its built-in
-// content (the service has no documents yet, or is gone).
-const EXPECTED_FALLBACK = [
-  /documents: reading/,
-  /Reading the (general settings|content database) failed/,
-  /built-in/,
-  /Failed to load resource/,
-  /The general settings list no version/,
-];
 
 // Page errors always fail a scenario; console errors fail it unless they
 // are the expected fallback lines, or the scenario expects network failures.
@@ -35,7 +25,7 @@ function watch(page) {
   page.on("console", (message) => {
     if (message.type() !== "error") return;
     const text = message.text();
-    if (EXPECTED_FALLBACK.some((pattern) => pattern.test(text))) return;
+    if (BUILT_IN_FALLBACK_ERRORS.some((pattern) => pattern.test(text))) return;
     problems.push(`console error: ${text}`);
   });
   return {
@@ -82,23 +72,6 @@ async function waitForMainMenu(page) {
     assert.ok(samples[i] >= samples[i - 1] - 1e-6, `the bar went back from ${samples[i - 1]} to ${samples[i]}`);
   }
   return samples;
-}
-
-// Plays the page going to the background, which saves the game, and waits
-// until the files are in IndexedDB.
-async function saveByHiding(page) {
-  await page.evaluate(() => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
-  await until(() => page.evaluate(() => {
-    const files = window.marbleth && window.marbleth.files;
-    return !!files && files.syncs > 0 && files.idle();
-  }), 10, "the saved files to reach IndexedDB");
-  await page.evaluate(() => {
-    delete document.hidden;
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
 }
 
 // The content-language pop-up of a first start: German, then confirm.

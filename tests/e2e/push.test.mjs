@@ -12,16 +12,13 @@
 //   where it can) when it falls due while the page is open, and a notice
 //   that fell due while the game was closed is dropped, not shown late.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 
 import {
-  firstStart, launchPhone, named, OwnServer, saveByHiding, shown as shownAt, STARTUP_SECONDS, tapName,
-  textOf, until,
+  firstLevelQuestions, firstStart, launchPhone, levelCellCentre, named, OwnServer, saveByHiding,
+  shown as shownAt, STARTUP_SECONDS, tapName, textOf, until,
 } from "./game-page.mjs";
 
-const DB_PATH = fileURLToPath(new URL("../../assets/resources/db.json", import.meta.url));
 const ADMIN_TOKEN = "e2e-push-admin-token-0123456789";
 
 const shown = (page, name) => shownAt(page, named(name));
@@ -48,14 +45,7 @@ async function coins(page) {
 
 // Opens the question picker of LEVEL 1 (the one open to a new player).
 async function openLevelOne(page) {
-  const level = await until(() => page.evaluate(() => {
-    const cell = [...document.querySelectorAll('[data-name="levelCell"]')].find((c) =>
-      c.getClientRects().length > 0 &&
-      c.querySelector('[data-name="levelText"]')?.textContent.trim() === "LEVEL 1");
-    if (!cell) return null;
-    const r = cell.querySelector('[data-name="bgImage"]').getBoundingClientRect();
-    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-  }), 10, "the LEVEL 1 cell");
+  const level = await until(() => levelCellCentre(page, "LEVEL 1"), 10, "the LEVEL 1 cell");
   await page.waitForTimeout(400);
   await page.touchscreen.tap(level.x, level.y);
   await until(() => shown(page, "celebPicker"), 5, "the question picker");
@@ -82,12 +72,7 @@ async function collect(page, amount, out, shot) {
 // Opens the first question of LEVEL 1 and makes one wrong try: an answer
 // letter where it does not belong, then letters the answer lacks.
 async function wrongTryOnFirstQuestion(page) {
-  const content = JSON.parse(readFileSync(DB_PATH, "utf8")).General.data_en;
-  const level = [...content.levels].sort((a, b) => a.order - b.order)[0];
-  const first = content.questions_list
-    .filter((q) => q.levelNum === level.levelNum && q.topicId === level.topicId)
-    .sort((a, b) => a.id - b.id)[0];
-  const answer = first.answerTxt.toUpperCase();
+  const answer = firstLevelQuestions()[0].answerTxt.toUpperCase();
   const cell = await until(() => page.evaluate(() => {
     const cells = [...document.querySelectorAll('[data-name="celebCell"]')].filter((c) => c.getClientRects().length > 0);
     if (!cells.length) return null;

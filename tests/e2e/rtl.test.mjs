@@ -11,9 +11,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 
-import { chromium, devices } from "playwright-core";
-
-import { chromiumPath, until } from "./game-page.mjs";
+import { launchPhone, saveByHiding, until } from "./game-page.mjs";
 
 const SECONDS = 30;
 const HEBREW = /[\u0590-\u05FF]/;
@@ -281,18 +279,7 @@ export const scenarios = [
     slug: "rtl",
     async run({ baseUrl, out, log }) {
       const profile = mkdtempSync(path.join(tmpdir(), "marbleth-rtl-"));
-      const phone = devices["Pixel 7"];
-      const context = await chromium.launchPersistentContext(profile, {
-        executablePath: chromiumPath(),
-        headless: true,
-        viewport: phone.viewport,
-        screen: phone.screen,
-        deviceScaleFactor: phone.deviceScaleFactor,
-        isMobile: phone.isMobile,
-        hasTouch: phone.hasTouch,
-        userAgent: phone.userAgent,
-        args: ["--disable-gpu"],
-      });
+      const context = await launchPhone(profile);
       const page = context.pages()[0] || await context.newPage();
       try {
         const errors = [];
@@ -324,14 +311,7 @@ export const scenarios = [
         assert.ok(titles.some((t) => t.text.trim() === "\u05e9\u05dc\u05d1 1"), `no level 1: ${describe(titles)}`);
         assert.equal(one(back, "progressionText", "he level map again")[0].text.trim(), "0/10");
         // The page going to the background saves the game to IndexedDB.
-        await page.evaluate(() => {
-          Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
-          document.dispatchEvent(new Event("visibilitychange"));
-        });
-        await until(() => page.evaluate(() => {
-          const files = window.marbleth && window.marbleth.files;
-          return !!files && files.syncs > 0 && files.idle();
-        }), 10, "the saved files to reach IndexedDB");
+        await saveByHiding(page);
         // The saved game keeps the levels of both databases, each with its
         // own questions, and Hebrew as the current one.
         const saved = (await savedFiles(page)).find((f) => f.key.endsWith("/persistent/SaveFiles/game_data.json"));

@@ -17,8 +17,9 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { parseArgs } from "node:util";
 
-import { chromium, devices } from "playwright-core";
+import { chromium } from "playwright-core";
 
+import { phoneOptions } from "./game-page.mjs";
 import { scenarios as accessScenarios } from "./access.test.mjs";
 import { scenarios as adsScenarios } from "./ads.test.mjs";
 import { scenarios as analyticsScenarios } from "./analytics.test.mjs";
@@ -170,16 +171,10 @@ class Browser {
   // A phone-sized touch screen; the profile folder keeps IndexedDB and the
   // service worker across restarts.
   async launch() {
-    const phone = devices["Pixel 7"];
     this.context = await chromium.launchPersistentContext(this.profileDir, {
       executablePath: this.executablePath,
       headless: !this.headed,
-      viewport: phone.viewport,
-      screen: phone.screen,
-      deviceScaleFactor: phone.deviceScaleFactor,
-      isMobile: phone.isMobile,
-      hasTouch: phone.hasTouch,
-      userAgent: phone.userAgent,
+      ...phoneOptions(),
       args: ["--disable-gpu"],
     });
     return this.context;
