@@ -99,8 +99,10 @@ export const scenarios = [
     async run({ baseUrl, out, context, site }) {
       // The picture is a file of the served site for this scenario only.
       const file = path.join(site, TWO_TONE_FILE);
+      const brokenFile = path.join(site, "ui/e2e-broken.svg");
       mkdirSync(path.dirname(file), { recursive: true });
       writeFileSync(file, TWO_TONE_SVG);
+      writeFileSync(brokenFile, "no picture");
       try {
         const { page, errors } = await rendererPage(context(), baseUrl);
         await page.evaluate((name) => window.marbleth.siteFiles.add(name), TWO_TONE_FILE);
@@ -156,10 +158,22 @@ export const scenarios = [
         const [untintedNow, tintedNow] = await colours(page, [[250, 250], [550, 1650]]);
         near(untintedNow, TWO_TONE_LEFT, "a picture whose tint went white");
         near(tintedNow, right, "a picture tinted later");
+
+        // A picture that cannot be drawn (its file is no image) leaves the
+        // node empty, without a frame in the text colour around it.
+        await page.evaluate(() => window.marbleth.siteFiles.add("ui/e2e-broken.svg"));
+        await apply(page, [
+          { o: "s", id: 3, im: image({ sp: "e2e-broken", c: [1, 1, 1, 1], sl: [24, 24, 24, 24] }) },
+          { o: "s", id: 7, im: image({ sp: "e2e-broken", c: tint, sl: [24, 24, 24, 24] }) },
+        ]);
+        await page.waitForTimeout(200);
+        const broken = await colours(page, [[110, 250], [400, 110], [110, 1650], [400, 1790], [400, 1650]]);
+        broken.forEach((got, i) => near(got, black, `the border of a picture that cannot be drawn (${i})`));
         assert.deepEqual(errors, []);
         await page.close();
       } finally {
         rmSync(file, { force: true });
+        rmSync(brokenFile, { force: true });
       }
     },
   },
