@@ -45,10 +45,13 @@ class LeaderboardRanks {
   bool Loaded(const LeaderboardKey& key) const;
   // Makes `rows` the board of `key` (replacing a loaded one).
   void Load(const LeaderboardKey& key, const std::vector<Row>& rows);
-  // The player's new row on `key`, replacing the old; nothing when the
-  // board is not loaded. Throws nothing: a board it cannot change (out of
-  // memory) is forgotten and loaded again on its next lookup.
-  void Set(const LeaderboardKey& key, const Row& row);
+  // The player's new row on `key`, replacing the old. Returns the best
+  // place the row had before or has now, on the world board or among its
+  // country (old and new), so the caller knows whether the best rows of any
+  // board changed; nothing when the board is not loaded. Throws nothing: a
+  // board it cannot change (out of memory) is forgotten (and nothing
+  // returned) and loaded again on its next lookup.
+  std::optional<std::int64_t> Set(const LeaderboardKey& key, const Row& row);
 
   // The player's place from 0 (among `country` when not empty), -1 without
   // such a row; nothing when the board is not loaded.

@@ -51,7 +51,7 @@ constexpr const char* kCountryTop =
     " WHERE board = ?1 AND period = ?2 AND country = ?4"
     " ORDER BY score DESC, reached, player LIMIT ?3";
 
-std::vector<LeaderboardEntry> ReadTop(Statement& query, const LeaderboardKey& key,
+std::vector<LeaderboardEntry> TopRows(Statement& query, const LeaderboardKey& key,
                                       std::int64_t limit, const std::string& country) {
   query.Bind(1, key.board).Bind(2, key.period).Bind(3, limit);
   if (!country.empty()) query.Bind(4, country);
@@ -94,12 +94,31 @@ SqliteLeaderboardStore::~SqliteLeaderboardStore() {
 }
 
 void SqliteLeaderboardStore::Put(const LeaderboardKey& key, const LeaderboardEntry& entry) {
-  CheckKey(key);
-  CheckEntry(entry);
-  PendingPut mine{key, entry, false, nullptr};
+  auto results = PutEach({LeaderboardWrite{key, entry}});
+  if (results.front()) std::rethrow_exception(results.front());
+}
+
+std::vector<std::exception_ptr> SqliteLeaderboardStore::PutEach(
+    const std::vector<LeaderboardWrite>& writes) {
+  std::vector<std::exception_ptr> results(writes.size());
+  std::vector<PendingPut> mine;
+  mine.reserve(writes.size());
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    try {
+      CheckKey(writes[i].key);
+      CheckEntry(writes[i].entry);
+      mine.push_back(PendingPut{writes[i].key, writes[i].entry, i, false, nullptr});
+    } catch (...) {
+      results[i] = std::current_exception();
+    }
+  }
+  auto allDone = [&mine] {
+    return std::all_of(mine.begin(), mine.end(), [](const PendingPut& put) { return put.done; });
+  };
   std::unique_lock<std::mutex> lock(groupMutex_);
-  waiting_.push_back(&mine);
-  while (!mine.done) {
+  // Queued together, so the same commit takes them all.
+  for (PendingPut& put : mine) waiting_.push_back(&put);
+  while (!allDone()) {
     if (committing_) {
       groupDone_.wait(lock);
       continue;
@@ -116,7 +135,8 @@ void SqliteLeaderboardStore::Put(const LeaderboardKey& key, const LeaderboardEnt
     groupDone_.notify_all();
   }
   lock.unlock();
-  if (mine.error) std::rethrow_exception(mine.error);
+  for (const PendingPut& put : mine) results[put.index] = put.error;
+  return results;
 }
 
 void SqliteLeaderboardStore::WriteGroup(const std::vector<PendingPut*>& group) noexcept {
@@ -134,8 +154,8 @@ void SqliteLeaderboardStore::WriteGroup(const std::vector<PendingPut*>& group) n
         throw;
       }
       for (std::size_t i = 0; i < group.size(); ++i) {
-        const LeaderboardEntry& entry = group[i]->entry;
-        ranks_.Set(group[i]->key, {entry.playerId, entry.score, reached[i], entry.country});
+        Remember(group[i]->key, {group[i]->entry.playerId, group[i]->entry.score, reached[i],
+                                 group[i]->entry.country});
       }
     });
   } catch (...) {
@@ -166,8 +186,14 @@ void SqliteLeaderboardStore::PutMany(const LeaderboardKey& key,
       nextReached_ = firstReached;  // nothing was kept
       throw;
     }
-    for (const auto& row : written) ranks_.Set(key, row);
+    for (const auto& row : written) Remember(key, row);
   });
+}
+
+void SqliteLeaderboardStore::Remember(const LeaderboardKey& key, const LeaderboardRanks::Row& row) {
+  const std::optional<std::int64_t> touched = ranks_.Set(key, row);
+  // Without a loaded board the row may be anywhere, so any kept rows go.
+  if (!touched || *touched < static_cast<std::int64_t>(tops_.Depth(key))) tops_.Changed(key);
 }
 
 std::int64_t SqliteLeaderboardStore::Upsert(sqlite3* db, const LeaderboardKey& key,
@@ -196,15 +222,25 @@ std::vector<LeaderboardEntry> SqliteLeaderboardStore::Top(const LeaderboardKey& 
                                                           std::size_t limit,
                                                           const std::string& country) {
   CheckKey(key);
+  if (auto kept = tops_.Find(key, country, limit)) return *kept;
+  const LeaderboardTopCache::Ticket ticket = tops_.Begin(key, limit);
+  std::vector<LeaderboardEntry> rows = ReadTop(key, limit, country);
+  tops_.Keep(key, country, limit, ticket, rows);
+  return rows;
+}
+
+std::vector<LeaderboardEntry> SqliteLeaderboardStore::ReadTop(const LeaderboardKey& key,
+                                                              std::size_t limit,
+                                                              const std::string& country) {
   const char* sql = country.empty() ? kWorldTop : kCountryTop;
   if (readers_->Usable()) {
     return readers_->Run([&](SqliteReadPool::Connection& connection) {
-      return ReadTop(connection.Prepared(sql), key, ToSqlLimit(limit), country);
+      return TopRows(connection.Prepared(sql), key, ToSqlLimit(limit), country);
     });
   }
   return access_.Run([&](sqlite3* db) {
     Statement query(db, sql);
-    return ReadTop(query, key, ToSqlLimit(limit), country);
+    return TopRows(query, key, ToSqlLimit(limit), country);
   });
 }
 
