@@ -209,21 +209,30 @@ int main(int argc, char** argv) {
                                  : "2 board reads",
       loadSeconds, static_cast<double>(batches.load()) / loadSeconds, failures.load());
 
-  // A lone board read (world week board, top 100 of the full board).
-  std::vector<double> latencies;
-  {
-    LoadClient connection(port);
-    const std::string request =
-        BatchRequest(Envelope(PlayerId(0), Read(0, "getLeaderboardQuiz", PlayerId(0), false)), "");
+  // A lone board read (world week board, top 100 of the full board): as
+  // the board's best rows were last read (no write reached them since),
+  // and with a new best score written just before each read, so the rows
+  // come from the table.
+  const std::string request =
+      BatchRequest(Envelope(PlayerId(0), Read(0, "getLeaderboardQuiz", PlayerId(0), false)), "");
+  LoadClient reader(port);
+  auto measureReads = [&](const char* label, bool newBestFirst) {
+    std::vector<double> latencies;
     for (int i = 0; i < options.reads; ++i) {
+      if (newBestFirst) {
+        storage->Leaderboards().Put(weekBoard,
+                                    LeaderboardEntry{"climber", 100000 + i, "FR", "C", "{}"});
+      }
       auto start = Clock::now();
-      if (connection.Exchange(request) != 200) ++failures;
+      if (reader.Exchange(request) != 200) ++failures;
       latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-  }
-  std::printf("board read with %d+ rows: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d reads)\n",
-              options.rows, Percentile(latencies, 0.5), Percentile(latencies, 0.99),
-              Percentile(latencies, 1.0), options.reads);
+    std::printf("board read with %d+ rows, %s: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d reads)\n",
+                options.rows, label, Percentile(latencies, 0.5), Percentile(latencies, 0.99),
+                Percentile(latencies, 1.0), options.reads);
+  };
+  measureReads("best rows unchanged", false);
+  measureReads("after a new best score", true);
 
   server.Stop();
   serving.join();

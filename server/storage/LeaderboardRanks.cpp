@@ -51,6 +51,23 @@ class LeaderboardRanks::Board {
     return static_cast<std::int64_t>(countries_.at(country).order_of_key(position));
   }
 
+  std::vector<Row> Best(std::size_t limit, const std::string& country) const {
+    const OrderTree* tree = &world_;
+    if (!country.empty()) {
+      auto found = countries_.find(country);
+      if (found == countries_.end()) return {};
+      tree = &found->second;
+    }
+    std::vector<Row> best;
+    best.reserve(std::min(limit, tree->size()));
+    for (auto it = tree->begin(); it != tree->end() && best.size() < limit; ++it) {
+      const auto& [negatedScore, reached, player] = *it;
+      const Stored& stored = rows_.at(std::string(player));
+      best.push_back(Row{std::string(player), -negatedScore, reached, stored.country});
+    }
+    return best;
+  }
+
   std::atomic<std::uint64_t> lastUse{0};
 
  private:
@@ -126,6 +143,15 @@ std::optional<std::int64_t> LeaderboardRanks::PlaceOf(const LeaderboardKey& key,
   if (it == boards_.end()) return std::nullopt;
   it->second->lastUse = ++uses_;
   return it->second->PlaceOf(playerId, country);
+}
+
+std::optional<std::vector<LeaderboardRanks::Row>> LeaderboardRanks::Best(
+    const LeaderboardKey& key, std::size_t limit, const std::string& country) const {
+  std::shared_lock<std::shared_mutex> lock(mutex_);
+  auto it = boards_.find(BoardId{key.board, key.period});
+  if (it == boards_.end()) return std::nullopt;
+  it->second->lastUse = ++uses_;
+  return it->second->Best(limit, country);
 }
 
 }  // namespace marbleth

@@ -16,7 +16,9 @@ namespace marbleth {
 // Places on leaderboards without counting rows: for each loaded board
 // period an order-statistic tree of its rows (world, and one per country),
 // so a player's place is a lookup of O(log rows) however far down the
-// player is. SqliteLeaderboardStore keeps it beside its table.
+// player is, and the best rows are the first of the tree.
+// SqliteLeaderboardStore keeps it beside its table, which then needs no
+// index of the order.
 //
 // The order is the store's: higher score first, then the earlier `reached`,
 // then the player id. A board is loaded from the table once (Load) and then
@@ -57,6 +59,11 @@ class LeaderboardRanks {
   // such a row; nothing when the board is not loaded.
   std::optional<std::int64_t> PlaceOf(const LeaderboardKey& key, const std::string& playerId,
                                       const std::string& country) const;
+
+  // The best `limit` rows of `key` (among `country` when not empty), best
+  // first; nothing when the board is not loaded.
+  std::optional<std::vector<Row>> Best(const LeaderboardKey& key, std::size_t limit,
+                                       const std::string& country) const;
 
  private:
   class Board;

@@ -25,6 +25,12 @@ const std::vector<std::vector<const char*>>& SchemaSteps() {
           "CREATE INDEX leaderboard_country_order"
           " ON leaderboard_rows (board, period, country, score DESC, reached, player)",
       },
+      {
+          // The order lives in LeaderboardRanks; a write then changes one
+          // tree of the file instead of three.
+          "DROP INDEX IF EXISTS leaderboard_world_order",
+          "DROP INDEX IF EXISTS leaderboard_country_order",
+      },
   };
   return steps;
 }
@@ -42,6 +48,11 @@ constexpr const char* kUpsert =
     " name = excluded.name, metadata = excluded.metadata"
     " RETURNING reached";
 
+constexpr const char* kRowDetails =
+    "SELECT name, metadata FROM leaderboard_rows WHERE board = ?1 AND period = ?2 AND player = ?3";
+
+// Without the places in memory (a board too large to load): the rows in
+// order straight from the table.
 constexpr const char* kWorldTop =
     "SELECT player, score, country, name, metadata FROM leaderboard_rows"
     " WHERE board = ?1 AND period = ?2"
@@ -232,14 +243,72 @@ std::vector<LeaderboardEntry> SqliteLeaderboardStore::Top(const LeaderboardKey& 
 std::vector<LeaderboardEntry> SqliteLeaderboardStore::ReadTop(const LeaderboardKey& key,
                                                               std::size_t limit,
                                                               const std::string& country) {
-  const char* sql = country.empty() ? kWorldTop : kCountryTop;
-  if (readers_->Usable()) {
-    return readers_->Run([&](SqliteReadPool::Connection& connection) {
-      return TopRows(connection.Prepared(sql), key, ToSqlLimit(limit), country);
+  std::optional<std::vector<LeaderboardRanks::Row>> best = ranks_.Best(key, limit, country);
+  if (!best) {
+    best = access_.Run([&](sqlite3* db) {
+      EnsureLoaded(db, key);
+      return ranks_.Best(key, limit, country);
     });
   }
+  if (!best) return ReadOrderedTop(key, limit, country);
+  std::vector<LeaderboardEntry> rows;
+  rows.reserve(best->size());
+  for (auto& row : *best) {
+    rows.push_back(LeaderboardEntry{std::move(row.playerId), row.score, std::move(row.country),
+                                    std::string(), std::string()});
+  }
+  AddDetails(key, rows);
+  return rows;
+}
+
+void SqliteLeaderboardStore::AddDetails(const LeaderboardKey& key,
+                                        std::vector<LeaderboardEntry>& rows) {
+  // Fills in what it finds; gives back the rows it did not find.
+  auto fill = [&key](Statement& details, const std::vector<LeaderboardEntry*>& wanted) {
+    std::vector<LeaderboardEntry*> missing;
+    for (LeaderboardEntry* row : wanted) {
+      details.Reset();
+      details.Bind(1, key.board).Bind(2, key.period).Bind(3, row->playerId);
+      if (details.Step()) {
+        row->name = details.ColumnText(0);
+        row->metadata = details.ColumnText(1);
+      } else {
+        missing.push_back(row);
+      }
+    }
+    details.Reset();
+    return missing;
+  };
+  std::vector<LeaderboardEntry*> missing;
+  for (LeaderboardEntry& row : rows) missing.push_back(&row);
+  if (readers_->Usable()) {
+    // One snapshot for all the rows.
+    missing = readers_->Run([&](SqliteReadPool::Connection& connection) {
+      connection.Prepared("BEGIN").Run();
+      try {
+        auto notFound = fill(connection.Prepared(kRowDetails), missing);
+        connection.Prepared("COMMIT").Run();
+        return notFound;
+      } catch (...) {
+        connection.Prepared("ROLLBACK").Run();
+        throw;
+      }
+    });
+  }
+  // A row committed after the reader's snapshot began (the places have it
+  // already) is there for the write connection.
+  if (missing.empty()) return;
+  access_.Run([&](sqlite3* db) {
+    Statement details(db, kRowDetails);
+    fill(details, missing);
+  });
+}
+
+std::vector<LeaderboardEntry> SqliteLeaderboardStore::ReadOrderedTop(const LeaderboardKey& key,
+                                                                     std::size_t limit,
+                                                                     const std::string& country) {
   return access_.Run([&](sqlite3* db) {
-    Statement query(db, sql);
+    Statement query(db, country.empty() ? kWorldTop : kCountryTop);
     return TopRows(query, key, ToSqlLimit(limit), country);
   });
 }
@@ -248,11 +317,16 @@ std::int64_t SqliteLeaderboardStore::PlaceOf(const LeaderboardKey& key, const st
                                              const std::string& country) {
   CheckKey(key);
   if (auto place = ranks_.PlaceOf(key, playerId, country)) return *place;
-  // First lookup on this board: load it behind the writes, so none is missed.
   return access_.Run([&](sqlite3* db) -> std::int64_t {
-    if (!ranks_.Loaded(key)) ranks_.Load(key, RankRows(db, key));
+    EnsureLoaded(db, key);
     return ranks_.PlaceOf(key, playerId, country).value_or(-1);
   });
+}
+
+void SqliteLeaderboardStore::EnsureLoaded(sqlite3* db, const LeaderboardKey& key) {
+  // Loaded behind the writes (holding the write connection), so none is
+  // missed.
+  if (!ranks_.Loaded(key)) ranks_.Load(key, RankRows(db, key));
 }
 
 std::vector<LeaderboardRanks::Row> SqliteLeaderboardStore::RankRows(sqlite3* db,

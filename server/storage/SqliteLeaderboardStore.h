@@ -16,9 +16,9 @@
 namespace marbleth {
 
 // Leaderboards in the server's SQLite file: table `leaderboard_rows`, one row
-// per board, period and player, with indexes for the world and the country
-// order. `reached` numbers score changes in the order they happened (the tie
-// order); it is counted in memory from the largest stored value, so one
+// per board, period and player, keyed by those three and with no index of
+// the order (LeaderboardRanks keeps it in memory). `reached` numbers score changes in the order
+// they happened (the tie order); it is counted in memory from the largest stored value, so one
 // server process owns the file.
 //
 // Writes go through the Database's connection (under its lock) with a kept
@@ -28,10 +28,10 @@ namespace marbleth {
 // is retried on its own, so it fails alone); PutEach queues all its rows at
 // once, so they share one commit. Board rows are read on a pool of read
 // connections (WAL readers do not wait for the writer) and kept in a
-// LeaderboardTopCache until a write reaches them. Places come from
-// LeaderboardRanks, loaded from the table on a board's first place lookup
-// and kept in step by every write, so a place costs no count of the rows
-// above.
+// LeaderboardTopCache until a write reaches them. Places and the order of
+// the best rows come from LeaderboardRanks, loaded from the table on a
+// board's first lookup and kept in step by every write, so a place costs no
+// count of the rows above.
 class SqliteLeaderboardStore : public LeaderboardStore {
  public:
   static constexpr std::size_t kReadConnections = 8;
@@ -59,9 +59,17 @@ class SqliteLeaderboardStore : public LeaderboardStore {
 
   // Commits the group's rows together; sets each one's error.
   void WriteGroup(const std::vector<PendingPut*>& group) noexcept;
-  // The best rows as the table has them.
+  // The best rows: order, scores and countries from the places, names and
+  // metadata from the table.
   std::vector<LeaderboardEntry> ReadTop(const LeaderboardKey& key, std::size_t limit,
                                         const std::string& country);
+  void AddDetails(const LeaderboardKey& key, std::vector<LeaderboardEntry>& rows);
+  // The best rows in order straight from the table, for a board whose
+  // places could not be loaded.
+  std::vector<LeaderboardEntry> ReadOrderedTop(const LeaderboardKey& key, std::size_t limit,
+                                               const std::string& country);
+  // Loads the places of `key` unless loaded; call holding the connection.
+  void EnsureLoaded(sqlite3* db, const LeaderboardKey& key);
   // Brings the places and the kept best rows in step with a committed row;
   // call holding the connection.
   void Remember(const LeaderboardKey& key, const LeaderboardRanks::Row& row);
