@@ -34,12 +34,6 @@ constexpr Color kChoiceFace = Color::Hex(0x3C3F7A);
 constexpr Color kPreselectedFace = Color::Hex(0xFFC93C);
 constexpr Color kPreselectedText = Color::Hex(0x1A1B3A);
 
-constexpr const char* kLanguageCodes[] = {"en", "fr", "de", "es", "pt", "ru",
-                                          "pl", "it", "he", "ar", "ja"};
-constexpr const char* kLanguageNames[] = {"English",    "French",  "German",  "Spanish",
-                                          "Portuguese", "Russian", "Polish",  "Italian",
-                                          "Hebrew",     "Arabic",  "Japanese"};
-
 void Localize(Node* node, const LanguageTexts& key) {
   if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
 }
@@ -60,18 +54,6 @@ void LoaderController::ResetForTests() {
 
 int LoaderController::TitlePictureIndex(int currentDataBase) {
   return currentDataBase >= 1 && currentDataBase <= 10 ? currentDataBase : 0;
-}
-
-int LoaderController::LanguageIndexOf(const std::string& systemLanguage) {
-  for (size_t i = 0; i < std::size(kLanguageNames); ++i) {
-    if (systemLanguage == kLanguageNames[i]) return static_cast<int>(i);
-  }
-  return 0;
-}
-
-std::string LoaderController::LanguageCode(int index) {
-  const int count = static_cast<int>(std::size(kLanguageCodes));
-  return index >= 0 && index < count ? kLanguageCodes[index] : "";
 }
 
 LoaderController::~LoaderController() {
@@ -125,7 +107,7 @@ void LoaderController::InitLoaderContoller() {
     return;
   }
   if (IDevice* device = Platform::Get().device) {
-    data.currentLanguage = LanguageIndexOf(device->SystemLanguage());
+    data.currentLanguage = Languagecontroller::LanguageForSystemLanguage(device->SystemLanguage());
   }
   SetLoaderText();
   loading->SetActive(false);

@@ -160,11 +160,16 @@ std::string Languagecontroller::FormatNumber(const std::string& text, int amount
   return out;
 }
 
-std::string Languagecontroller::GetCurrentLangString() {
-  const int language = CurrentLanguage();
-  // The twelfth column (Indonesian) is not offered as a language of its own.
-  if (language < 0 || language > 10) return "en";
+std::string Languagecontroller::LanguageCode(int language) {
+  if (language < 0 || language >= kLanguageCount) return "en";
   return language_code[static_cast<size_t>(language)];
+}
+
+std::string Languagecontroller::GetCurrentLangString() {
+  // The twelfth column (Indonesian) is not offered as a language of its own.
+  constexpr int kLastOffered = 10;
+  const int language = CurrentLanguage();
+  return language > kLastOffered ? "en" : LanguageCode(language);
 }
 
 int Languagecontroller::LanguageForSystemLanguage(std::string_view systemLanguage) {

@@ -253,6 +253,10 @@ class Languagecontroller {
   static std::string LocalDigits(int64_t number);
 
   // --- languages --------------------------------------------------------------
+  // The code of an interface language index (language_code, "in" for 11
+  // included); "en" for an index outside the table. What analytics events
+  // and save-failure reports carry as "language".
+  static std::string LanguageCode(int language);
   // The code of the current interface language for indices 0 to 10; "en"
   // for any other index, 11 included.
   static std::string GetCurrentLangString();

@@ -263,6 +263,14 @@ TEST_F(LanguagecontrollerTest, CurrentLangStringCoversElevenLanguages) {
   }
 }
 
+TEST_F(LanguagecontrollerTest, LanguageCodeKeepsIndonesianAndFallsBackToEnglish) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {0, "en"}, {8, "he"}, {10, "ja"}, {11, "in"}, {12, "en"}, {-1, "en"}, {1000, "en"}};
+  for (const auto& [language, code] : cases) {
+    EXPECT_EQ(LC::LanguageCode(language), code) << language;
+  }
+}
+
 TEST_F(LanguagecontrollerTest, FirstRunTakesTheSystemLanguageOnce) {
   driver.platform().device.systemLanguage = "German";
   GameData& data = GameData::Instance();
