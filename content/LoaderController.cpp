@@ -34,10 +34,6 @@ constexpr Color kChoiceFace = Color::Hex(0x3C3F7A);
 constexpr Color kPreselectedFace = Color::Hex(0xFFC93C);
 constexpr Color kPreselectedText = Color::Hex(0x1A1B3A);
 
-void Localize(Node* node, const LanguageTexts& key) {
-  if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
-}
-
 void OnClick(Node* node, std::function<void()> action) {
   if (node && node->button()) node->button()->AddListener(std::move(action));
 }
@@ -112,12 +108,12 @@ void LoaderController::InitLoaderContoller() {
   SetLoaderText();
   loading->SetActive(false);
   accept->SetActive(true);
-  Localize(acceptButton, Languagecontroller::accept_policy_button);
-  Localize(acceptPolicy, Languagecontroller::accept_policy);
-  Localize(acceptPolicyTerms, Languagecontroller::accept_policy_terms);
-  Localize(acceptPolicyPrivacy, Languagecontroller::accept_policy_policy);
-  Localize(acceptPolicyAnd, Languagecontroller::accept_policy_and);
-  Localize(haveCodeText, Languagecontroller::transfer_have_code_title);
+  Languagecontroller::Localize(acceptButton, Languagecontroller::accept_policy_button);
+  Languagecontroller::Localize(acceptPolicy, Languagecontroller::accept_policy);
+  Languagecontroller::Localize(acceptPolicyTerms, Languagecontroller::accept_policy_terms);
+  Languagecontroller::Localize(acceptPolicyPrivacy, Languagecontroller::accept_policy_policy);
+  Languagecontroller::Localize(acceptPolicyAnd, Languagecontroller::accept_policy_and);
+  Languagecontroller::Localize(haveCodeText, Languagecontroller::transfer_have_code_title);
   ShowTitlePicture(data.currentDataBase);
   if (data.firstOpenInUnixTime == 0) {
     if (IClock* clock = Platform::Get().clock) data.firstOpenInUnixTime = clock->NowUnixSeconds();
@@ -132,7 +128,7 @@ void LoaderController::ShowTitlePicture(int currentDataBase) {
 }
 
 void LoaderController::SetLoaderText() {
-  Localize(loaderText, Languagecontroller::loading_splash_screen);
+  Languagecontroller::Localize(loaderText, Languagecontroller::loading_splash_screen);
 }
 
 void LoaderController::PlayClick() {
@@ -183,7 +179,7 @@ void LoaderController::ShowLanguageChoice() {
     }
   }
   if (Node* title = languageChoice->Find("LanguageTitle")) {
-    Localize(title, Languagecontroller::choose_language_title);
+    Languagecontroller::Localize(title, Languagecontroller::choose_language_title);
   }
   languageChoice->SetActive(true);
 }

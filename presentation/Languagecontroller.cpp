@@ -4,6 +4,7 @@
 
 #include "content/GameData.h"
 #include "core/Utf8.h"
+#include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
 #include "presentation/ArabicShaper.h"
@@ -64,6 +65,10 @@ void Languagecontroller::Localize(Text& element, const LanguageTexts& key,
                                   const std::string& suffix) {
   const int language = CurrentLanguage();
   ApplyLanguage(element, Lookup(key, language) + suffix, language);
+}
+
+void Languagecontroller::Localize(Node* node, const LanguageTexts& key) {
+  if (node && node->text()) Localize(*node->text(), key);
 }
 
 void Languagecontroller::LocalizeWithNumberMiddle(Text& element, const LanguageTexts& key,

@@ -174,6 +174,17 @@ TEST_F(LanguagecontrollerTest, LocalizeAppliesEachLanguagesTreatment) {
   EXPECT_FALSE(label->rightToLeft());
 }
 
+TEST_F(LanguagecontrollerTest, LocalizeOnANodeTreatsItsTextAndSkipsANodeWithout) {
+  UseLanguage(LC::kHebrew);
+  LC::Localize(label->node(), LC::settings_title);
+  EXPECT_EQ(label->text(), LC::settings_title[LC::kHebrew]);
+  EXPECT_TRUE(label->rightToLeft());
+  Node* bare = driver.engine().sceneRoot()->CreateChild("Bare");
+  LC::Localize(bare, LC::settings_title);
+  EXPECT_EQ(bare->text(), nullptr);
+  LC::Localize(nullptr, LC::settings_title);
+}
+
 TEST_F(LanguagecontrollerTest, LanguageOutsideTheTableReadsEnglish) {
   for (int language : {-1, 12, 99}) {
     UseLanguage(language);
