@@ -153,17 +153,7 @@ void PopUpInviteFriends::BubbleActive() {
   SetText(bubbleCoinText,
           Plus(inviteFriendsObjs[static_cast<size_t>(maxFriendsIndex)].prizeAmount));
   Languagecontroller::Localize(bubbleRefillText, Languagecontroller::out_of_hearts_refill_button);
-  bubble->SetActive(true);
-  NodeHandle shown = bubble->Handle();
-  Utilities::WaitFunction(*this, kBubbleSeconds, [shown] {
-    Node* node = shown.Get();
-    if (!node) return;
-    if (auto* fade = node->GetBehaviour<FadeInAndOut>()) {
-      fade->FadeOut(true);
-    } else {
-      node->SetActive(false);
-    }
-  });
+  FadeInAndOut::ShowForAWhile(*this, *bubble, kBubbleSeconds);
 }
 
 // "counter/max" and the fill slid to its share: x = -(width * (1 - fraction)).
