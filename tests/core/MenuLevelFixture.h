@@ -9,12 +9,12 @@
 #include "core/Gameplay.h"
 #include "core/GameplayStubs.h"
 #include "core/GameplayView.h"
-#include "core/Letter.h"
 #include "core/Utf8.h"
 #include "platform/headless/TestDriver.h"
 #include "presentation/Utilities.h"
 #include "progression/MainMenuController.h"
 #include "progression/MainMenuView.h"
+#include "tests/core/KeyboardTaps.h"
 
 namespace marbleth {
 
@@ -83,19 +83,7 @@ class MenuLevelFixture : public Base {
   }
 
   // Taps a free keyboard key for every letter of `keys`, in order.
-  void Press(const std::string& keys) {
-    for (char32_t c : Utf8ToCodePoints(keys)) {
-      Letter* found = nullptr;
-      for (Letter* key : Gameplay::Instance->keyboardObjects) {
-        if (key->GetLetter() == CodePointToUtf8(c) && key->IsKeyBoard() && key->IsPressable()) {
-          found = key;
-          break;
-        }
-      }
-      ASSERT_NE(found, nullptr) << CodePointToUtf8(c);
-      ASSERT_TRUE(driver.Tap(found->node())) << CodePointToUtf8(c);
-    }
-  }
+  void Press(const std::string& keys) { keyboard_taps::Type(driver, *Gameplay::Instance, keys); }
 
   QuestionProgress& Question(int level, int i) {
     return Utilities::GetCurrentDataBase()
