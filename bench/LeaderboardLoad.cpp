@@ -4,11 +4,16 @@
 // that send the game's batches of three score updates and two board reads
 // for --players players, each player with its own device secret. Reports
 // batches per second, then the latency percentiles of a lone board read.
+// The server has --workers worker threads: a worker waits while its
+// batch's scores are committed, so there are as many as clients.
+// `--mix updates` or `--mix reads` sends only the updates or only the
+// reads of each batch, to see which side costs what.
 // Not a Google Benchmark (it runs for seconds); run it from the release
 // build:
 //
 //   build/release/bench/LeaderboardLoad [--rows 100000] [--players 10000]
-//       [--clients 32] [--seconds 5] [--reads 4000] [--storage host:port]
+//       [--clients 32] [--workers 32] [--seconds 5] [--reads 4000]
+//       [--mix full|updates|reads] [--storage host:port]
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +45,8 @@ struct Options {
   int clients = 32;
   int seconds = 5;
   int reads = 4000;
+  int workers = 32;
+  std::string mix = "full";
   std::string storage;
 };
 
@@ -54,6 +61,8 @@ Options Parse(int argc, char** argv) {
     if (name == "--seconds") o.seconds = std::atoi(value.c_str());
     if (name == "--reads") o.reads = std::atoi(value.c_str());
     if (name == "--storage") o.storage = value;
+    if (name == "--workers") o.workers = std::atoi(value.c_str());
+    if (name == "--mix") o.mix = value;
   }
   return o;
 }
@@ -120,7 +129,7 @@ int main(int argc, char** argv) {
   context.settings.host = "127.0.0.1";
   context.settings.port = 0;
   context.settings.dataDir = folder.string();
-  context.settings.workerThreads = 8;
+  context.settings.workerThreads = options.workers;
   Database database(context.settings.DatabasePath());
   std::unique_ptr<Storage> storage = Storage::Open(options.storage, database);
   context.database = &database;
@@ -139,8 +148,12 @@ int main(int argc, char** argv) {
         weekBoard, LeaderboardEntry{Numbered("filler-", i), (i * 7919) % 5000, i % 3 ? "FR" : "DE",
                                     Numbered("F", i), R"({"user_name":"F","is_vip":"True"})"});
   }
-  std::printf("storage: %s; board of %d rows filled in %.1f s\n", storage->Description().c_str(),
-              options.rows, std::chrono::duration<double>(Clock::now() - fillStart).count());
+  // The players' devices as after their first score: a new device costs
+  // one more write, once, which would otherwise fill the measured seconds.
+  for (int p = 0; p < options.players; ++p) storage->Devices().Verify(PlayerId(p), Secret(p));
+  std::printf("storage: %s; board of %d rows and %d devices filled in %.1f s\n",
+              storage->Description().c_str(), options.rows, options.players,
+              std::chrono::duration<double>(Clock::now() - fillStart).count());
 
   HttpServer server(context, [](const std::string&) {});
   const int port = server.Bind();
@@ -164,12 +177,18 @@ int main(int argc, char** argv) {
         const int p = nextPlayer.fetch_add(1) % options.players;
         const std::string player = PlayerId(p);
         ++amount;
-        const std::string body =
-            Envelope(player, Update(0, "10", player, amount, all) + "," +
-                                 Update(1, "11", player, amount % 500, week) + "," +
-                                 Update(2, "12", player, amount % 2000, month) + "," +
-                                 Read(3, "getLeaderboardQuiz", player, false) + "," +
-                                 Read(4, "getLocalLeaderboardQuiz", player, true));
+        std::string requests;
+        if (options.mix != "reads") {
+          requests += Update(0, "10", player, amount, all) + "," +
+                      Update(1, "11", player, amount % 500, week) + "," +
+                      Update(2, "12", player, amount % 2000, month);
+        }
+        if (options.mix != "updates") {
+          if (!requests.empty()) requests += ",";
+          requests += Read(3, "getLeaderboardQuiz", player, false) + "," +
+                      Read(4, "getLocalLeaderboardQuiz", player, true);
+        }
+        const std::string body = Envelope(player, requests);
         if (connection.Exchange(BatchRequest(body, Secret(p))) == 200) {
           ++batches;
         } else {
@@ -182,26 +201,38 @@ int main(int argc, char** argv) {
   for (auto& t : clients) t.join();
   const double loadSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
   std::printf(
-      "%d clients, %d players: %ld batches (3 updates + 2 board reads) in %.1f s = %.0f "
+      "%d clients, %d workers, %d players: %ld batches (%s) in %.1f s = %.0f "
       "batches/s, %ld failed\n",
-      options.clients, options.players, batches.load(), loadSeconds,
-      static_cast<double>(batches.load()) / loadSeconds, failures.load());
+      options.clients, options.workers, options.players, batches.load(),
+      options.mix == "full"      ? "3 updates + 2 board reads"
+      : options.mix == "updates" ? "3 updates"
+                                 : "2 board reads",
+      loadSeconds, static_cast<double>(batches.load()) / loadSeconds, failures.load());
 
-  // A lone board read (world week board, top 100 of the full board).
-  std::vector<double> latencies;
-  {
-    LoadClient connection(port);
-    const std::string request =
-        BatchRequest(Envelope(PlayerId(0), Read(0, "getLeaderboardQuiz", PlayerId(0), false)), "");
+  // A lone board read (world week board, top 100 of the full board): as
+  // the board's best rows were last read (no write reached them since),
+  // and with a new best score written just before each read, so the rows
+  // come from the table.
+  const std::string request =
+      BatchRequest(Envelope(PlayerId(0), Read(0, "getLeaderboardQuiz", PlayerId(0), false)), "");
+  LoadClient reader(port);
+  auto measureReads = [&](const char* label, bool newBestFirst) {
+    std::vector<double> latencies;
     for (int i = 0; i < options.reads; ++i) {
+      if (newBestFirst) {
+        storage->Leaderboards().Put(weekBoard,
+                                    LeaderboardEntry{"climber", 100000 + i, "FR", "C", "{}"});
+      }
       auto start = Clock::now();
-      if (connection.Exchange(request) != 200) ++failures;
+      if (reader.Exchange(request) != 200) ++failures;
       latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-  }
-  std::printf("board read with %d+ rows: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d reads)\n",
-              options.rows, Percentile(latencies, 0.5), Percentile(latencies, 0.99),
-              Percentile(latencies, 1.0), options.reads);
+    std::printf("board read with %d+ rows, %s: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d reads)\n",
+                options.rows, label, Percentile(latencies, 0.5), Percentile(latencies, 0.99),
+                Percentile(latencies, 1.0), options.reads);
+  };
+  measureReads("best rows unchanged", false);
+  measureReads("after a new best score", true);
 
   server.Stop();
   serving.join();

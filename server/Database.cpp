@@ -60,6 +60,8 @@ Database::Database(const std::string& path) {
   try {
     Configure();
     Migrate();
+    const char* file = sqlite3_db_filename(db_, "main");
+    if (file && *file) checkpointer_ = std::make_unique<WalCheckpointer>(db_, file);
   } catch (...) {
     sqlite3_close(db_);
     throw;
@@ -67,6 +69,7 @@ Database::Database(const std::string& path) {
 }
 
 Database::~Database() {
+  checkpointer_.reset();  // its thread ends before the connection does
   sqlite3_close(db_);
 }
 

@@ -1,16 +1,19 @@
 #pragma once
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "server/Statement.h"
+#include "server/WalCheckpointer.h"
 
 struct sqlite3;
 
 namespace marbleth {
 
 // The server's SQLite store: one connection in WAL mode, shared by the HTTP
-// worker threads under a mutex. Opening creates the file if needed and
+// worker threads under a mutex, with the log checkpointed in the background
+// (WalCheckpointer) for a file on disk. Opening creates the file if needed and
 // migrates the schema to `kSchemaVersion`; a file written by a newer server
 // (a higher version) is refused. All methods are thread-safe and throw
 // DatabaseError on storage failures (Ping excepted).
@@ -47,6 +50,7 @@ class Database {
 
   sqlite3* db_ = nullptr;
   std::mutex mutex_;
+  std::unique_ptr<WalCheckpointer> checkpointer_;  // none for an in-memory file
 };
 
 }  // namespace marbleth

@@ -124,6 +124,38 @@ class LeaderboardService::Batch {
     if (country != envelope.end() && country->is_string()) country_ = country->get<std::string>();
   }
 
+  // Answers one request into the reply, in request order.
+  void Add(const Json& request) { reply_.push_back(Answer(request)); }
+
+  // The reply array, once every queued score is stored.
+  Json Finish() {
+    StoreQueuedScores();
+    return std::move(reply_);
+  }
+
+  // Answers a request past the batch's limit with an error element.
+  void RefuseOverLimit(const Json& request) {
+    Json id = nullptr;
+    if (request.is_object()) {
+      auto member = request.find("id");
+      if (member != request.end() && (member->is_string() || member->is_number_integer())) {
+        id = *member;
+      }
+    }
+    reply_.push_back(ErrorElement(id, "too_many_requests",
+                                  "at most " +
+                                      std::to_string(service_.options_.maxRequestsPerBatch) +
+                                      " requests are answered per batch"));
+  }
+
+ private:
+  // A checked score waiting to be stored; its reply element says "score
+  // updated" until the store says otherwise.
+  struct QueuedScore {
+    LeaderboardWrite write;
+    std::size_t element;  // in reply_
+  };
+
   Json Answer(const Json& request) {
     if (!request.is_object()) {
       return ErrorElement(nullptr, "bad_request", "a request must be a JSON object");
@@ -136,31 +168,46 @@ class LeaderboardService::Batch {
       return Json{{"id", *id}, {"data", Dispatch(request)}};
     } catch (const RequestError& error) {
       return ErrorElement(*id, error.code, error.message);
+    } catch (...) {
+      return FailedElement(*id, std::current_exception());
+    }
+  }
+
+  // The element of a request the store or the service failed.
+  Json FailedElement(const Json& id, const std::exception_ptr& failure) const {
+    try {
+      std::rethrow_exception(failure);
     } catch (const StorageError& error) {
       Log(error.what());
-      return ErrorElement(*id, "store_unavailable",
+      return ErrorElement(id, "store_unavailable",
                           "the leaderboard store is unavailable; try again later");
     } catch (const std::exception& error) {
       // A fault of ours; the other requests of the batch are still answered.
       Log(std::string("leaderboard request failed: ") + error.what());
-      return ErrorElement(*id, "server_error", "the request could not be answered");
+      return ErrorElement(id, "server_error", "the request could not be answered");
+    } catch (...) {
+      Log("leaderboard request failed");
+      return ErrorElement(id, "server_error", "the request could not be answered");
     }
   }
 
-  Json TooMany(const Json& request) const {
-    Json id = nullptr;
-    if (request.is_object()) {
-      auto member = request.find("id");
-      if (member != request.end() && (member->is_string() || member->is_number_integer())) {
-        id = *member;
-      }
+  // Stores the queued scores with one store call, so a batch's updates
+  // share one commit (or one round trip), and turns the elements of those
+  // that failed into errors.
+  void StoreQueuedScores() {
+    if (queued_.empty()) return;
+    std::vector<LeaderboardWrite> writes;
+    writes.reserve(queued_.size());
+    for (QueuedScore& score : queued_) writes.push_back(std::move(score.write));
+    const std::vector<std::exception_ptr> failures = service_.boards_.PutEach(writes);
+    for (std::size_t i = 0; i < queued_.size(); ++i) {
+      if (!failures[i]) continue;
+      Json& element = reply_[queued_[i].element];
+      element = FailedElement(element["id"], failures[i]);
     }
-    return ErrorElement(id, "too_many_requests",
-                        "at most " + std::to_string(service_.options_.maxRequestsPerBatch) +
-                            " requests are answered per batch");
+    queued_.clear();
   }
 
- private:
   void Log(const std::string& message) const {
     if (service_.options_.logError) service_.options_.logError(message);
   }
@@ -196,13 +243,18 @@ class LeaderboardService::Batch {
       throw RequestError{"wrong_player", "a score can only be sent for the envelope's playerId"};
     }
     CheckIdentity();
-    service_.boards_.Put(
-        Key(type, current),
-        LeaderboardEntry{playerId_, amount, country, NameFromMetadata(metadata), metadata});
+    // Stored with the batch's other scores, before the next board read and
+    // before the reply goes out.
+    queued_.push_back(QueuedScore{
+        LeaderboardWrite{
+            Key(type, current),
+            LeaderboardEntry{playerId_, amount, country, NameFromMetadata(metadata), metadata}},
+        reply_.size()});
     return Json{{"message", "score updated"}, {"leaderboardId", current}};
   }
 
   Json Board(const Json& request, const std::string& country) {
+    StoreQueuedScores();  // a board read sees the scores sent before it
     const LeaderboardType type = BoardType(request);
     const std::string userId = Text(request, "userId", kMaxIdBytes, EmptyText::Refused);
     const std::string current = LeaderboardPeriods::CurrentId(type, now_);
@@ -263,6 +315,8 @@ class LeaderboardService::Batch {
   std::string playerId_;
   std::string country_;
   std::optional<DeviceIdentityStore::Check> identity_;
+  Json reply_ = Json::array();
+  std::vector<QueuedScore> queued_;
 };
 
 LeaderboardService::LeaderboardService(LeaderboardStore& boards, DeviceIdentityStore& devices,
@@ -287,13 +341,15 @@ LeaderboardReply LeaderboardService::Handle(const std::string& body,
   }
 
   Batch batch(*this, envelope, deviceSecret);
-  Json reply = Json::array();
   for (std::size_t i = 0; i < requests->size(); ++i) {
     const Json& request = (*requests)[i];
-    reply.push_back(i < options_.maxRequestsPerBatch ? batch.Answer(request)
-                                                     : batch.TooMany(request));
+    if (i < options_.maxRequestsPerBatch) {
+      batch.Add(request);
+    } else {
+      batch.RefuseOverLimit(request);
+    }
   }
-  return LeaderboardReply{200, Dump(reply)};
+  return LeaderboardReply{200, Dump(batch.Finish())};
 }
 
 }  // namespace marbleth

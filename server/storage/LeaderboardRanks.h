@@ -16,7 +16,9 @@ namespace marbleth {
 // Places on leaderboards without counting rows: for each loaded board
 // period an order-statistic tree of its rows (world, and one per country),
 // so a player's place is a lookup of O(log rows) however far down the
-// player is. SqliteLeaderboardStore keeps it beside its table.
+// player is, and the best rows are the first of the tree.
+// SqliteLeaderboardStore keeps it beside its table, which then needs no
+// index of the order.
 //
 // The order is the store's: higher score first, then the earlier `reached`,
 // then the player id. A board is loaded from the table once (Load) and then
@@ -45,15 +47,23 @@ class LeaderboardRanks {
   bool Loaded(const LeaderboardKey& key) const;
   // Makes `rows` the board of `key` (replacing a loaded one).
   void Load(const LeaderboardKey& key, const std::vector<Row>& rows);
-  // The player's new row on `key`, replacing the old; nothing when the
-  // board is not loaded. Throws nothing: a board it cannot change (out of
-  // memory) is forgotten and loaded again on its next lookup.
-  void Set(const LeaderboardKey& key, const Row& row);
+  // The player's new row on `key`, replacing the old. Returns the best
+  // place the row had before or has now, on the world board or among its
+  // country (old and new), so the caller knows whether the best rows of any
+  // board changed; nothing when the board is not loaded. Throws nothing: a
+  // board it cannot change (out of memory) is forgotten (and nothing
+  // returned) and loaded again on its next lookup.
+  std::optional<std::int64_t> Set(const LeaderboardKey& key, const Row& row);
 
   // The player's place from 0 (among `country` when not empty), -1 without
   // such a row; nothing when the board is not loaded.
   std::optional<std::int64_t> PlaceOf(const LeaderboardKey& key, const std::string& playerId,
                                       const std::string& country) const;
+
+  // The best `limit` rows of `key` (among `country` when not empty), best
+  // first; nothing when the board is not loaded.
+  std::optional<std::vector<Row>> Best(const LeaderboardKey& key, std::size_t limit,
+                                       const std::string& country) const;
 
  private:
   class Board;

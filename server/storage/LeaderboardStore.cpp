@@ -19,4 +19,17 @@ void LeaderboardStore::CheckEntry(const LeaderboardEntry& entry) {
   }
 }
 
+std::vector<std::exception_ptr> LeaderboardStore::PutEach(
+    const std::vector<LeaderboardWrite>& writes) {
+  std::vector<std::exception_ptr> results(writes.size());
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    try {
+      Put(writes[i].key, writes[i].entry);
+    } catch (...) {
+      results[i] = std::current_exception();
+    }
+  }
+  return results;
+}
+
 }  // namespace marbleth

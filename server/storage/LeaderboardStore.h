@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct LeaderboardEntry {
   std::string country;     // country code as the client sent it; may be empty
   std::string name;        // display name
   std::string metadata;    // opaque text returned with the row
+};
+
+// One row to store on one board period.
+struct LeaderboardWrite {
+  LeaderboardKey key;
+  LeaderboardEntry entry;
 };
 
 // Scores and rows of leaderboards, one row per player and board period.
@@ -47,6 +54,14 @@ class LeaderboardStore {
   // any is stored. SQLite stores them in one transaction (all or nothing);
   // Redis pipelines them, each entry atomic on its own.
   virtual void PutMany(const LeaderboardKey& key, const std::vector<LeaderboardEntry>& entries) = 0;
+
+  // Stores each write as Put would, in order, each on its own: the result
+  // holds, for each write, nothing when it was stored, or what Put would
+  // have thrown (a failing write stops none of the others). This is the
+  // call for the score updates of one request batch: SQLite commits them
+  // together (with the writes of other threads), Redis sends them in one
+  // round trip. Throws nothing itself.
+  virtual std::vector<std::exception_ptr> PutEach(const std::vector<LeaderboardWrite>& writes);
 
   // The best `limit` rows of `key`, best first. A non-empty `country` keeps
   // only the rows whose country equals it; "" means the world board.

@@ -3,8 +3,6 @@
 #include <hiredis/hiredis.h>
 #include <sys/time.h>
 
-#include <optional>
-
 #include "server/storage/StorageError.h"
 
 namespace marbleth {
@@ -76,6 +74,17 @@ RedisValue RedisConnection::Command(const std::vector<std::string>& args) {
 
 std::vector<RedisValue> RedisConnection::Pipeline(
     const std::vector<std::vector<std::string>>& commands) {
+  std::vector<RedisValue> values = Replies(commands);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (values[i].kind == RedisValue::Kind::Error) {
+      throw StorageError("redis " + address_ + ": " + commands[i].front() + ": " + values[i].text);
+    }
+  }
+  return values;
+}
+
+std::vector<RedisValue> RedisConnection::Replies(
+    const std::vector<std::vector<std::string>>& commands) {
   if (broken_) throw StorageError("redis " + address_ + ": connection is broken");
   std::vector<const char*> argv;
   std::vector<std::size_t> lengths;
@@ -93,17 +102,11 @@ std::vector<RedisValue> RedisConnection::Pipeline(
   }
   std::vector<RedisValue> values;
   values.reserve(commands.size());
-  std::optional<std::size_t> firstError;
   for (std::size_t i = 0; i < commands.size(); ++i) {
     void* reply = nullptr;
     if (redisGetReply(context_, &reply) != REDIS_OK || reply == nullptr) FailWire("no reply");
     values.push_back(Convert(static_cast<redisReply*>(reply)));
     freeReplyObject(reply);
-    if (values.back().kind == RedisValue::Kind::Error && !firstError) firstError = i;
-  }
-  if (firstError) {
-    throw StorageError("redis " + address_ + ": " + commands[*firstError].front() + ": " +
-                       values[*firstError].text);
   }
   return values;
 }

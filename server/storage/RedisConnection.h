@@ -32,6 +32,10 @@ class RedisConnection {
   // only after every reply has been read, so the connection stays in step.
   std::vector<RedisValue> Pipeline(const std::vector<std::vector<std::string>>& commands);
 
+  // Pipeline that gives error replies back as values (Kind::Error) instead
+  // of throwing them; throws only on a wire failure.
+  std::vector<RedisValue> Replies(const std::vector<std::vector<std::string>>& commands);
+
   bool Broken() const { return broken_; }
 
  private:

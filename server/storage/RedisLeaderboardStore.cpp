@@ -15,9 +15,6 @@ constexpr std::size_t kTieDigits = 20;
 // KEYS: rows, world, seq. ARGV: player, negated score, country, row JSON,
 // country key prefix. The old row leaves both orders; the tie number is
 // kept when the score is unchanged.
-// KEYS: rows, world, seq. ARGV: player, negated score, country, row JSON,
-// country key prefix. The old row leaves both orders; the tie number is
-// kept when the score is unchanged.
 RedisScript& PutScript() {
   static RedisScript script(R"lua(
 local rows, world, seq = KEYS[1], KEYS[2], KEYS[3]
@@ -112,20 +109,24 @@ std::string RedisLeaderboardStore::OrderKey(const LeaderboardKey& key,
   return country.empty() ? BoardKey(key, "world") : BoardKey(key, "country:" + country);
 }
 
+RedisScript::Call RedisLeaderboardStore::PutCall(const LeaderboardKey& key,
+                                                 const LeaderboardEntry& entry) const {
+  return RedisScript::Call{{BoardKey(key, "rows"), BoardKey(key, "world"), BoardKey(key, "seq")},
+                           {entry.playerId, std::to_string(-entry.score), entry.country,
+                            RowJson(entry), BoardKey(key, "country:")}};
+}
+
 std::vector<std::string> RedisLeaderboardStore::PutCommand(const LeaderboardKey& key,
                                                            const LeaderboardEntry& entry) const {
-  return PutScript().EvalCommand(
-      {BoardKey(key, "rows"), BoardKey(key, "world"), BoardKey(key, "seq")},
-      {entry.playerId, std::to_string(-entry.score), entry.country, RowJson(entry),
-       BoardKey(key, "country:")});
+  RedisScript::Call call = PutCall(key, entry);
+  return PutScript().EvalCommand(call.keys, call.args);
 }
 
 void RedisLeaderboardStore::Put(const LeaderboardKey& key, const LeaderboardEntry& entry) {
   CheckKey(key);
   CheckEntry(entry);
-  PutScript().Run(client_, {BoardKey(key, "rows"), BoardKey(key, "world"), BoardKey(key, "seq")},
-                  {entry.playerId, std::to_string(-entry.score), entry.country, RowJson(entry),
-                   BoardKey(key, "country:")});
+  RedisScript::Call call = PutCall(key, entry);
+  PutScript().Run(client_, call.keys, call.args);
 }
 
 void RedisLeaderboardStore::PutMany(const LeaderboardKey& key,
@@ -143,6 +144,35 @@ void RedisLeaderboardStore::PutMany(const LeaderboardKey& key,
       }
     }
   });
+}
+
+std::vector<std::exception_ptr> RedisLeaderboardStore::PutEach(
+    const std::vector<LeaderboardWrite>& writes) {
+  std::vector<std::exception_ptr> results(writes.size());
+  std::vector<RedisScript::Call> calls;
+  std::vector<std::size_t> sent;  // index in `writes` of each call
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    try {
+      CheckKey(writes[i].key);
+      CheckEntry(writes[i].entry);
+      calls.push_back(PutCall(writes[i].key, writes[i].entry));
+      sent.push_back(i);
+    } catch (...) {
+      results[i] = std::current_exception();
+    }
+  }
+  try {
+    std::vector<RedisValue> replies = PutScript().RunEach(client_, calls);
+    for (std::size_t j = 0; j < sent.size(); ++j) {
+      if (replies[j].kind == RedisValue::Kind::Error) {
+        results[sent[j]] = std::make_exception_ptr(
+            StorageError("redis " + client_.Address() + ": leaderboard write: " + replies[j].text));
+      }
+    }
+  } catch (...) {
+    for (std::size_t index : sent) results[index] = std::current_exception();
+  }
+  return results;
 }
 
 std::vector<LeaderboardEntry> RedisLeaderboardStore::Top(const LeaderboardKey& key,

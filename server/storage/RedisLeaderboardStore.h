@@ -1,6 +1,7 @@
 #pragma once
 #include "server/storage/LeaderboardStore.h"
 #include "server/storage/RedisClient.h"
+#include "server/storage/RedisScript.h"
 
 namespace marbleth {
 
@@ -21,12 +22,15 @@ class RedisLeaderboardStore : public LeaderboardStore {
 
   void Put(const LeaderboardKey& key, const LeaderboardEntry& entry) override;
   void PutMany(const LeaderboardKey& key, const std::vector<LeaderboardEntry>& entries) override;
+  // One round trip for all the writes.
+  std::vector<std::exception_ptr> PutEach(const std::vector<LeaderboardWrite>& writes) override;
   std::vector<LeaderboardEntry> Top(const LeaderboardKey& key, std::size_t limit,
                                     const std::string& country) override;
   std::int64_t PlaceOf(const LeaderboardKey& key, const std::string& playerId,
                        const std::string& country) override;
 
  private:
+  RedisScript::Call PutCall(const LeaderboardKey& key, const LeaderboardEntry& entry) const;
   std::vector<std::string> PutCommand(const LeaderboardKey& key,
                                       const LeaderboardEntry& entry) const;
   std::string BoardKey(const LeaderboardKey& key, const std::string& part) const;

@@ -1,5 +1,6 @@
 #include "server/storage/RedisScript.h"
 
+#include "server/storage/RedisConnection.h"
 #include "server/storage/StorageError.h"
 
 namespace marbleth {
@@ -13,6 +14,32 @@ RedisValue RedisScript::Run(RedisClient& client, const std::vector<std::string>&
     if (std::string(error.what()).find("NOSCRIPT") == std::string::npos) throw;
   }
   return client.Command(EvalCommand(keys, args));
+}
+
+std::vector<RedisValue> RedisScript::RunEach(RedisClient& client, const std::vector<Call>& calls) {
+  if (calls.empty()) return {};
+  const std::string sha = Sha(client);
+  return client.WithConnection([&](RedisConnection& connection) {
+    std::vector<std::vector<std::string>> commands;
+    commands.reserve(calls.size());
+    for (const Call& call : calls)
+      commands.push_back(Command("EVALSHA", sha, call.keys, call.args));
+    std::vector<RedisValue> replies = connection.Replies(commands);
+    std::vector<std::size_t> lost;
+    commands.clear();
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+      if (replies[i].kind == RedisValue::Kind::Error &&
+          replies[i].text.find("NOSCRIPT") != std::string::npos) {
+        lost.push_back(i);
+        commands.push_back(EvalCommand(calls[i].keys, calls[i].args));
+      }
+    }
+    if (!lost.empty()) {
+      std::vector<RedisValue> again = connection.Replies(commands);
+      for (std::size_t j = 0; j < lost.size(); ++j) replies[lost[j]] = std::move(again[j]);
+    }
+    return replies;
+  });
 }
 
 std::vector<std::string> RedisScript::EvalCommand(const std::vector<std::string>& keys,

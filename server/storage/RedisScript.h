@@ -21,6 +21,19 @@ class RedisScript {
   RedisValue Run(RedisClient& client, const std::vector<std::string>& keys,
                  const std::vector<std::string>& args);
 
+  // One run of the script: its keys and arguments.
+  struct Call {
+    std::vector<std::string> keys;
+    std::vector<std::string> args;
+  };
+
+  // Runs the script once per call, in order, on one pooled connection and
+  // in one round trip (a second one, as EVAL, for calls Redis no longer
+  // had the script for). Gives one reply per call; a call that failed in
+  // Redis gives its error reply (Kind::Error). Throws StorageError when the
+  // connection fails.
+  std::vector<RedisValue> RunEach(RedisClient& client, const std::vector<Call>& calls);
+
   // The EVAL command of the script, for pipelines (which cannot retry).
   std::vector<std::string> EvalCommand(const std::vector<std::string>& keys,
                                        const std::vector<std::string>& args) const;

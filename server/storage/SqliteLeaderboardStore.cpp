@@ -25,6 +25,12 @@ const std::vector<std::vector<const char*>>& SchemaSteps() {
           "CREATE INDEX leaderboard_country_order"
           " ON leaderboard_rows (board, period, country, score DESC, reached, player)",
       },
+      {
+          // The order lives in LeaderboardRanks; a write then changes one
+          // tree of the file instead of three.
+          "DROP INDEX IF EXISTS leaderboard_world_order",
+          "DROP INDEX IF EXISTS leaderboard_country_order",
+      },
   };
   return steps;
 }
@@ -42,6 +48,11 @@ constexpr const char* kUpsert =
     " name = excluded.name, metadata = excluded.metadata"
     " RETURNING reached";
 
+constexpr const char* kRowDetails =
+    "SELECT name, metadata FROM leaderboard_rows WHERE board = ?1 AND period = ?2 AND player = ?3";
+
+// Without the places in memory (a board too large to load): the rows in
+// order straight from the table.
 constexpr const char* kWorldTop =
     "SELECT player, score, country, name, metadata FROM leaderboard_rows"
     " WHERE board = ?1 AND period = ?2"
@@ -51,7 +62,7 @@ constexpr const char* kCountryTop =
     " WHERE board = ?1 AND period = ?2 AND country = ?4"
     " ORDER BY score DESC, reached, player LIMIT ?3";
 
-std::vector<LeaderboardEntry> ReadTop(Statement& query, const LeaderboardKey& key,
+std::vector<LeaderboardEntry> TopRows(Statement& query, const LeaderboardKey& key,
                                       std::int64_t limit, const std::string& country) {
   query.Bind(1, key.board).Bind(2, key.period).Bind(3, limit);
   if (!country.empty()) query.Bind(4, country);
@@ -94,12 +105,31 @@ SqliteLeaderboardStore::~SqliteLeaderboardStore() {
 }
 
 void SqliteLeaderboardStore::Put(const LeaderboardKey& key, const LeaderboardEntry& entry) {
-  CheckKey(key);
-  CheckEntry(entry);
-  PendingPut mine{key, entry, false, nullptr};
+  auto results = PutEach({LeaderboardWrite{key, entry}});
+  if (results.front()) std::rethrow_exception(results.front());
+}
+
+std::vector<std::exception_ptr> SqliteLeaderboardStore::PutEach(
+    const std::vector<LeaderboardWrite>& writes) {
+  std::vector<std::exception_ptr> results(writes.size());
+  std::vector<PendingPut> mine;
+  mine.reserve(writes.size());
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    try {
+      CheckKey(writes[i].key);
+      CheckEntry(writes[i].entry);
+      mine.push_back(PendingPut{writes[i].key, writes[i].entry, i, false, nullptr});
+    } catch (...) {
+      results[i] = std::current_exception();
+    }
+  }
+  auto allDone = [&mine] {
+    return std::all_of(mine.begin(), mine.end(), [](const PendingPut& put) { return put.done; });
+  };
   std::unique_lock<std::mutex> lock(groupMutex_);
-  waiting_.push_back(&mine);
-  while (!mine.done) {
+  // Queued together, so the same commit takes them all.
+  for (PendingPut& put : mine) waiting_.push_back(&put);
+  while (!allDone()) {
     if (committing_) {
       groupDone_.wait(lock);
       continue;
@@ -116,7 +146,8 @@ void SqliteLeaderboardStore::Put(const LeaderboardKey& key, const LeaderboardEnt
     groupDone_.notify_all();
   }
   lock.unlock();
-  if (mine.error) std::rethrow_exception(mine.error);
+  for (const PendingPut& put : mine) results[put.index] = put.error;
+  return results;
 }
 
 void SqliteLeaderboardStore::WriteGroup(const std::vector<PendingPut*>& group) noexcept {
@@ -134,8 +165,8 @@ void SqliteLeaderboardStore::WriteGroup(const std::vector<PendingPut*>& group) n
         throw;
       }
       for (std::size_t i = 0; i < group.size(); ++i) {
-        const LeaderboardEntry& entry = group[i]->entry;
-        ranks_.Set(group[i]->key, {entry.playerId, entry.score, reached[i], entry.country});
+        Remember(group[i]->key, {group[i]->entry.playerId, group[i]->entry.score, reached[i],
+                                 group[i]->entry.country});
       }
     });
   } catch (...) {
@@ -166,8 +197,14 @@ void SqliteLeaderboardStore::PutMany(const LeaderboardKey& key,
       nextReached_ = firstReached;  // nothing was kept
       throw;
     }
-    for (const auto& row : written) ranks_.Set(key, row);
+    for (const auto& row : written) Remember(key, row);
   });
+}
+
+void SqliteLeaderboardStore::Remember(const LeaderboardKey& key, const LeaderboardRanks::Row& row) {
+  const std::optional<std::int64_t> touched = ranks_.Set(key, row);
+  // Without a loaded board the row may be anywhere, so any kept rows go.
+  if (!touched || *touched < static_cast<std::int64_t>(tops_.Depth(key))) tops_.Changed(key);
 }
 
 std::int64_t SqliteLeaderboardStore::Upsert(sqlite3* db, const LeaderboardKey& key,
@@ -196,15 +233,83 @@ std::vector<LeaderboardEntry> SqliteLeaderboardStore::Top(const LeaderboardKey& 
                                                           std::size_t limit,
                                                           const std::string& country) {
   CheckKey(key);
-  const char* sql = country.empty() ? kWorldTop : kCountryTop;
-  if (readers_->Usable()) {
-    return readers_->Run([&](SqliteReadPool::Connection& connection) {
-      return ReadTop(connection.Prepared(sql), key, ToSqlLimit(limit), country);
+  if (auto kept = tops_.Find(key, country, limit)) return *kept;
+  const LeaderboardTopCache::Ticket ticket = tops_.Begin(key, limit);
+  std::vector<LeaderboardEntry> rows = ReadTop(key, limit, country);
+  tops_.Keep(key, country, limit, ticket, rows);
+  return rows;
+}
+
+std::vector<LeaderboardEntry> SqliteLeaderboardStore::ReadTop(const LeaderboardKey& key,
+                                                              std::size_t limit,
+                                                              const std::string& country) {
+  std::optional<std::vector<LeaderboardRanks::Row>> best = ranks_.Best(key, limit, country);
+  if (!best) {
+    best = access_.Run([&](sqlite3* db) {
+      EnsureLoaded(db, key);
+      return ranks_.Best(key, limit, country);
     });
   }
+  if (!best) return ReadOrderedTop(key, limit, country);
+  std::vector<LeaderboardEntry> rows;
+  rows.reserve(best->size());
+  for (auto& row : *best) {
+    rows.push_back(LeaderboardEntry{std::move(row.playerId), row.score, std::move(row.country),
+                                    std::string(), std::string()});
+  }
+  AddDetails(key, rows);
+  return rows;
+}
+
+void SqliteLeaderboardStore::AddDetails(const LeaderboardKey& key,
+                                        std::vector<LeaderboardEntry>& rows) {
+  // Fills in what it finds; gives back the rows it did not find.
+  auto fill = [&key](Statement& details, const std::vector<LeaderboardEntry*>& wanted) {
+    std::vector<LeaderboardEntry*> missing;
+    for (LeaderboardEntry* row : wanted) {
+      details.Reset();
+      details.Bind(1, key.board).Bind(2, key.period).Bind(3, row->playerId);
+      if (details.Step()) {
+        row->name = details.ColumnText(0);
+        row->metadata = details.ColumnText(1);
+      } else {
+        missing.push_back(row);
+      }
+    }
+    details.Reset();
+    return missing;
+  };
+  std::vector<LeaderboardEntry*> missing;
+  for (LeaderboardEntry& row : rows) missing.push_back(&row);
+  if (readers_->Usable()) {
+    // One snapshot for all the rows.
+    missing = readers_->Run([&](SqliteReadPool::Connection& connection) {
+      connection.Prepared("BEGIN").Run();
+      try {
+        auto notFound = fill(connection.Prepared(kRowDetails), missing);
+        connection.Prepared("COMMIT").Run();
+        return notFound;
+      } catch (...) {
+        connection.Prepared("ROLLBACK").Run();
+        throw;
+      }
+    });
+  }
+  // A row committed after the reader's snapshot began (the places have it
+  // already) is there for the write connection.
+  if (missing.empty()) return;
+  access_.Run([&](sqlite3* db) {
+    Statement details(db, kRowDetails);
+    fill(details, missing);
+  });
+}
+
+std::vector<LeaderboardEntry> SqliteLeaderboardStore::ReadOrderedTop(const LeaderboardKey& key,
+                                                                     std::size_t limit,
+                                                                     const std::string& country) {
   return access_.Run([&](sqlite3* db) {
-    Statement query(db, sql);
-    return ReadTop(query, key, ToSqlLimit(limit), country);
+    Statement query(db, country.empty() ? kWorldTop : kCountryTop);
+    return TopRows(query, key, ToSqlLimit(limit), country);
   });
 }
 
@@ -212,11 +317,16 @@ std::int64_t SqliteLeaderboardStore::PlaceOf(const LeaderboardKey& key, const st
                                              const std::string& country) {
   CheckKey(key);
   if (auto place = ranks_.PlaceOf(key, playerId, country)) return *place;
-  // First lookup on this board: load it behind the writes, so none is missed.
   return access_.Run([&](sqlite3* db) -> std::int64_t {
-    if (!ranks_.Loaded(key)) ranks_.Load(key, RankRows(db, key));
+    EnsureLoaded(db, key);
     return ranks_.PlaceOf(key, playerId, country).value_or(-1);
   });
+}
+
+void SqliteLeaderboardStore::EnsureLoaded(sqlite3* db, const LeaderboardKey& key) {
+  // Loaded behind the writes (holding the write connection), so none is
+  // missed.
+  if (!ranks_.Loaded(key)) ranks_.Load(key, RankRows(db, key));
 }
 
 std::vector<LeaderboardRanks::Row> SqliteLeaderboardStore::RankRows(sqlite3* db,

@@ -412,6 +412,89 @@ TEST_P(LeaderboardServiceTest, AStoreFailureIsAnErrorElementAndIsLogged) {
   for (const auto& line : logged) EXPECT_EQ(line.find(kSecret), std::string::npos);
 }
 
+// The backend's store, with each PutEach call recorded and the writes of
+// one player refused as a failing store would.
+class RecordingStore : public LeaderboardStore {
+ public:
+  RecordingStore(LeaderboardStore& inner, std::string refused)
+      : inner_(inner), refused_(std::move(refused)) {}
+
+  void Put(const LeaderboardKey& key, const LeaderboardEntry& entry) override {
+    inner_.Put(key, entry);
+  }
+  void PutMany(const LeaderboardKey& key, const std::vector<LeaderboardEntry>& entries) override {
+    inner_.PutMany(key, entries);
+  }
+  std::vector<std::exception_ptr> PutEach(const std::vector<LeaderboardWrite>& writes) override {
+    callSizes.push_back(writes.size());
+    std::vector<LeaderboardWrite> passed;
+    for (const auto& write : writes) {
+      if (write.entry.playerId != refused_) passed.push_back(write);
+    }
+    std::vector<std::exception_ptr> innerResults = inner_.PutEach(passed);
+    std::vector<std::exception_ptr> results;
+    std::size_t next = 0;
+    for (const auto& write : writes) {
+      results.push_back(write.entry.playerId == refused_
+                            ? std::make_exception_ptr(StorageError("disk I/O error"))
+                            : innerResults[next++]);
+    }
+    return results;
+  }
+  std::vector<LeaderboardEntry> Top(const LeaderboardKey& key, std::size_t limit,
+                                    const std::string& country) override {
+    return inner_.Top(key, limit, country);
+  }
+  std::int64_t PlaceOf(const LeaderboardKey& key, const std::string& playerId,
+                       const std::string& country) override {
+    return inner_.PlaceOf(key, playerId, country);
+  }
+
+  std::vector<std::size_t> callSizes;
+
+ private:
+  LeaderboardStore& inner_;
+  std::string refused_;
+};
+
+TEST_P(LeaderboardServiceTest, ABatchsScoresAreStoredTogetherBeforeTheBoardReadsAfterThem) {
+  RecordingStore store(Boards(), "refused");
+  LeaderboardService service{store, Devices(), [this] { return now_; }, {}};
+  auto post = [&](const std::string& player, const Json& requests) {
+    return Json::parse(service.Handle(Envelope(player, requests).dump(), SecretOf(player)).body);
+  };
+
+  // The game's batch: three scores, then the world and country boards.
+  const std::string month = LeaderboardPeriods::MonthId(now_);
+  Json reply = post(
+      "p1", Json::array({UpdateRequest("0", "10", "p1", "30", LeaderboardPeriods::kAllTimeId),
+                         UpdateRequest("1", "11", "p1", "3", Week()),
+                         UpdateRequest("2", "12", "p1", "13", month), BoardRequest("3", "11", "p1"),
+                         LocalBoardRequest("4", "11", "p1", "IL")}));
+  EXPECT_EQ(store.callSizes, (std::vector<std::size_t>{3}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(reply[i]["data"]["message"], "score updated") << reply;
+  EXPECT_EQ(reply[3]["data"]["userResult"], 0);
+  EXPECT_EQ(reply[4]["data"]["result"][0]["amount"], 3);
+
+  // A score after a board read is stored after it; one after the last read
+  // still before the reply.
+  store.callSizes.clear();
+  reply = post(
+      "p2", Json::array({UpdateRequest("0", "11", "p2", "5", Week()), BoardRequest("1", "11", "p2"),
+                         UpdateRequest("2", "11", "p2", "1", Week())}));
+  EXPECT_EQ(store.callSizes, (std::vector<std::size_t>{1, 1}));
+  EXPECT_EQ(reply[1]["data"]["userResult"], 0);
+  EXPECT_EQ(Boards().PlaceOf(LeaderboardKey{"11", Week()}, "p2", ""), 1) << "the later 1 counts";
+
+  // A failing write fails alone, with the store's words kept in the log.
+  reply = post("refused", Json::array({UpdateRequest("0", "11", "refused", "9", Week()),
+                                       IdRequest("1", "11", Week())}));
+  EXPECT_EQ(reply[0]["id"], "0");
+  EXPECT_EQ(reply[0]["errorId"], "store_unavailable");
+  EXPECT_EQ(reply[1]["data"]["message"], "current leaderboard id");
+  EXPECT_EQ(Boards().PlaceOf(LeaderboardKey{"11", Week()}, "refused", ""), -1);
+}
+
 MB_INSTANTIATE_FOR_EACH_BACKEND(LeaderboardServiceTest);
 
 }  // namespace

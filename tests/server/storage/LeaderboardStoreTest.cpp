@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "server/storage/LeaderboardStore.h"
@@ -238,6 +241,102 @@ TEST_P(LeaderboardStoreTest, PlacesFollowEveryWriteAndAgreeWithTheOrderOfTheRows
   expectPlacesMatchRows(reopened->Leaderboards(), "reopened");
 }
 
+// What the best rows must be, worked out apart from any store: higher score
+// first, then who reached the score first, then the player id.
+class ModelBoard {
+ public:
+  void Put(const LeaderboardEntry& entry) {
+    auto [it, added] = rows_.try_emplace(entry.playerId);
+    if (added || it->second.entry.score != entry.score) it->second.reached = ++moment_;
+    it->second.entry = entry;
+  }
+
+  std::vector<std::string> Top(std::size_t limit, const std::string& country) const {
+    std::vector<const Row*> order;
+    for (const auto& [player, row] : rows_) {
+      if (country.empty() || row.entry.country == country) order.push_back(&row);
+    }
+    std::sort(order.begin(), order.end(), [](const Row* a, const Row* b) {
+      return std::tuple(-a->entry.score, a->reached, a->entry.playerId) <
+             std::tuple(-b->entry.score, b->reached, b->entry.playerId);
+    });
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < order.size() && i < limit; ++i) {
+      shown.push_back(Shown(order[i]->entry));
+    }
+    return shown;
+  }
+
+  static std::string Shown(const LeaderboardEntry& entry) {
+    return entry.playerId + ":" + std::to_string(entry.score) + ":" + entry.name;
+  }
+
+ private:
+  struct Row {
+    LeaderboardEntry entry;
+    std::int64_t reached = 0;
+  };
+  std::map<std::string, Row> rows_;
+  std::int64_t moment_ = 0;
+};
+
+// Board reads may be answered from rows kept in memory; every kind of
+// write must then show in the next read: a row moving into or out of the
+// best rows, a best row renamed, a row moving country, a row far below,
+// with the places loaded (the store knows where a row was) and before.
+TEST_P(LeaderboardStoreTest, BoardReadsShowEveryWriteBeforeThem) {
+  const char* countries[] = {"IL", "FR", ""};
+  std::uint32_t seed = 777;
+  auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % below;
+  };
+  ModelBoard model;
+  for (int i = 0; i < 600; ++i) {
+    if (i == 300) Boards().PlaceOf(kWeek, "p0", "");  // the places load here
+    LeaderboardEntry entry{"p" + std::to_string(next(40)), next(12), countries[next(3)],
+                           "name " + std::to_string(next(3)), "{}"};
+    if (i % 7 == 3) {
+      // Two scores of one batch: the later one counts.
+      LeaderboardEntry before = entry;
+      before.score = 11;
+      auto results = Boards().PutEach({{kWeek, before}, {kWeek, entry}});
+      ASSERT_FALSE(results[0] || results[1]);
+      model.Put(before);
+    } else {
+      Boards().Put(kWeek, entry);
+    }
+    model.Put(entry);
+    for (const std::string country : {"", "IL", "FR"}) {
+      for (std::size_t limit : {3u, 6u}) {
+        std::vector<std::string> shown;
+        for (const auto& row : Boards().Top(kWeek, limit, country)) {
+          shown.push_back(ModelBoard::Shown(row));
+        }
+        ASSERT_EQ(shown, model.Top(limit, country))
+            << "after write " << i << ", \"" << country << "\" top " << limit;
+      }
+    }
+  }
+}
+
+TEST_P(LeaderboardStoreTest, EachWriteOfABatchSucceedsOrFailsAlone) {
+  const LeaderboardKey month{"12", "2026-12"};
+  auto results = Boards().PutEach({{kWeek, LeaderboardEntry{"p1", 4, "IL", "a", "{}"}},
+                                   {kWeek, LeaderboardEntry{"", 4, "IL", "no id", "{}"}},
+                                   {month, LeaderboardEntry{"p1", -1, "IL", "a", "{}"}},
+                                   {month, LeaderboardEntry{"p1", 6, "IL", "a", "{}"}}});
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_FALSE(results[0]);
+  EXPECT_THROW(std::rethrow_exception(results[1]), std::invalid_argument);
+  EXPECT_THROW(std::rethrow_exception(results[2]), std::invalid_argument);
+  EXPECT_FALSE(results[3]);
+  EXPECT_EQ(TopPlayers(10), (Players{"p1"}));
+  ASSERT_EQ(Boards().Top(month, 10, "").size(), 1u);
+  EXPECT_EQ(Boards().Top(month, 10, "")[0].score, 6);
+  EXPECT_TRUE(Boards().PutEach({}).empty());
+}
+
 // Redis runs the scripts by their id; a Redis that has lost them (a restart,
 // SCRIPT FLUSH) must not fail the next calls.
 TEST_P(LeaderboardStoreTest, ScriptsLostByRedisAreLoadedAgain) {
@@ -251,6 +350,12 @@ TEST_P(LeaderboardStoreTest, ScriptsLostByRedisAreLoadedAgain) {
   PutScore("p2", 9);
   EXPECT_EQ(TopPlayers(10), (Players{"p2", "p1"}));
   EXPECT_EQ(Boards().PlaceOf(kWeek, "p1", ""), 1);
+
+  admin.Command({"SCRIPT", "FLUSH"});
+  auto results = Boards().PutEach({{kWeek, LeaderboardEntry{"p3", 7, "IL", "n", "{}"}},
+                                   {kWeek, LeaderboardEntry{"p1", 10, "IL", "n", "{}"}}});
+  EXPECT_FALSE(results[0] || results[1]);
+  EXPECT_EQ(TopPlayers(10), (Players{"p1", "p2", "p3"}));
 }
 
 MB_INSTANTIATE_FOR_EACH_BACKEND(LeaderboardStoreTest);
