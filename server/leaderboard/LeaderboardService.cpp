@@ -259,13 +259,11 @@ class LeaderboardService::Batch {
     const std::string userId = Text(request, "userId", kMaxIdBytes, EmptyText::Refused);
     const std::string current = LeaderboardPeriods::CurrentId(type, now_);
     const LeaderboardKey key = Key(type, current);
+    LeaderboardView view = service_.boards_.View(key, service_.options_.topRows, country, userId);
     Json rows = Json::array();
-    for (const auto& entry : service_.boards_.Top(key, service_.options_.topRows, country)) {
-      rows.push_back(Row(entry));
-    }
-    return Json{{"result", std::move(rows)},
-                {"userResult", service_.boards_.PlaceOf(key, userId, country)},
-                {"leaderboardId", current}};
+    for (const auto& entry : view.rows) rows.push_back(Row(entry));
+    return Json{
+        {"result", std::move(rows)}, {"userResult", view.place}, {"leaderboardId", current}};
   }
 
   Json PeriodId(const Json& request) const {

@@ -19,6 +19,14 @@ void LeaderboardStore::CheckEntry(const LeaderboardEntry& entry) {
   }
 }
 
+LeaderboardView LeaderboardStore::View(const LeaderboardKey& key, std::size_t limit,
+                                       const std::string& country, const std::string& playerId) {
+  LeaderboardView view;
+  view.rows = Top(key, limit, country);
+  view.place = PlaceOf(key, playerId, country);
+  return view;
+}
+
 std::vector<std::exception_ptr> LeaderboardStore::PutEach(
     const std::vector<LeaderboardWrite>& writes) {
   std::vector<std::exception_ptr> results(writes.size());

@@ -29,6 +29,12 @@ struct LeaderboardWrite {
   LeaderboardEntry entry;
 };
 
+// What a board read shows a player: the best rows and the player's place.
+struct LeaderboardView {
+  std::vector<LeaderboardEntry> rows;
+  std::int64_t place = -1;
+};
+
 // Scores and rows of leaderboards, one row per player and board period.
 //
 // Order: higher score first; equal scores by who reached that score first
@@ -72,6 +78,11 @@ class LeaderboardStore {
   // when it is not empty), or -1 when the player has no such row.
   virtual std::int64_t PlaceOf(const LeaderboardKey& key, const std::string& playerId,
                                const std::string& country) = 0;
+
+  // Top and PlaceOf of one player together, as one read where the backend
+  // can (Redis: one round trip).
+  virtual LeaderboardView View(const LeaderboardKey& key, std::size_t limit,
+                               const std::string& country, const std::string& playerId);
 
   // Throw std::invalid_argument unless the board and period ids are
   // non-empty and free of braces (Redis keeps a board on one cluster node by

@@ -12,53 +12,129 @@ namespace {
 
 constexpr std::size_t kTieDigits = 20;
 
-// KEYS: rows, world, seq. ARGV: player, negated score, country, row JSON,
-// country key prefix. The old row leaves both orders; the tie number is
-// kept when the score is unchanged.
+// Sets the board's version key to a new value: the next one, or, when the
+// key is missing (a new board, or Redis lost it), one taken from the clock,
+// so that it never repeats a value a server may still hold rows for.
+constexpr const char* kNewVersion = R"lua(
+local function newVersion(key)
+  if redis.call('EXISTS', key) == 1 then return redis.call('INCR', key) end
+  local now = redis.call('TIME')
+  local version = tonumber(now[1]) * 1000000 + tonumber(now[2])
+  redis.call('SET', key, version)
+  return version
+end
+)lua";
+
+// KEYS: rows, world, seq, version. ARGV: player, negated score, country,
+// row JSON, country key prefix, kept depth. The old row leaves both
+// orders; the tie number is kept when the score is unchanged. The version
+// changes when the row was or is among the best `kept depth` rows of the
+// world or its country.
 RedisScript& PutScript() {
-  static RedisScript script(R"lua(
-local rows, world, seq = KEYS[1], KEYS[2], KEYS[3]
+  static const std::string text = std::string(kNewVersion) + R"lua(
+local rows, world, seq, versionKey = KEYS[1], KEYS[2], KEYS[3], KEYS[4]
 local player, score, country, row, countryPrefix = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5]
+local depth = tonumber(ARGV[6])
+local best = depth
+local function seen(order, member)
+  local rank = redis.call('ZRANK', order, member)
+  if rank and rank < best then best = rank end
+end
 local tie
 local old = redis.call('HGET', rows, player)
 if old then
   local oldTie = string.sub(old, 1, 20)
   local oldMember = oldTie .. player
   local oldRow = cjson.decode(string.sub(old, 21))
+  seen(world, oldMember)
   redis.call('ZREM', world, oldMember)
-  if oldRow.country ~= '' then redis.call('ZREM', countryPrefix .. oldRow.country, oldMember) end
+  if oldRow.country ~= '' then
+    seen(countryPrefix .. oldRow.country, oldMember)
+    redis.call('ZREM', countryPrefix .. oldRow.country, oldMember)
+  end
   if tonumber(oldRow.score) == -tonumber(score) then tie = oldTie end
 end
 if not tie then tie = string.format('%020d', redis.call('INCR', seq)) end
 local member = tie .. player
 redis.call('HSET', rows, player, tie .. row)
 redis.call('ZADD', world, score, member)
-if country ~= '' then redis.call('ZADD', countryPrefix .. country, score, member) end
+seen(world, member)
+if country ~= '' then
+  redis.call('ZADD', countryPrefix .. country, score, member)
+  seen(countryPrefix .. country, member)
+end
+if best < depth then newVersion(versionKey) end
 return 1
-)lua");
+)lua";
+  static RedisScript script(text.c_str());
   return script;
 }
 
-// KEYS: order, rows. ARGV: count. Player and stored row of the best
-// `count`, as one flat list: player, row, player, row, ... The rows come
-// by HMGET, a thousand at a time (Lua's unpack has a limit).
+// KEYS: order, rows, version. ARGV: count. The board's version, then the
+// player and stored row of the best `count`, as one flat list: version,
+// player, row, player, row, ... The rows come by HMGET, a thousand at a
+// time (Lua's unpack has a limit).
 RedisScript& TopScript() {
-  static RedisScript script(R"lua(
+  static const std::string text = std::string(kNewVersion) + R"lua(
+local version = redis.call('GET', KEYS[3])
+if not version then
+  newVersion(KEYS[3])
+  version = redis.call('GET', KEYS[3])  -- as text, the way a GET gives it
+end
 local members = redis.call('ZRANGE', KEYS[1], 0, tonumber(ARGV[1]) - 1)
 local players = {}
 for i, member in ipairs(members) do players[i] = string.sub(member, 21) end
-local out = {}
+local out = {version}
 for first = 1, #players, 1000 do
   local last = math.min(first + 999, #players)
   local rows = redis.call('HMGET', KEYS[2], unpack(players, first, last))
   for j = 1, #rows do
     local i = first + j - 1
-    out[2 * i - 1] = players[i]
-    out[2 * i] = rows[j] or ''
+    out[2 * i] = players[i]
+    out[2 * i + 1] = rows[j] or ''
   end
 end
 return out
-)lua");
+)lua";
+  static RedisScript script(text.c_str());
+  return script;
+}
+
+// KEYS: order, rows, version. ARGV: count, player, kept version. The
+// board's version and the player's place (or -1), then, unless the
+// version is the kept one, the best `count` as TopScript gives them:
+// version, place, player, row, player, row, ...
+RedisScript& ViewScript() {
+  static const std::string text = std::string(kNewVersion) + R"lua(
+local order, rows, versionKey = KEYS[1], KEYS[2], KEYS[3]
+local count, player, keptVersion = tonumber(ARGV[1]), ARGV[2], ARGV[3]
+local version = redis.call('GET', versionKey)
+if not version then
+  newVersion(versionKey)
+  version = redis.call('GET', versionKey)  -- as text, the way a GET gives it
+end
+local place = -1
+local stored = redis.call('HGET', rows, player)
+if stored then
+  place = redis.call('ZRANK', order, string.sub(stored, 1, 20) .. player) or -1
+end
+local out = {version, place}
+if version == keptVersion then return out end
+local members = redis.call('ZRANGE', order, 0, count - 1)
+local players = {}
+for i, member in ipairs(members) do players[i] = string.sub(member, 21) end
+for first = 1, #players, 1000 do
+  local last = math.min(first + 999, #players)
+  local found = redis.call('HMGET', rows, unpack(players, first, last))
+  for j = 1, #found do
+    local i = first + j - 1
+    out[2 * i + 1] = players[i]
+    out[2 * i + 2] = found[j] or ''
+  end
+end
+return out
+)lua";
+  static RedisScript script(text.c_str());
   return script;
 }
 
@@ -111,9 +187,11 @@ std::string RedisLeaderboardStore::OrderKey(const LeaderboardKey& key,
 
 RedisScript::Call RedisLeaderboardStore::PutCall(const LeaderboardKey& key,
                                                  const LeaderboardEntry& entry) const {
-  return RedisScript::Call{{BoardKey(key, "rows"), BoardKey(key, "world"), BoardKey(key, "seq")},
-                           {entry.playerId, std::to_string(-entry.score), entry.country,
-                            RowJson(entry), BoardKey(key, "country:")}};
+  return RedisScript::Call{
+      {BoardKey(key, "rows"), BoardKey(key, "world"), BoardKey(key, "seq"),
+       BoardKey(key, "version")},
+      {entry.playerId, std::to_string(-entry.score), entry.country, RowJson(entry),
+       BoardKey(key, "country:"), std::to_string(RedisKeptTops::kDepth)}};
 }
 
 std::vector<std::string> RedisLeaderboardStore::PutCommand(const LeaderboardKey& key,
@@ -181,14 +259,50 @@ std::vector<LeaderboardEntry> RedisLeaderboardStore::Top(const LeaderboardKey& k
   CheckKey(key);
   std::vector<LeaderboardEntry> rows;
   if (limit == 0) return rows;
-  RedisValue reply = TopScript().Run(client_, {OrderKey(key, country), BoardKey(key, "rows")},
-                                     {std::to_string(std::min(limit, kMaxCount))});
+  const std::string versionKey = BoardKey(key, "version");
+  if (limit <= RedisKeptTops::kDepth) {
+    RedisValue version = client_.Command({"GET", versionKey});
+    if (version.kind == RedisValue::Kind::Text) {
+      if (auto kept = kept_.Find(key, country, limit, version.text)) return *kept;
+    }
+  }
+  RedisValue reply =
+      TopScript().Run(client_, {OrderKey(key, country), BoardKey(key, "rows"), versionKey},
+                      {std::to_string(std::min(limit, kMaxCount))});
   const auto& flat = reply.elements;
+  if (flat.empty()) throw StorageError("redis: board reply without a version");
   rows.reserve(flat.size() / 2);
-  for (std::size_t i = 0; i + 1 < flat.size(); i += 2) {
+  for (std::size_t i = 1; i + 1 < flat.size(); i += 2) {
     rows.push_back(ParseRow(flat[i].text, flat[i + 1].text));
   }
+  kept_.Keep(key, country, limit, flat.front().text, rows);
   return rows;
+}
+
+LeaderboardView RedisLeaderboardStore::View(const LeaderboardKey& key, std::size_t limit,
+                                            const std::string& country,
+                                            const std::string& playerId) {
+  CheckKey(key);
+  if (limit == 0 || limit > RedisKeptTops::kDepth)
+    return LeaderboardStore::View(key, limit, country, playerId);
+  RedisKeptTops::Versioned kept = kept_.Latest(key, country, limit);
+  RedisValue reply = ViewScript().Run(
+      client_, {OrderKey(key, country), BoardKey(key, "rows"), BoardKey(key, "version")},
+      {std::to_string(limit), playerId, kept.rows ? kept.version : std::string()});
+  const auto& flat = reply.elements;
+  if (flat.size() < 2) throw StorageError("redis: board reply without a version");
+  LeaderboardView view;
+  view.place = flat[1].integer;
+  if (kept.rows && flat[0].text == kept.version) {
+    view.rows = *kept.rows;
+    return view;
+  }
+  view.rows.reserve(flat.size() / 2);
+  for (std::size_t i = 2; i + 1 < flat.size(); i += 2) {
+    view.rows.push_back(ParseRow(flat[i].text, flat[i + 1].text));
+  }
+  kept_.Keep(key, country, limit, flat[0].text, view.rows);
+  return view;
 }
 
 std::int64_t RedisLeaderboardStore::PlaceOf(const LeaderboardKey& key, const std::string& playerId,

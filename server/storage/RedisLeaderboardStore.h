@@ -1,6 +1,7 @@
 #pragma once
 #include "server/storage/LeaderboardStore.h"
 #include "server/storage/RedisClient.h"
+#include "server/storage/RedisKeptTops.h"
 #include "server/storage/RedisScript.h"
 
 namespace marbleth {
@@ -12,9 +13,14 @@ namespace marbleth {
 //   <p>lb:{B|P}:world          zset   member = tie number + player, score = -score
 //   <p>lb:{B|P}:country:<code> zset   the same for the rows of one country
 //   <p>lb:{B|P}:seq            counter of score changes (the tie numbers)
+//   <p>lb:{B|P}:version        changes when a write reaches the best rows
+//                              (RedisKeptTops::kDepth) of any order
 // Scores are stored negated, so ZRANGE gives best first and equal scores come
 // in member order, i.e. by tie number (who reached the score first). Writes
-// and reads each run as one Lua script, so they are atomic.
+// and reads each run as one Lua script, so they are atomic. Board reads are
+// kept in memory with the version they were read at (RedisKeptTops), so a
+// read of unchanged best rows is one GET, also with several servers on one
+// Redis.
 class RedisLeaderboardStore : public LeaderboardStore {
  public:
   // `client` outlives the store.
@@ -28,6 +34,9 @@ class RedisLeaderboardStore : public LeaderboardStore {
                                     const std::string& country) override;
   std::int64_t PlaceOf(const LeaderboardKey& key, const std::string& playerId,
                        const std::string& country) override;
+  // One round trip: the place, and the rows unless the kept ones are current.
+  LeaderboardView View(const LeaderboardKey& key, std::size_t limit, const std::string& country,
+                       const std::string& playerId) override;
 
  private:
   RedisScript::Call PutCall(const LeaderboardKey& key, const LeaderboardEntry& entry) const;
@@ -37,6 +46,7 @@ class RedisLeaderboardStore : public LeaderboardStore {
   std::string OrderKey(const LeaderboardKey& key, const std::string& country) const;
 
   RedisClient& client_;
+  RedisKeptTops kept_;
 };
 
 }  // namespace marbleth

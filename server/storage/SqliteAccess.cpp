@@ -9,14 +9,18 @@ void SqliteAccess::EnsureSchema(const std::string& store,
                                 const std::vector<std::vector<const char*>>& steps) {
   const std::string key = "schema." + store;
   Run([&](sqlite3* db) {
-    Statement read(db, "SELECT value FROM meta WHERE key = ?1");
-    read.Bind(1, key);
     std::int64_t version = 0;
-    if (read.Step()) {
-      try {
-        version = std::stoll(read.ColumnText(0));
-      } catch (const std::exception&) {
-        throw StorageError("sqlite: damaged meta value for " + key);
+    {
+      // Finished before the steps run: a statement still reading keeps
+      // SQLite from dropping a table or an index.
+      Statement read(db, "SELECT value FROM meta WHERE key = ?1");
+      read.Bind(1, key);
+      if (read.Step()) {
+        try {
+          version = std::stoll(read.ColumnText(0));
+        } catch (const std::exception&) {
+          throw StorageError("sqlite: damaged meta value for " + key);
+        }
       }
     }
     const auto latest = static_cast<std::int64_t>(steps.size());

@@ -315,6 +315,13 @@ TEST_P(LeaderboardStoreTest, BoardReadsShowEveryWriteBeforeThem) {
         }
         ASSERT_EQ(shown, model.Top(limit, country))
             << "after write " << i << ", \"" << country << "\" top " << limit;
+        // The same read together with a place, as the service asks.
+        const std::string player = "p" + std::to_string(i % 40);
+        LeaderboardView view = Boards().View(kWeek, limit, country, player);
+        shown.clear();
+        for (const auto& row : view.rows) shown.push_back(ModelBoard::Shown(row));
+        ASSERT_EQ(shown, model.Top(limit, country)) << "view after write " << i;
+        ASSERT_EQ(view.place, Boards().PlaceOf(kWeek, player, country)) << "after write " << i;
       }
     }
   }

@@ -26,11 +26,45 @@ TEST_F(StorageTest, AnEmptyAddressKeepsEverythingInTheServersSqliteFile) {
   auto reopened = Storage::Open("", database_);
   EXPECT_EQ(reopened->Documents().Get("c", "d"), (DocumentStore::Json{{"a", 1}}));
   EXPECT_EQ(database_.GetMeta("schema.documents"), "1");
-  EXPECT_EQ(database_.GetMeta("schema.leaderboard"), "1");
+  EXPECT_EQ(database_.GetMeta("schema.leaderboard"), "2");
+}
+
+// The first leaderboard tables kept two indexes of the order, which the
+// places in memory made unneeded: a file from then loses them and keeps
+// its rows.
+TEST_F(StorageTest, LeaderboardTablesOfTheFirstVersionLoseTheirOrderIndexes) {
+  const LeaderboardKey week{"11", "2026-W52"};
+  Storage::Open("", database_)->Leaderboards().Put(week, {"p1", 5, "IL", "Dana", "{}"});
+  database_.WithConnection([](sqlite3* db) {
+    Statement(db,
+              "CREATE INDEX leaderboard_world_order"
+              " ON leaderboard_rows (board, period, score DESC, reached, player)")
+        .Run();
+    Statement(db,
+              "CREATE INDEX leaderboard_country_order"
+              " ON leaderboard_rows (board, period, country, score DESC, reached, player)")
+        .Run();
+  });
+  database_.SetMeta("schema.leaderboard", "1");
+
+  auto reopened = Storage::Open("", database_);
+  EXPECT_EQ(database_.GetMeta("schema.leaderboard"), "2");
+  const std::int64_t indexes = database_.WithConnection([](sqlite3* db) {
+    Statement count(db,
+                    "SELECT COUNT(*) FROM sqlite_master"
+                    " WHERE type = 'index' AND name LIKE 'leaderboard_%_order'");
+    return count.Step() ? count.ColumnInt(0) : -1;
+  });
+  EXPECT_EQ(indexes, 0);
+  reopened->Leaderboards().Put(week, {"p2", 9, "IL", "Noa", "{}"});
+  auto rows = reopened->Leaderboards().Top(week, 10, "IL");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].name, "Noa");
+  EXPECT_EQ(rows[1].name, "Dana");
 }
 
 TEST_F(StorageTest, TablesFromANewerServerAreRefused) {
-  database_.SetMeta("schema.leaderboard", "2");
+  database_.SetMeta("schema.leaderboard", "3");
   EXPECT_THROW(Storage::Open("", database_), StorageError);
 }
 
