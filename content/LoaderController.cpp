@@ -34,16 +34,6 @@ constexpr Color kChoiceFace = Color::Hex(0x3C3F7A);
 constexpr Color kPreselectedFace = Color::Hex(0xFFC93C);
 constexpr Color kPreselectedText = Color::Hex(0x1A1B3A);
 
-constexpr const char* kLanguageCodes[] = {"en", "fr", "de", "es", "pt", "ru",
-                                          "pl", "it", "he", "ar", "ja"};
-constexpr const char* kLanguageNames[] = {"English",    "French",  "German",  "Spanish",
-                                          "Portuguese", "Russian", "Polish",  "Italian",
-                                          "Hebrew",     "Arabic",  "Japanese"};
-
-void Localize(Node* node, const LanguageTexts& key) {
-  if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
-}
-
 void OnClick(Node* node, std::function<void()> action) {
   if (node && node->button()) node->button()->AddListener(std::move(action));
 }
@@ -60,18 +50,6 @@ void LoaderController::ResetForTests() {
 
 int LoaderController::TitlePictureIndex(int currentDataBase) {
   return currentDataBase >= 1 && currentDataBase <= 10 ? currentDataBase : 0;
-}
-
-int LoaderController::LanguageIndexOf(const std::string& systemLanguage) {
-  for (size_t i = 0; i < std::size(kLanguageNames); ++i) {
-    if (systemLanguage == kLanguageNames[i]) return static_cast<int>(i);
-  }
-  return 0;
-}
-
-std::string LoaderController::LanguageCode(int index) {
-  const int count = static_cast<int>(std::size(kLanguageCodes));
-  return index >= 0 && index < count ? kLanguageCodes[index] : "";
 }
 
 LoaderController::~LoaderController() {
@@ -125,17 +103,17 @@ void LoaderController::InitLoaderContoller() {
     return;
   }
   if (IDevice* device = Platform::Get().device) {
-    data.currentLanguage = LanguageIndexOf(device->SystemLanguage());
+    data.currentLanguage = Languagecontroller::LanguageForSystemLanguage(device->SystemLanguage());
   }
   SetLoaderText();
   loading->SetActive(false);
   accept->SetActive(true);
-  Localize(acceptButton, Languagecontroller::accept_policy_button);
-  Localize(acceptPolicy, Languagecontroller::accept_policy);
-  Localize(acceptPolicyTerms, Languagecontroller::accept_policy_terms);
-  Localize(acceptPolicyPrivacy, Languagecontroller::accept_policy_policy);
-  Localize(acceptPolicyAnd, Languagecontroller::accept_policy_and);
-  Localize(haveCodeText, Languagecontroller::transfer_have_code_title);
+  Languagecontroller::Localize(acceptButton, Languagecontroller::accept_policy_button);
+  Languagecontroller::Localize(acceptPolicy, Languagecontroller::accept_policy);
+  Languagecontroller::Localize(acceptPolicyTerms, Languagecontroller::accept_policy_terms);
+  Languagecontroller::Localize(acceptPolicyPrivacy, Languagecontroller::accept_policy_policy);
+  Languagecontroller::Localize(acceptPolicyAnd, Languagecontroller::accept_policy_and);
+  Languagecontroller::Localize(haveCodeText, Languagecontroller::transfer_have_code_title);
   ShowTitlePicture(data.currentDataBase);
   if (data.firstOpenInUnixTime == 0) {
     if (IClock* clock = Platform::Get().clock) data.firstOpenInUnixTime = clock->NowUnixSeconds();
@@ -150,7 +128,7 @@ void LoaderController::ShowTitlePicture(int currentDataBase) {
 }
 
 void LoaderController::SetLoaderText() {
-  Localize(loaderText, Languagecontroller::loading_splash_screen);
+  Languagecontroller::Localize(loaderText, Languagecontroller::loading_splash_screen);
 }
 
 void LoaderController::PlayClick() {
@@ -201,7 +179,7 @@ void LoaderController::ShowLanguageChoice() {
     }
   }
   if (Node* title = languageChoice->Find("LanguageTitle")) {
-    Localize(title, Languagecontroller::choose_language_title);
+    Languagecontroller::Localize(title, Languagecontroller::choose_language_title);
   }
   languageChoice->SetActive(true);
 }

@@ -112,11 +112,6 @@ class LoaderController : public Behaviour {
   // 4 Portuguese, 5 Russian, 6 Polish, 7 Italian, 8 Hebrew, 9 Arabic,
   // 10 Japanese, anything else English (0).
   static int TitlePictureIndex(int currentDataBase);
-  // The interface language index of an English language name ("German" ->
-  // 2), English (0) for any other.
-  static int LanguageIndexOf(const std::string& systemLanguage);
-  // The interface language codes by index ("en", "fr", ...; "" outside).
-  static std::string LanguageCode(int index);
 
  private:
   void InitLoaderContoller();

@@ -12,16 +12,13 @@
 #include "core/DataBase.h"
 #include "online/EventsManager.h"
 #include "platform/Platform.h"
+#include "presentation/Languagecontroller.h"
 
 namespace marbleth {
 
 namespace {
 
 SaveManager* g_instance = nullptr;
-
-// Interface languages by their index in GameData::currentLanguage.
-constexpr const char* kLanguageCodes[] = {"en", "fr", "de", "es", "pt", "ru",
-                                          "pl", "it", "he", "ar", "ja", "in"};
 
 IFileSystem& Files() {
   IFileSystem* files = Platform::Get().files;
@@ -35,11 +32,6 @@ void ReportEvent(const std::string& name, const EventParameters& parameters = {}
 
 std::string FilePath(const std::string& folder, const std::string& name) {
   return folder + "/" + name + ".json";
-}
-
-std::string LanguageCode(int index) {
-  const int count = static_cast<int>(std::size(kLanguageCodes));
-  return index >= 0 && index < count ? kLanguageCodes[index] : "";
 }
 
 // Writes `text` beside `target`, flushed, then renames it over `target`.
@@ -225,7 +217,7 @@ void SaveManager::ReportSaveFailure(const std::string& saveId, const std::string
   const int language = gameData != nullptr ? gameData->currentLanguage : 0;
   const int dataBase = gameData != nullptr ? gameData->currentDataBase : 0;
   ReportEvent("error_while_saving", {{"from", message},
-                                     {"language", LanguageCode(language)},
+                                     {"language", Languagecontroller::LanguageCode(language)},
                                      {"database", DataBaseName(dataBase)}});
   Log::Error("An exception occured while saving " + saveId);
   Log::Error(message);

@@ -26,10 +26,6 @@ constexpr int64_t kDaySeconds = 86400;
 
 using LC = Languagecontroller;
 
-void Put(Node* node, const LanguageTexts& key) {
-  if (node && node->text()) LC::Localize(*node->text(), key);
-}
-
 void PutNumber(Node* node, const LanguageTexts& key, int amount) {
   if (node && node->text()) LC::LocalizeWithNumberMiddle(*node->text(), key, "", amount);
 }
@@ -112,18 +108,18 @@ void ChampionScreen::ShowView(Node* view) {
 
 void ChampionScreen::LocalizeTexts() {
   const FireStoreData& settings = FireStoreData::Instance();
-  Put(champions_quiz_title, LC::champions_quiz_title);
-  Put(champions_quiz_locked_description, LC::champions_quiz_locked_description);
-  Put(champions_quiz_locked_info, LC::champions_quiz_locked_info);
-  Put(champions_quiz_locked_button, LC::champions_quiz_locked_button);
+  LC::Localize(champions_quiz_title, LC::champions_quiz_title);
+  LC::Localize(champions_quiz_locked_description, LC::champions_quiz_locked_description);
+  LC::Localize(champions_quiz_locked_info, LC::champions_quiz_locked_info);
+  LC::Localize(champions_quiz_locked_button, LC::champions_quiz_locked_button);
   PutNumber(champions_quiz_unlock_description, LC::champions_quiz_unlock_description,
             settings.championsQuizQuestionsAmount);
-  Put(champions_quiz_unlock_enter, LC::champions_quiz_unlock_enter);
-  Put(champions_quiz_complete_description, LC::champions_quiz_complete_description);
+  LC::Localize(champions_quiz_unlock_enter, LC::champions_quiz_unlock_enter);
+  LC::Localize(champions_quiz_complete_description, LC::champions_quiz_complete_description);
   PutNumber(champions_quiz_complete_info, LC::champions_quiz_complete_info,
             settings.championsQuizExtraQuestionsAmount);
-  Put(champions_quiz_complete_or_watch_video, LC::champions_quiz_complete_or_watch_video);
-  Put(watchVideoButton, LC::watch_video_button);
+  LC::Localize(champions_quiz_complete_or_watch_video, LC::champions_quiz_complete_or_watch_video);
+  LC::Localize(watchVideoButton, LC::watch_video_button);
 }
 
 // ---------------------------------------------------------------- countdown

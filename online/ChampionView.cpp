@@ -20,14 +20,6 @@ constexpr float kTimerSize = 96;
 // Dark text on the light title band (contrast above 9:1).
 constexpr Color kBandText = MenuLook::kAccentText;
 
-Node* Rounded(Node* node, Color colour, bool takesTaps) {
-  Image* image = node->image() ? node->image() : node->AddImage();
-  image->SetSprite("rounded");
-  image->SetColor(colour);
-  image->SetRaycastTarget(takesTaps);
-  return node;
-}
-
 // A text box whose top edge stands `top` below the parent's top.
 Node* Paragraph(Node* parent, const char* name, float top, float height, float size, Color colour,
                 bool bold = false) {
@@ -50,7 +42,7 @@ Node* WideButton(Node* parent, const char* name, const char* labelName, const ch
                  float top, Color face, Color text) {
   Node* button = MenuLook::ButtonBox(parent, name, kWideButton, face);
   button->SetFixed({0.5f, 1}, kWideButton, {0, -top});
-  Rounded(button, face, true);
+  MenuLook::Rounded(button, face, true);
   float left = 40;
   if (sprite != nullptr) {
     Node* icon = MenuLook::Icon(button, std::string(name) + "Icon", sprite, 80);
@@ -76,7 +68,7 @@ Node* View(Node* root, const char* name) {
 void BuildBand(Node* root, ChampionScreen& screen) {
   Node* band = root->CreateChild("safeAreaTop");
   band->SetFixed({0.5f, 1}, {1032, 200}, {0, -24});
-  Rounded(band, ChampionScreen::kTopShown, false);
+  MenuLook::Rounded(band, ChampionScreen::kTopShown, false);
   Node* icon = MenuLook::Icon(band, "championBandIcon", "1F3C6", 96);
   icon->SetFixed({0, 0.5f}, {160, 160}, {24, 0});
   Node* title =
@@ -97,7 +89,7 @@ void BuildLockView(Node* root, ChampionScreen& screen) {
 
   Node* stars = view->CreateChild("lockStars");
   stars->SetFixed({0.5f, 1}, {460, 170}, {0, -600});
-  Rounded(stars, MenuLook::kSurfaceRaised, false);
+  MenuLook::Rounded(stars, MenuLook::kSurfaceRaised, false);
   Node* star = MenuLook::Icon(stars, "lockStarIcon", "2B50", 88);
   star->SetFixed({0, 0.5f}, {150, 150}, {24, 0});
   Node* need =
@@ -145,7 +137,7 @@ void BuildDoneView(Node* root, ChampionScreen& screen) {
 
   Node* pill = view->CreateChild("timerPill");
   pill->SetFixed({0.5f, 1}, {600, 150}, {0, -430});
-  Rounded(pill, MenuLook::kSurface, false);
+  MenuLook::Rounded(pill, MenuLook::kSurface, false);
   Node* clock = MenuLook::Icon(pill, "timerIcon", "23F3", 72);
   clock->SetFixed({0, 0.5f}, {130, 130}, {20, 0});
   Node* time = MenuLook::Label(pill, "timer", "", kTimerSize, MenuLook::kText, true);
@@ -182,7 +174,7 @@ void BuildDoneView(Node* root, ChampionScreen& screen) {
 Node* Pill(Node* parent, const char* name, Color colour) {
   Node* pill = parent->CreateChild(name);
   pill->SetFixed({0.5f, 0}, {200, 56}, {0, -10});
-  Rounded(pill, colour, false);
+  MenuLook::Rounded(pill, colour, false);
   return pill;
 }
 
@@ -220,7 +212,7 @@ Node* ChampionView::BuildQuitChampion(Node* parent) {
   const Vec2 size{600, MenuLook::kTouchTarget + 20};
   Node* quit = MenuLook::ButtonBox(frame.content, "quitButton", size, MenuLook::kAccent);
   quit->SetFixed({0.5f, 0}, size);
-  Rounded(quit, MenuLook::kAccent, true);
+  MenuLook::Rounded(quit, MenuLook::kAccent, true);
   Node* label = MenuLook::Label(quit, "champions_quiz_are_you_sure_button", "", MenuLook::kBodySize,
                                 MenuLook::kAccentText, true);
 
@@ -243,7 +235,7 @@ ChampionButton* ChampionView::AddEntryBadge(Node* entry) {
   track->SetMask(true);
   Node* fill = track->CreateChild("championProgressFill");
   fill->SetStretch();
-  Rounded(fill, MenuLook::kSurfaceRaised, false);
+  MenuLook::Rounded(fill, MenuLook::kSurfaceRaised, false);
   Node* star = MenuLook::Icon(badge, "championStarIcon", "2B50", 34);
   star->SetFixed({0, 0.5f}, {56, 56}, {6, 0});
   Node* count = MenuLook::Label(badge, "championStarsText", "", 34, MenuLook::kText, true);

@@ -115,9 +115,7 @@ void EventsManager::LogEventStarsMilestone(int stars) {
 // ------------------------------------------------------------ the standard tail
 
 std::string EventsManager::LanguageCode(int language) {
-  const LanguageTexts& codes = Languagecontroller::language_code;
-  if (language < 0 || language >= static_cast<int>(codes.size())) return "en";
-  return codes[static_cast<size_t>(language)];
+  return Languagecontroller::LanguageCode(language);
 }
 
 EventParameters EventsManager::StandardTail() {

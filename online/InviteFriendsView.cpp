@@ -5,7 +5,6 @@
 #include "online/InviteFriendsButton.h"
 #include "online/PopUpInviteFriends.h"
 #include "platform/Engine.h"
-#include "presentation/FadeInAndOut.h"
 #include "progression/MenuLook.h"
 #include "progression/PopUpView.h"
 
@@ -21,14 +20,6 @@ constexpr const char* kWaitIcon = "231B";
 constexpr float kButtonWidth = 240;
 constexpr float kButtonHeight = 170;
 
-Node* Rounded(Node* node, Color colour, bool takesTaps) {
-  Image* image = node->image() ? node->image() : node->AddImage();
-  image->SetSprite("rounded");
-  image->SetColor(colour);
-  image->SetRaycastTarget(takesTaps);
-  return node;
-}
-
 Node* Line(Node* parent, const char* name, float size, Color colour, Vec2 box, float y) {
   Node* label = MenuLook::Label(parent, name, "", size, colour, true);
   label->SetFixed({0.5f, 1}, box, {0, y});
@@ -38,27 +29,16 @@ Node* Line(Node* parent, const char* name, float size, Color colour, Vec2 box, f
   return label;
 }
 
+// The stage prize: the coins and the hearts refill.
 Node* BuildBubble(Node* parent) {
-  Node* bubble = parent->CreateChild("bubble");
+  Node* bubble = MenuLook::PrizeBubble(
+      parent,
+      {kCoinIcon, {"bubbleCoinIcon", 56, 16, 70}, {"bubbleCoinText", MenuLook::kBodySize, 86, 170}},
+      {kHeartIcon,
+       {"bubbleHeartIcon", 52, 262, 70},
+       {"bubbleRefillText", MenuLook::kSmallSize, 332, 180},
+       true});
   bubble->SetFixed({1, 0}, {520, 140}, {0, -150});
-  Rounded(bubble, MenuLook::kTextSecondary, false);
-  auto* fade = bubble->AddBehaviour<FadeInAndOut>();
-  fade->fadeIn = true;
-  fade->fadeOut = true;
-  Node* coinIcon = MenuLook::Icon(bubble, "bubbleCoinIcon", kCoinIcon, 56);
-  coinIcon->SetFixed({0, 0.5f}, {70, 120}, {16, 0});
-  Node* coins = MenuLook::Label(bubble, "bubbleCoinText", "", MenuLook::kBodySize,
-                                MenuLook::kAccentText, true);
-  coins->SetFixed({0, 0.5f}, {170, 120}, {86, 0});
-  Node* heartIcon = MenuLook::Icon(bubble, "bubbleHeartIcon", kHeartIcon, 52);
-  heartIcon->SetFixed({0, 0.5f}, {70, 120}, {262, 0});
-  Node* refill = MenuLook::Label(bubble, "bubbleRefillText", "", MenuLook::kSmallSize,
-                                 MenuLook::kAccentText, true);
-  refill->SetFixed({0, 0.5f}, {180, 120}, {332, 0});
-  refill->text()->SetAutoSize(true);
-  refill->text()->SetFontSizeMax(MenuLook::kSmallSize);
-  refill->text()->SetFontSizeMin(32);
-  bubble->SetActive(false);
   return bubble;
 }
 
@@ -112,18 +92,18 @@ Node* InviteFriendsView::BuildPopUp(Node* parent) {
   second->SetActive(false);
   Node* bar = area->CreateChild("friendsBar");
   bar->SetFixed({0, 0.5f}, {640, 100}, {0, 0});
-  Rounded(bar, MenuLook::kSurfaceRaised, false);
+  MenuLook::Rounded(bar, MenuLook::kSurfaceRaised, false);
   bar->SetMask(true);
   Node* fill = bar->CreateChild("friendsFillAmount");
   fill->SetStretch();
-  Rounded(fill, MenuLook::kAccent, false);
+  MenuLook::Rounded(fill, MenuLook::kAccent, false);
   Node* friendsText =
       MenuLook::Label(bar, "friendsText", "0/1", MenuLook::kBodySize, MenuLook::kText, true);
   friendsText->SetStretch();
   const Vec2 presentSize{180, 180};
   Node* present = MenuLook::ButtonBox(area, "presentButton", presentSize, MenuLook::kSurface);
   present->SetFixed({1, 0.5f}, presentSize, {0, 0});
-  Rounded(present, MenuLook::kSurfaceRaised, true);
+  MenuLook::Rounded(present, MenuLook::kSurfaceRaised, true);
   MenuLook::Icon(present, "presentIcon", kPresentIcon, 110);
   Node* bubble = BuildBubble(area);
 
@@ -136,7 +116,7 @@ Node* InviteFriendsView::BuildPopUp(Node* parent) {
   const Vec2 inviteSize{640, 170};
   Node* invite = MenuLook::ButtonBox(content, "inviteButton", inviteSize, MenuLook::kAccent);
   invite->SetFixed({0.5f, 0}, inviteSize, {0, 20});
-  Rounded(invite, MenuLook::kAccent, true);
+  MenuLook::Rounded(invite, MenuLook::kAccent, true);
   Node* inviteText = MenuLook::Label(invite, "invite_friends_invite_button", "",
                                      MenuLook::kTitleSize, MenuLook::kAccentText, true);
   inviteText->SetStretch(20, 20, 0, 0);
@@ -176,13 +156,13 @@ Node* InviteFriendsView::BuildPopUp(Node* parent) {
 Node* InviteFriendsView::BuildButton(Node* parent) {
   const Vec2 size{kButtonWidth, kButtonHeight};
   Node* button = MenuLook::ButtonBox(parent, "inviteFriendsButton", size, MenuLook::kSurfaceRaised);
-  Rounded(button, MenuLook::kSurfaceRaised, true);
+  MenuLook::Rounded(button, MenuLook::kSurfaceRaised, true);
   auto* behaviour = button->AddBehaviour<InviteFriendsButton>();
   auto face = [button](const char* name, const char* iconName, const char* sprite,
                        const char* textName, Color fill, Color textColour) {
     Node* node = button->CreateChild(name);
     node->SetStretch();
-    Rounded(node, fill, false);
+    MenuLook::Rounded(node, fill, false);
     Node* icon = MenuLook::Icon(node, iconName, sprite, 72);
     icon->SetFixed({0.5f, 1}, {kButtonWidth, 100}, {0, -8});
     Node* text = MenuLook::Label(node, textName, "", MenuLook::kSmallSize, textColour, true);

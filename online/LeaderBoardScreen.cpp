@@ -23,10 +23,6 @@ void SetShown(Node* node, bool shown) {
   if (node) node->SetActive(shown);
 }
 
-void Localize(Node* node, const LanguageTexts& key) {
-  if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
-}
-
 void SetTabLook(Node* tab, bool on) {
   if (!tab) return;
   if (tab->image()) tab->image()->SetColor(on ? LeaderBoardLook::kTabOn : LeaderBoardLook::kTabOff);
@@ -149,18 +145,19 @@ bool LeaderBoardScreen::IsCurrent(int opening) const {
 }
 
 void LeaderBoardScreen::LocalizeTexts() {
-  Localize(globalTab ? globalTab->Find("globalTabLabel") : nullptr,
-           Languagecontroller::leaderboard_global);
-  Localize(localTab ? localTab->Find("localTabLabel") : nullptr,
-           Languagecontroller::leaderboard_local);
-  Localize(weekTab ? weekTab->Find("weekTabLabel") : nullptr, Languagecontroller::leaderboard_week);
-  Localize(monthTab ? monthTab->Find("monthTabLabel") : nullptr,
-           Languagecontroller::leaderboard_month);
-  Localize(allTimeTab ? allTimeTab->Find("allTimeTabLabel") : nullptr,
-           Languagecontroller::leaderboard_alltime);
-  Localize(noInternetTitle, Languagecontroller::no_internet_title);
-  Localize(noInternetDescription, Languagecontroller::no_internet_description);
-  Localize(tryAgainText, Languagecontroller::no_internet_try_again);
+  Languagecontroller::Localize(globalTab ? globalTab->Find("globalTabLabel") : nullptr,
+                               Languagecontroller::leaderboard_global);
+  Languagecontroller::Localize(localTab ? localTab->Find("localTabLabel") : nullptr,
+                               Languagecontroller::leaderboard_local);
+  Languagecontroller::Localize(weekTab ? weekTab->Find("weekTabLabel") : nullptr,
+                               Languagecontroller::leaderboard_week);
+  Languagecontroller::Localize(monthTab ? monthTab->Find("monthTabLabel") : nullptr,
+                               Languagecontroller::leaderboard_month);
+  Languagecontroller::Localize(allTimeTab ? allTimeTab->Find("allTimeTabLabel") : nullptr,
+                               Languagecontroller::leaderboard_alltime);
+  Languagecontroller::Localize(noInternetTitle, Languagecontroller::no_internet_title);
+  Languagecontroller::Localize(noInternetDescription, Languagecontroller::no_internet_description);
+  Languagecontroller::Localize(tryAgainText, Languagecontroller::no_internet_try_again);
 }
 
 // ---------------------------------------------------------------- scores

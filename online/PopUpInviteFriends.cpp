@@ -27,10 +27,6 @@ void SetText(Node* node, const std::string& text) {
   if (node && node->text()) node->text()->SetText(text);
 }
 
-void LocalizeNode(Node* node, const LanguageTexts& texts) {
-  if (node && node->text()) Languagecontroller::Localize(*node->text(), texts);
-}
-
 void FlyCoins(Node* from, int amount) {
   MainMenuController* menu = MainMenuController::instance;
   if (!menu || amount <= 0) return;
@@ -94,13 +90,18 @@ void PopUpInviteFriends::Start() {
 }
 
 void PopUpInviteFriends::Localize() {
-  LocalizeNode(invite_friends_title, Languagecontroller::invite_friends_title);
-  LocalizeNode(invite_friends_first_stage, Languagecontroller::invite_friends_first_stage);
-  LocalizeNode(invite_friends_second_stage, Languagecontroller::invite_friends_second_stage);
-  LocalizeNode(invite_friends_third_stage, Languagecontroller::invite_friends_third_stage);
-  LocalizeNode(invite_friends_friends_joined, Languagecontroller::invite_friends_friends_joined);
-  LocalizeNode(invite_friends_extra, Languagecontroller::invite_friends_extra);
-  LocalizeNode(invite_friends_invite_button, Languagecontroller::invite_friends_invite_button);
+  Languagecontroller::Localize(invite_friends_title, Languagecontroller::invite_friends_title);
+  Languagecontroller::Localize(invite_friends_first_stage,
+                               Languagecontroller::invite_friends_first_stage);
+  Languagecontroller::Localize(invite_friends_second_stage,
+                               Languagecontroller::invite_friends_second_stage);
+  Languagecontroller::Localize(invite_friends_third_stage,
+                               Languagecontroller::invite_friends_third_stage);
+  Languagecontroller::Localize(invite_friends_friends_joined,
+                               Languagecontroller::invite_friends_friends_joined);
+  Languagecontroller::Localize(invite_friends_extra, Languagecontroller::invite_friends_extra);
+  Languagecontroller::Localize(invite_friends_invite_button,
+                               Languagecontroller::invite_friends_invite_button);
 }
 
 void PopUpInviteFriends::inviteFreindsClick() {
@@ -151,18 +152,8 @@ void PopUpInviteFriends::BubbleActive() {
   isFirstBubbleActive = false;
   SetText(bubbleCoinText,
           Plus(inviteFriendsObjs[static_cast<size_t>(maxFriendsIndex)].prizeAmount));
-  LocalizeNode(bubbleRefillText, Languagecontroller::out_of_hearts_refill_button);
-  bubble->SetActive(true);
-  NodeHandle shown = bubble->Handle();
-  Utilities::WaitFunction(*this, kBubbleSeconds, [shown] {
-    Node* node = shown.Get();
-    if (!node) return;
-    if (auto* fade = node->GetBehaviour<FadeInAndOut>()) {
-      fade->FadeOut(true);
-    } else {
-      node->SetActive(false);
-    }
-  });
+  Languagecontroller::Localize(bubbleRefillText, Languagecontroller::out_of_hearts_refill_button);
+  FadeInAndOut::ShowForAWhile(*this, *bubble, kBubbleSeconds);
 }
 
 // "counter/max" and the fill slid to its share: x = -(width * (1 - fraction)).

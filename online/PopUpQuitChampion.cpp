@@ -9,20 +9,14 @@
 
 namespace marbleth {
 
-namespace {
-
-void Put(Node* node, const LanguageTexts& key) {
-  if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
-}
-
-}  // namespace
-
 void PopUpQuitChampion::Start() {
   PopUp::Start();
-  Put(champions_quiz_are_you_sure_title, Languagecontroller::champions_quiz_are_you_sure_title);
-  Put(champions_quiz_are_you_sure_subtitle,
-      Languagecontroller::champions_quiz_are_you_sure_subtitle);
-  Put(champions_quiz_are_you_sure_button, Languagecontroller::champions_quiz_are_you_sure_button);
+  Languagecontroller::Localize(champions_quiz_are_you_sure_title,
+                               Languagecontroller::champions_quiz_are_you_sure_title);
+  Languagecontroller::Localize(champions_quiz_are_you_sure_subtitle,
+                               Languagecontroller::champions_quiz_are_you_sure_subtitle);
+  Languagecontroller::Localize(champions_quiz_are_you_sure_button,
+                               Languagecontroller::champions_quiz_are_you_sure_button);
   if (quitButton && quitButton->button()) {
     quitButton->button()->AddListener([this] { QuitChampion(); });
   }

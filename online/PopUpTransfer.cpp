@@ -21,10 +21,6 @@ namespace {
 
 using LC = Languagecontroller;
 
-void Localize(Node* node, const LanguageTexts& key) {
-  if (node && node->text()) LC::Localize(*node->text(), key);
-}
-
 void ShowNumber(Node* node, int value) {
   if (node && node->text()) node->text()->SetText(std::to_string(value));
 }
@@ -80,12 +76,13 @@ std::function<void()> PopUpTransfer::WhileAlive(std::function<void()> action) {
 
 void PopUpTransfer::Start() {
   PopUp::Start();
-  Localize(title, mode == Mode::ShowCode ? LC::transfer_move_title : LC::transfer_have_code_title);
-  Localize(thisDeviceTitle, LC::transfer_this_device);
-  Localize(fromCodeTitle, LC::transfer_from_code);
-  Localize(starsLabel, LC::transfer_stars);
-  Localize(coinsLabel, LC::transfer_coins);
-  Localize(solvedLabel, LC::transfer_solved);
+  LC::Localize(title,
+               mode == Mode::ShowCode ? LC::transfer_move_title : LC::transfer_have_code_title);
+  LC::Localize(thisDeviceTitle, LC::transfer_this_device);
+  LC::Localize(fromCodeTitle, LC::transfer_from_code);
+  LC::Localize(starsLabel, LC::transfer_stars);
+  LC::Localize(coinsLabel, LC::transfer_coins);
+  LC::Localize(solvedLabel, LC::transfer_solved);
   if (primaryButton && primaryButton->button()) {
     primaryButton->button()->AddListener([this] { PrimaryButton(); });
   }
@@ -125,11 +122,11 @@ void PopUpTransfer::ShowStep(Step step) {
 }
 
 void PopUpTransfer::SetDescription(const LanguageTexts& key) {
-  Localize(description, key);
+  LC::Localize(description, key);
 }
 
 void PopUpTransfer::SetButton(Node* label, const LanguageTexts& key) {
-  Localize(label, key);
+  LC::Localize(label, key);
 }
 
 // ---------------------------------------------------------------- the code of this device

@@ -11,21 +11,16 @@
 
 namespace marbleth {
 
-namespace {
-
-void Localize(Node* node, const LanguageTexts& key) {
-  if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
-}
-
-}  // namespace
-
 void PopUpUserName::Start() {
   PopUp::Start();
-  Localize(leaderboard_choose_name_title, Languagecontroller::leaderboard_choose_name_title);
-  Localize(leaderboard_choose_name_description,
-           Languagecontroller::leaderboard_choose_name_description);
-  Localize(leaderboard_choose_name_button, Languagecontroller::leaderboard_choose_name_button);
-  Localize(leaderboard_choose_name_note, Languagecontroller::leaderboard_choose_name_note);
+  Languagecontroller::Localize(leaderboard_choose_name_title,
+                               Languagecontroller::leaderboard_choose_name_title);
+  Languagecontroller::Localize(leaderboard_choose_name_description,
+                               Languagecontroller::leaderboard_choose_name_description);
+  Languagecontroller::Localize(leaderboard_choose_name_button,
+                               Languagecontroller::leaderboard_choose_name_button);
+  Languagecontroller::Localize(leaderboard_choose_name_note,
+                               Languagecontroller::leaderboard_choose_name_note);
   if (TextInput* field = Field()) {
     std::string placeholder =
         Languagecontroller::Lookup(Languagecontroller::leaderboard_choose_name_placeholder);

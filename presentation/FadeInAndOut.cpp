@@ -31,4 +31,18 @@ void FadeInAndOut::FadeOut(bool deactivate) {
   fade_ = Utilities::FadeOut(*this, group(), fadeOutTime, fadeOutTime, deactivate, 0.f);
 }
 
+void FadeInAndOut::ShowForAWhile(Behaviour& owner, Node& node, double seconds) {
+  node.SetActive(true);
+  NodeHandle shown = node.Handle();
+  Utilities::WaitFunction(owner, seconds, [shown] {
+    Node* node = shown.Get();
+    if (!node) return;
+    if (auto* fade = node->GetBehaviour<FadeInAndOut>()) {
+      fade->FadeOut(true);
+    } else {
+      node->SetActive(false);
+    }
+  });
+}
+
 }  // namespace marbleth

@@ -26,6 +26,11 @@ class FadeInAndOut : public Behaviour {
 
   CanvasGroup& group();
 
+  // Shows `node` and, `seconds` later, fades it out and deactivates it (at
+  // once when it has no FadeInAndOut). The wait runs on `owner` and dies
+  // with it; a node destroyed in the meantime is left alone.
+  static void ShowForAWhile(Behaviour& owner, Node& node, double seconds);
+
  private:
   RoutineHandle fade_;
 };

@@ -4,6 +4,7 @@
 
 #include "content/GameData.h"
 #include "core/Utf8.h"
+#include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
 #include "presentation/ArabicShaper.h"
@@ -64,6 +65,10 @@ void Languagecontroller::Localize(Text& element, const LanguageTexts& key,
                                   const std::string& suffix) {
   const int language = CurrentLanguage();
   ApplyLanguage(element, Lookup(key, language) + suffix, language);
+}
+
+void Languagecontroller::Localize(Node* node, const LanguageTexts& key) {
+  if (node && node->text()) Localize(*node->text(), key);
 }
 
 void Languagecontroller::LocalizeWithNumberMiddle(Text& element, const LanguageTexts& key,
@@ -160,11 +165,16 @@ std::string Languagecontroller::FormatNumber(const std::string& text, int amount
   return out;
 }
 
-std::string Languagecontroller::GetCurrentLangString() {
-  const int language = CurrentLanguage();
-  // The twelfth column (Indonesian) is not offered as a language of its own.
-  if (language < 0 || language > 10) return "en";
+std::string Languagecontroller::LanguageCode(int language) {
+  if (language < 0 || language >= kLanguageCount) return "en";
   return language_code[static_cast<size_t>(language)];
+}
+
+std::string Languagecontroller::GetCurrentLangString() {
+  // The twelfth column (Indonesian) is not offered as a language of its own.
+  constexpr int kLastOffered = 10;
+  const int language = CurrentLanguage();
+  return language > kLastOffered ? "en" : LanguageCode(language);
 }
 
 int Languagecontroller::LanguageForSystemLanguage(std::string_view systemLanguage) {

@@ -7,6 +7,7 @@
 
 namespace marbleth {
 
+class Node;
 class Text;
 
 // Number of interface languages (columns of the text table).
@@ -220,6 +221,9 @@ class Languagecontroller {
   // a number pass it in the suffix (" " + level number, " x" + multiplier)
   // and then set the element's text to FixRTLNumbers of its text.
   static void Localize(Text& element, const LanguageTexts& key, const std::string& suffix = {});
+  // The same on a node's text element; nothing for a null node or a node
+  // without text.
+  static void Localize(Node* node, const LanguageTexts& key);
   // For texts holding "{0}": formats key[current language] with `amount`,
   // appends the suffix, applies FixRTLNumbers, then the language treatment
   // of Localize.
@@ -253,6 +257,10 @@ class Languagecontroller {
   static std::string LocalDigits(int64_t number);
 
   // --- languages --------------------------------------------------------------
+  // The code of an interface language index (language_code, "in" for 11
+  // included); "en" for an index outside the table. What analytics events
+  // and save-failure reports carry as "language".
+  static std::string LanguageCode(int language);
   // The code of the current interface language for indices 0 to 10; "en"
   // for any other index, 11 included.
   static std::string GetCurrentLangString();

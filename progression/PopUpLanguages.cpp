@@ -11,18 +11,10 @@
 
 namespace marbleth {
 
-namespace {
-
-void LocalizeNode(Node* node, const LanguageTexts& key) {
-  if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
-}
-
-}  // namespace
-
 void PopUpLanguages::Start() {
   PopUp::Start();
-  LocalizeNode(title, Languagecontroller::choose_country_title);
-  LocalizeNode(okText, Languagecontroller::choose_country_button);
+  Languagecontroller::Localize(title, Languagecontroller::choose_country_title);
+  Languagecontroller::Localize(okText, Languagecontroller::choose_country_button);
   if (exitButton) exitButton->SetActive(isFromSettings);
   for (int i = 0; i < kLanguageCount; ++i) ShowSelected(i, false);
   currentDataClick = Preselection();

@@ -23,26 +23,22 @@ std::string NumberSuffix(int number) {
   return suffix;
 }
 
-void Localize(Node* node, const LanguageTexts& key) {
-  if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
-}
-
 }  // namespace
 
 void PopUpNewLevel::Start() {
   PopUp::Start();
   MainMenuController* menu = MainMenuController::instance;
   levelProgress = menu ? menu->nextUnlockedLevel : nullptr;
-  Localize(title, Languagecontroller::new_level_title);
+  Languagecontroller::Localize(title, Languagecontroller::new_level_title);
   if (levelName && levelName->text() && levelProgress) {
     Text& text = *levelName->text();
     Languagecontroller::Localize(text, Languagecontroller::level_title,
                                  NumberSuffix(levelProgress->levelNum));
     text.SetText(Languagecontroller::FixRTLNumbers(text.text()));
   }
-  Localize(description1, Languagecontroller::new_level_description1);
-  Localize(description2, Languagecontroller::new_level_description2);
-  Localize(buttonText, Languagecontroller::new_level_button);
+  Languagecontroller::Localize(description1, Languagecontroller::new_level_description1);
+  Languagecontroller::Localize(description2, Languagecontroller::new_level_description2);
+  Languagecontroller::Localize(buttonText, Languagecontroller::new_level_button);
   if (menu) menu->CheckNextUnlockedLevel();
   if (startButton && startButton->button()) {
     startButton->button()->AddListener([this] { StartClick(); });

@@ -13,10 +13,6 @@ namespace marbleth {
 
 namespace {
 
-void LocalizeNode(Node* node, const LanguageTexts& key) {
-  if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
-}
-
 void ResetQuestion(QuestionProgress& question) {
   question.isDone = false;
   question.word.reset();
@@ -30,10 +26,11 @@ void ResetQuestion(QuestionProgress& question) {
 
 void PopUpResetGame::Start() {
   PopUp::Start();
-  LocalizeNode(title, Languagecontroller::settings_reset_game);
-  LocalizeNode(description, Languagecontroller::settings_reset_game_description);
-  LocalizeNode(resetButtonText, Languagecontroller::settings_reset_game_reset_button);
-  LocalizeNode(noButtonText, Languagecontroller::settings_reset_game_no_button);
+  Languagecontroller::Localize(title, Languagecontroller::settings_reset_game);
+  Languagecontroller::Localize(description, Languagecontroller::settings_reset_game_description);
+  Languagecontroller::Localize(resetButtonText,
+                               Languagecontroller::settings_reset_game_reset_button);
+  Languagecontroller::Localize(noButtonText, Languagecontroller::settings_reset_game_no_button);
   if (resetButton && resetButton->button())
     resetButton->button()->AddListener([this] { ResetButton(); });
   if (noButton && noButton->button()) noButton->button()->AddListener([this] { NoButton(); });

@@ -18,10 +18,6 @@ namespace marbleth {
 
 namespace {
 
-void LocalizeNode(Node* node, const LanguageTexts& key) {
-  if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
-}
-
 void SetIcon(Node* icon, const std::string& sprite) {
   if (icon && icon->text()) icon->text()->SetText("<sprite name=\"" + sprite + "\">");
 }
@@ -58,18 +54,20 @@ void PopUpSettings::Start() {
 }
 
 void PopUpSettings::LocalizeTexts() {
-  LocalizeNode(settings_title, Languagecontroller::settings_title);
-  LocalizeNode(settings_reset_game, Languagecontroller::settings_reset_game);
-  LocalizeNode(settings_statistics, Languagecontroller::settings_statistics);
-  LocalizeNode(settings_privacy_policy, Languagecontroller::settings_privacy_policy);
-  LocalizeNode(settings_terms_of_use, Languagecontroller::settings_terms_of_use);
+  Languagecontroller::Localize(settings_title, Languagecontroller::settings_title);
+  Languagecontroller::Localize(settings_reset_game, Languagecontroller::settings_reset_game);
+  Languagecontroller::Localize(settings_statistics, Languagecontroller::settings_statistics);
+  Languagecontroller::Localize(settings_privacy_policy,
+                               Languagecontroller::settings_privacy_policy);
+  Languagecontroller::Localize(settings_terms_of_use, Languagecontroller::settings_terms_of_use);
   // Distinct labels: the puzzles' language and the interface's.
-  LocalizeNode(chooseCountryText, Languagecontroller::settings_content_language);
-  LocalizeNode(choose_language_title, Languagecontroller::settings_interface_language);
-  LocalizeNode(rate_us, Languagecontroller::rate_us_settings);
-  LocalizeNode(highContrastText, Languagecontroller::settings_high_contrast);
-  LocalizeNode(moveProgressText, Languagecontroller::transfer_move_title);
-  LocalizeNode(haveCodeText, Languagecontroller::transfer_have_code_title);
+  Languagecontroller::Localize(chooseCountryText, Languagecontroller::settings_content_language);
+  Languagecontroller::Localize(choose_language_title,
+                               Languagecontroller::settings_interface_language);
+  Languagecontroller::Localize(rate_us, Languagecontroller::rate_us_settings);
+  Languagecontroller::Localize(highContrastText, Languagecontroller::settings_high_contrast);
+  Languagecontroller::Localize(moveProgressText, Languagecontroller::transfer_move_title);
+  Languagecontroller::Localize(haveCodeText, Languagecontroller::transfer_have_code_title);
 }
 
 void PopUpSettings::Wire(Node* button, void (PopUpSettings::*action)()) {

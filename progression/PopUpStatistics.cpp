@@ -12,10 +12,6 @@ namespace marbleth {
 
 namespace {
 
-void LocalizeNode(Node* node, const LanguageTexts& key) {
-  if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
-}
-
 void ShowValue(Node* node, const std::string& value) {
   if (node && node->text()) Languagecontroller::ShowInLanguage(*node->text(), value);
 }
@@ -53,15 +49,18 @@ void PopUpStatistics::Start() {
 }
 
 void PopUpStatistics::LocalizeLabels() {
-  LocalizeNode(settingsTitle, Languagecontroller::settings_statistics);
-  LocalizeNode(totalQuestionsLabel, Languagecontroller::settings_statistics_total_questions);
-  LocalizeNode(solvedLabel, Languagecontroller::settings_statistics_solved);
-  LocalizeNode(unsolvedLabel, Languagecontroller::settings_statistics_unsolved);
-  LocalizeNode(gameProgressLabel, Languagecontroller::settings_statistics_game_progress);
-  LocalizeNode(hintsUsedLabel, Languagecontroller::settings_statistics_hints_used);
-  LocalizeNode(failsLabel, Languagecontroller::settings_statistics_fails);
-  LocalizeNode(levelsCompletedLabel, Languagecontroller::settings_statistics_levels_completed);
-  LocalizeNode(backButtonText, Languagecontroller::settings_statistics_back_button);
+  Languagecontroller::Localize(settingsTitle, Languagecontroller::settings_statistics);
+  Languagecontroller::Localize(totalQuestionsLabel,
+                               Languagecontroller::settings_statistics_total_questions);
+  Languagecontroller::Localize(solvedLabel, Languagecontroller::settings_statistics_solved);
+  Languagecontroller::Localize(unsolvedLabel, Languagecontroller::settings_statistics_unsolved);
+  Languagecontroller::Localize(gameProgressLabel,
+                               Languagecontroller::settings_statistics_game_progress);
+  Languagecontroller::Localize(hintsUsedLabel, Languagecontroller::settings_statistics_hints_used);
+  Languagecontroller::Localize(failsLabel, Languagecontroller::settings_statistics_fails);
+  Languagecontroller::Localize(levelsCompletedLabel,
+                               Languagecontroller::settings_statistics_levels_completed);
+  Languagecontroller::Localize(backButtonText, Languagecontroller::settings_statistics_back_button);
 }
 
 void PopUpStatistics::ShowFigures(const StatisticsFigures& figures) {

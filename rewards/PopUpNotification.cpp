@@ -21,10 +21,6 @@ int32_t AddCapped(int32_t a, int64_t b) {
       std::min<int64_t>(static_cast<int64_t>(a) + b, std::numeric_limits<int32_t>::max()));
 }
 
-void LocalizeNode(Node* node, const LanguageTexts& key) {
-  if (node && node->text()) Languagecontroller::Localize(*node->text(), key);
-}
-
 }  // namespace
 
 void PopUpNotification::Start() {
@@ -40,12 +36,12 @@ void PopUpNotification::Start() {
 }
 
 void PopUpNotification::Localize() {
-  LocalizeNode(notification_collect_popup_title,
-               Languagecontroller::notification_collect_popup_title);
-  LocalizeNode(notification_collect_popup_description,
-               Languagecontroller::notification_collect_popup_description);
-  LocalizeNode(notification_collect_popup_button,
-               Languagecontroller::notification_collect_popup_button);
+  Languagecontroller::Localize(notification_collect_popup_title,
+                               Languagecontroller::notification_collect_popup_title);
+  Languagecontroller::Localize(notification_collect_popup_description,
+                               Languagecontroller::notification_collect_popup_description);
+  Languagecontroller::Localize(notification_collect_popup_button,
+                               Languagecontroller::notification_collect_popup_button);
 }
 
 void PopUpNotification::Collect() {

@@ -17,10 +17,6 @@ namespace marbleth {
 
 namespace {
 
-void LocalizeNode(Node* node, const LanguageTexts& texts) {
-  if (node && node->text()) Languagecontroller::Localize(*node->text(), texts);
-}
-
 void ShowAfter(Behaviour& owner, Node* node, float seconds) {
   if (!node) return;
   node->SetActive(false);
@@ -34,11 +30,11 @@ void ShowAfter(Behaviour& owner, Node* node, float seconds) {
 
 void PopUpRateUs::Start() {
   PopUp::Start();
-  LocalizeNode(rate_us_title, Languagecontroller::rate_us_title);
-  LocalizeNode(rate_us_description1, Languagecontroller::rate_us_description1);
-  LocalizeNode(rate_us_description2, Languagecontroller::rate_us_description2);
-  LocalizeNode(rate_us_button_no, Languagecontroller::rate_us_button_no);
-  LocalizeNode(rate_us_button_yes, Languagecontroller::rate_us_button_submit);
+  Languagecontroller::Localize(rate_us_title, Languagecontroller::rate_us_title);
+  Languagecontroller::Localize(rate_us_description1, Languagecontroller::rate_us_description1);
+  Languagecontroller::Localize(rate_us_description2, Languagecontroller::rate_us_description2);
+  Languagecontroller::Localize(rate_us_button_no, Languagecontroller::rate_us_button_no);
+  Languagecontroller::Localize(rate_us_button_yes, Languagecontroller::rate_us_button_submit);
   ShowAfter(*this, exitButton, secToExitApear);
   ShowAfter(*this, notThanksButton, secToExitApear);
   if (loader) loader->SetActive(false);

@@ -103,17 +103,7 @@ void PopUpWatchVideo::BubbleActive() {
   if (bubbleHintText && bubbleHintText->text()) {
     bubbleHintText->text()->SetText(Plus(currentIndex));
   }
-  bubble->SetActive(true);
-  NodeHandle shown = bubble->Handle();
-  Utilities::WaitFunction(*this, kBubbleSeconds, [shown] {
-    Node* node = shown.Get();
-    if (!node) return;
-    if (auto* fade = node->GetBehaviour<FadeInAndOut>()) {
-      fade->FadeOut(true);
-    } else {
-      node->SetActive(false);
-    }
-  });
+  FadeInAndOut::ShowForAWhile(*this, *bubble, kBubbleSeconds);
 }
 
 void PopUpWatchVideo::WatchClick() {

@@ -18,14 +18,6 @@ constexpr const char* kWaitIcon = "231B";
 // raised surface (white on the accent colour would be unreadable).
 constexpr Color kSubmitIdle = Color::Hex(0xC9CBEA, 0.5f);
 
-Node* Rounded(Node* node, Color colour, bool takesTaps) {
-  Image* image = node->image() ? node->image() : node->AddImage();
-  image->SetSprite("rounded");
-  image->SetColor(colour);
-  image->SetRaycastTarget(takesTaps);
-  return node;
-}
-
 }  // namespace
 
 void RateUsView::RegisterTemplates() {
@@ -40,7 +32,7 @@ Node* RateUsView::BuildStars(Node* parent, const std::string& prefix, float star
     const std::string name = prefix + "Star" + std::to_string(n);
     Node* star = MenuLook::ButtonBox(row, name, {starSize, starSize}, MenuLook::kSurfaceRaised);
     star->SetFixed({0.5f, 0.5f}, {starSize, starSize}, {(n - 3) * step, 0});
-    Rounded(star, MenuLook::kSurfaceRaised, true);
+    MenuLook::Rounded(star, MenuLook::kSurfaceRaised, true);
     // The fill is the first child (the stars' contract); a faint star above
     // it shows the unchosen ones.
     Node* fill = MenuLook::Icon(star, name + "Fill", kStarIcon, starSize * 0.7f);
@@ -75,7 +67,7 @@ Node* RateUsView::BuildPopUp(Node* parent) {
   const Vec2 submitSize{600, 160};
   Node* submit = MenuLook::ButtonBox(content, "submitButton", submitSize, MenuLook::kSurfaceRaised);
   submit->SetFixed({0.5f, 0}, submitSize, {0, 200});
-  Rounded(submit, MenuLook::kSurfaceRaised, true);
+  MenuLook::Rounded(submit, MenuLook::kSurfaceRaised, true);
   Node* submitText =
       MenuLook::Label(submit, "rate_us_button_yes", "", MenuLook::kTitleSize, kSubmitIdle, true);
   submitText->SetStretch(20, 20, 0, 0);
@@ -94,7 +86,7 @@ Node* RateUsView::BuildPopUp(Node* parent) {
 
   Node* loader = frame.panel->CreateChild("loader");
   loader->SetStretch();
-  Rounded(loader, Color{0, 0, 0, 0.5f}, true);
+  MenuLook::Rounded(loader, Color{0, 0, 0, 0.5f}, true);
   MenuLook::Icon(loader, "loaderIcon", kWaitIcon, 120)->SetStretch();
   loader->SetActive(false);
 
@@ -142,7 +134,7 @@ void RateUsView::FillStrip(Node* strip, bool isGameplay) {
 Node* RateUsView::BuildStrip(Node* parent, const std::string& name, bool isGameplay) {
   Node* strip = parent->CreateChild(name);
   strip->SetSizeDelta({1000, 200});
-  Rounded(strip, MenuLook::kSurfaceRaised, false);
+  MenuLook::Rounded(strip, MenuLook::kSurfaceRaised, false);
   FillStrip(strip, isGameplay);
   return strip;
 }

@@ -15,14 +15,6 @@ constexpr float kRowWidth = 900;
 constexpr float kRowHeight = 170;
 constexpr const char* kCoinIcon = "1FA99";
 
-Node* Rounded(Node* node, Color colour, bool takesTaps) {
-  Image* image = node->image() ? node->image() : node->AddImage();
-  image->SetSprite("rounded");
-  image->SetColor(colour);
-  image->SetRaycastTarget(takesTaps);
-  return node;
-}
-
 struct Row {
   Node* entry = nullptr;
   Node* button = nullptr;
@@ -33,7 +25,7 @@ struct Row {
 Row BuildRow(Node* list, const std::string& name, const char* sprite, const char* title) {
   Row row;
   row.entry = MenuLook::ButtonBox(list, name, {kRowWidth, kRowHeight}, MenuLook::kSurface);
-  Rounded(row.entry, MenuLook::kSurface, true);
+  MenuLook::Rounded(row.entry, MenuLook::kSurface, true);
   Node* icon = MenuLook::Icon(row.entry, name + "Icon", sprite, 80);
   icon->SetFixed({0, 0.5f}, {140, kRowHeight}, {MenuLook::kGap, 0});
   Node* label =
@@ -48,7 +40,7 @@ Row BuildRow(Node* list, const std::string& name, const char* sprite, const char
   const Vec2 goSize{MenuLook::kTouchTarget + 20, MenuLook::kTouchTarget};
   row.button = MenuLook::ButtonBox(row.entry, name + "Button", goSize, MenuLook::kAccent);
   row.button->SetFixed({1, 0.5f}, goSize, {-MenuLook::kGap, 0});
-  Rounded(row.button, MenuLook::kAccent, true);
+  MenuLook::Rounded(row.button, MenuLook::kAccent, true);
   MenuLook::Icon(row.button, name + "ButtonIcon", "25B6-FE0F", 64);
   return row;
 }

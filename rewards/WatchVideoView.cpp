@@ -1,7 +1,6 @@
 #include "rewards/WatchVideoView.h"
 
 #include "platform/Engine.h"
-#include "presentation/FadeInAndOut.h"
 #include "progression/MainMenuController.h"
 #include "progression/MenuLook.h"
 #include "progression/PopUpManager.h"
@@ -20,14 +19,6 @@ constexpr const char* kPresentIcon = "1F381";
 constexpr const char* kCoinIcon = "1FA99";
 constexpr const char* kHintIcon = "1F4A1";
 
-Node* Rounded(Node* node, Color colour, bool takesTaps) {
-  Image* image = node->image() ? node->image() : node->AddImage();
-  image->SetSprite("rounded");
-  image->SetColor(colour);
-  image->SetRaycastTarget(takesTaps);
-  return node;
-}
-
 // A rounded track whose accent fill slides in from the left, with the
 // "done/needed" text on top.
 struct Bar {
@@ -40,34 +31,26 @@ Bar BuildBar(Node* parent, const char* name, Vec2 anchor, Vec2 size, Vec2 positi
   Bar bar;
   bar.root = parent->CreateChild(name);
   bar.root->SetFixed(anchor, size, position);
-  Rounded(bar.root, MenuLook::kSurfaceRaised, false);
+  MenuLook::Rounded(bar.root, MenuLook::kSurfaceRaised, false);
   bar.root->SetMask(true);
   bar.fill = bar.root->CreateChild("videoFillAmount");
   bar.fill->SetStretch();
-  Rounded(bar.fill, MenuLook::kAccent, false);
+  MenuLook::Rounded(bar.fill, MenuLook::kAccent, false);
   bar.text =
       MenuLook::Label(bar.root, "videoText", "0/3", MenuLook::kBodySize, MenuLook::kText, true);
   return bar;
 }
 
+// What the present holds: coins and hints.
 Node* BuildBubble(Node* parent) {
-  Node* bubble = parent->CreateChild("bubble");
+  Node* bubble = MenuLook::PrizeBubble(parent,
+                                       {kCoinIcon,
+                                        {"bubbleCoinIcon", 56, 20, 80},
+                                        {"bubbleCoinText", MenuLook::kBodySize, 100, 150}},
+                                       {kHintIcon,
+                                        {"bubbleHintIcon", 56, 260, 80},
+                                        {"bubbleHintText", MenuLook::kBodySize, 340, 110}});
   bubble->SetFixed({1, 1}, {460, 140}, {-200, -215});
-  Rounded(bubble, MenuLook::kTextSecondary, false);
-  auto* fade = bubble->AddBehaviour<FadeInAndOut>();
-  fade->fadeIn = true;
-  fade->fadeOut = true;
-  Node* coinIcon = MenuLook::Icon(bubble, "bubbleCoinIcon", kCoinIcon, 56);
-  coinIcon->SetFixed({0, 0.5f}, {80, 120}, {20, 0});
-  Node* coins = MenuLook::Label(bubble, "bubbleCoinText", "", MenuLook::kBodySize,
-                                MenuLook::kAccentText, true);
-  coins->SetFixed({0, 0.5f}, {150, 120}, {100, 0});
-  Node* hintIcon = MenuLook::Icon(bubble, "bubbleHintIcon", kHintIcon, 56);
-  hintIcon->SetFixed({0, 0.5f}, {80, 120}, {260, 0});
-  Node* hints = MenuLook::Label(bubble, "bubbleHintText", "", MenuLook::kBodySize,
-                                MenuLook::kAccentText, true);
-  hints->SetFixed({0, 0.5f}, {110, 120}, {340, 0});
-  bubble->SetActive(false);
   return bubble;
 }
 
@@ -93,7 +76,7 @@ Node* WatchVideoView::BuildWatchVideo(Node* parent) {
   const Vec2 presentSize{170, 170};
   Node* present = MenuLook::ButtonBox(content, "presentButton", presentSize, MenuLook::kSurface);
   present->SetFixed({1, 1}, presentSize, {0, -200});
-  Rounded(present, MenuLook::kSurfaceRaised, true);
+  MenuLook::Rounded(present, MenuLook::kSurfaceRaised, true);
   MenuLook::Icon(present, "presentIcon", kPresentIcon, 110);
   Node* bubble = BuildBubble(content);
 
@@ -102,7 +85,7 @@ Node* WatchVideoView::BuildWatchVideo(Node* parent) {
   const Vec2 watchSize{640, 170};
   Node* watch = MenuLook::ButtonBox(content, "watchButton", watchSize, MenuLook::kAccent);
   watch->SetFixed({0.5f, 0}, watchSize, {0, 20});
-  Rounded(watch, MenuLook::kAccent, true);
+  MenuLook::Rounded(watch, MenuLook::kAccent, true);
   Node* watchIcon = MenuLook::Icon(watch, "watchIcon", kVideoIcon, 80);
   watchIcon->SetFixed({0, 0.5f}, {150, 150}, {20, 0});
   Node* watchText = MenuLook::Label(watch, "watch_video_button", "", MenuLook::kTitleSize,
@@ -141,7 +124,7 @@ Node* WatchVideoView::BuildNoAds(Node* parent) {
   Node* tryAgain =
       MenuLook::ButtonBox(frame.content, "tryAgainButton", buttonSize, MenuLook::kAccent);
   tryAgain->SetFixed({0.5f, 0}, buttonSize);
-  Rounded(tryAgain, MenuLook::kAccent, true);
+  MenuLook::Rounded(tryAgain, MenuLook::kAccent, true);
   Node* tryAgainText = MenuLook::Label(tryAgain, "tryAgainText", "", MenuLook::kBodySize,
                                        MenuLook::kAccentText, true);
 
@@ -157,12 +140,12 @@ Node* WatchVideoView::BuildNoAds(Node* parent) {
 Node* WatchVideoView::BuildStrip(Node* parent) {
   Node* strip = parent->CreateChild("watchVideoStrip");
   strip->SetFixed({0.5f, 0}, {1000, 210}, {0, 30});
-  Rounded(strip, MenuLook::kSurface, false);
+  MenuLook::Rounded(strip, MenuLook::kSurface, false);
 
   const Vec2 openSize{170, 170};
   Node* open = MenuLook::ButtonBox(strip, "watchVideoOpen", openSize, MenuLook::kAccent);
   open->SetFixed({0, 0.5f}, openSize, {20, 0});
-  Rounded(open, MenuLook::kAccent, true);
+  MenuLook::Rounded(open, MenuLook::kAccent, true);
   MenuLook::Icon(open, "watchVideoOpenIcon", kVideoIcon, 100);
   open->button()->AddListener([] {
     if (MainMenuController* menu = MainMenuController::instance) menu->SoundClick();

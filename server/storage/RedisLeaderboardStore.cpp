@@ -12,16 +12,42 @@ namespace {
 
 constexpr std::size_t kTieDigits = 20;
 
-// Sets the board's version key to a new value: the next one, or, when the
-// key is missing (a new board, or Redis lost it), one taken from the clock,
-// so that it never repeats a value a server may still hold rows for.
-constexpr const char* kNewVersion = R"lua(
+// Functions the board scripts share.
+//   newVersion(key): sets the board's version key to a new value: the next
+//     one, or, when the key is missing (a new board, or Redis lost it), one
+//     taken from the clock, so it never repeats a value a server may still
+//     hold rows for.
+//   currentVersion(key): the version as text, made when missing.
+//   appendBest(out, order, rows, count): appends player, row, player, row,
+//     ... of the best `count` of `order`; the rows come by HMGET, a
+//     thousand at a time (Lua's unpack has a limit).
+constexpr const char* kBoardFunctions = R"lua(
 local function newVersion(key)
   if redis.call('EXISTS', key) == 1 then return redis.call('INCR', key) end
   local now = redis.call('TIME')
   local version = tonumber(now[1]) * 1000000 + tonumber(now[2])
   redis.call('SET', key, version)
   return version
+end
+local function currentVersion(key)
+  local version = redis.call('GET', key)
+  if version then return version end
+  newVersion(key)
+  return redis.call('GET', key)
+end
+local function appendBest(out, order, rows, count)
+  local members = redis.call('ZRANGE', order, 0, count - 1)
+  local players = {}
+  for i, member in ipairs(members) do players[i] = string.sub(member, 21) end
+  for first = 1, #players, 1000 do
+    local last = math.min(first + 999, #players)
+    local found = redis.call('HMGET', rows, unpack(players, first, last))
+    for j = 1, #found do
+      out[#out + 1] = players[first + j - 1]
+      out[#out + 1] = found[j] or ''
+    end
+  end
+  return out
 end
 )lua";
 
@@ -31,7 +57,7 @@ end
 // changes when the row was or is among the best `kept depth` rows of the
 // world or its country.
 RedisScript& PutScript() {
-  static const std::string text = std::string(kNewVersion) + R"lua(
+  static const std::string text = std::string(kBoardFunctions) + R"lua(
 local rows, world, seq, versionKey = KEYS[1], KEYS[2], KEYS[3], KEYS[4]
 local player, score, country, row, countryPrefix = ARGV[1], ARGV[2], ARGV[3], ARGV[4], ARGV[5]
 local depth = tonumber(ARGV[6])
@@ -71,30 +97,10 @@ return 1
 }
 
 // KEYS: order, rows, version. ARGV: count. The board's version, then the
-// player and stored row of the best `count`, as one flat list: version,
-// player, row, player, row, ... The rows come by HMGET, a thousand at a
-// time (Lua's unpack has a limit).
+// best `count` as one flat list: version, player, row, player, row, ...
 RedisScript& TopScript() {
-  static const std::string text = std::string(kNewVersion) + R"lua(
-local version = redis.call('GET', KEYS[3])
-if not version then
-  newVersion(KEYS[3])
-  version = redis.call('GET', KEYS[3])  -- as text, the way a GET gives it
-end
-local members = redis.call('ZRANGE', KEYS[1], 0, tonumber(ARGV[1]) - 1)
-local players = {}
-for i, member in ipairs(members) do players[i] = string.sub(member, 21) end
-local out = {version}
-for first = 1, #players, 1000 do
-  local last = math.min(first + 999, #players)
-  local rows = redis.call('HMGET', KEYS[2], unpack(players, first, last))
-  for j = 1, #rows do
-    local i = first + j - 1
-    out[2 * i] = players[i]
-    out[2 * i + 1] = rows[j] or ''
-  end
-end
-return out
+  static const std::string text = std::string(kBoardFunctions) + R"lua(
+return appendBest({currentVersion(KEYS[3])}, KEYS[1], KEYS[2], tonumber(ARGV[1]))
 )lua";
   static RedisScript script(text.c_str());
   return script;
@@ -102,37 +108,20 @@ return out
 
 // KEYS: order, rows, version. ARGV: count, player, kept version. The
 // board's version and the player's place (or -1), then, unless the
-// version is the kept one, the best `count` as TopScript gives them:
-// version, place, player, row, player, row, ...
+// version is the kept one, the best `count`: version, place, player, row,
+// player, row, ...
 RedisScript& ViewScript() {
-  static const std::string text = std::string(kNewVersion) + R"lua(
+  static const std::string text = std::string(kBoardFunctions) + R"lua(
 local order, rows, versionKey = KEYS[1], KEYS[2], KEYS[3]
 local count, player, keptVersion = tonumber(ARGV[1]), ARGV[2], ARGV[3]
-local version = redis.call('GET', versionKey)
-if not version then
-  newVersion(versionKey)
-  version = redis.call('GET', versionKey)  -- as text, the way a GET gives it
-end
+local version = currentVersion(versionKey)
 local place = -1
 local stored = redis.call('HGET', rows, player)
 if stored then
   place = redis.call('ZRANK', order, string.sub(stored, 1, 20) .. player) or -1
 end
-local out = {version, place}
-if version == keptVersion then return out end
-local members = redis.call('ZRANGE', order, 0, count - 1)
-local players = {}
-for i, member in ipairs(members) do players[i] = string.sub(member, 21) end
-for first = 1, #players, 1000 do
-  local last = math.min(first + 999, #players)
-  local found = redis.call('HMGET', rows, unpack(players, first, last))
-  for j = 1, #found do
-    local i = first + j - 1
-    out[2 * i + 1] = players[i]
-    out[2 * i + 2] = found[j] or ''
-  end
-end
-return out
+if version == keptVersion then return {version, place} end
+return appendBest({version, place}, order, rows, count)
 )lua";
   static RedisScript script(text.c_str());
   return script;

@@ -8,6 +8,7 @@
 
 #include "content/FireStoreData.h"
 #include "content/SaveJson.h"
+#include "tests/content/ContentFixture.h"
 #include "tests/content/SaveStoreFixture.h"
 
 namespace marbleth {
@@ -15,22 +16,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The complete document of the content tests with the leaderboard off and
+// Hebrew as the second database.
 nlohmann::json GeneralSettings() {
-  return nlohmann::json::parse(R"({
-    "generalDBVersion": 7, "championQuizIsOn": false, "leaderboardIsOn": false,
-    "dbInfo": [{"code": "data_en", "version": 12}, {"code": "data_he", "version": 3}],
-    "prizeAmount": {"min": 8, "max": 11},
-    "socialLinks": {"facebook": "f", "instagram": "i", "tiktok": "t", "youtube": "y"},
-    "ratingDialogCycle": 20, "ratingDialogQuestions": 5, "spinHoursInterval": 4,
-    "minToHeartsRefill": 60, "hintCost": 40, "levelCompleteReward": 25, "adsCoolDownNew": 90,
-    "adsCoolDownAfterRewarded": 30, "adsStartQuestion": 2, "multiplePrize": 3,
-    "prizeInterval": 8, "showBannerStart": 2, "minimumRateUsStars": 5,
-    "minimumRateUsStarsIOS": 2, "notificationForgotSpinTimer": 3,
-    "championsQuizQuestionsAmount": 40, "championsQuizExtraQuestionsAmount": 5,
-    "championsQuizExtraQuestionsPrice": 80, "notificationTimeoutEnd": 22.5,
-    "notificationTimeoutStart": 9, "ipLink": "/geo", "androidDeveloperPage": "/a",
-    "iosDeveloperPage": "/i", "timerURL": "/time", "share_link": "/s", "imageBaseUrl": "/img"
-  })");
+  nlohmann::json doc = content_fixture::General(7, 12);
+  doc["leaderboardIsOn"] = false;
+  doc["dbInfo"][1] = {{"code", "data_he"}, {"version", 3}};
+  return doc;
 }
 
 std::unique_ptr<FireStoreData> RoundTrip(FireStoreData& data) {

@@ -173,6 +173,22 @@ TEST_F(SaveManagerTest, FailedWriteIsReportedAndTheNextRecordIsStillWritten) {
   EXPECT_TRUE(files.FileExists(SaveManager::MainFilePath("game_data")));
 }
 
+TEST_F(SaveManagerTest, AFailureReportCarriesTheSameLanguageCodeAsEveryOtherEvent) {
+  Launch();
+  files.FailWritesTo(SaveManager::SideFilePath("firestore_data"));
+  // Indonesian has a code; an index a damaged record may hold reads as English.
+  for (const auto& [language, code] :
+       std::vector<std::pair<int, std::string>>{{11, "in"}, {12, "en"}, {-1, "en"}}) {
+    GameData::Instance().currentLanguage = language;
+    analytics.Clear();
+    manager->SaveData();
+    ASSERT_EQ(analytics.Events().size(), 1u) << language;
+    EXPECT_EQ(analytics.Events()[0].parameters.at(1),
+              (std::pair<std::string, std::string>{"language", code}))
+        << language;
+  }
+}
+
 TEST_F(SaveManagerTest, NullValueFailsTheWriteWithoutTouchingTheFile) {
   Launch();
   SaveMap good;

@@ -15,6 +15,7 @@
 #include "core/WordleGame.h"
 #include "platform/headless/TestDriver.h"
 #include "presentation/Utilities.h"
+#include "tests/core/KeyboardTaps.h"
 
 namespace marbleth {
 
@@ -83,20 +84,9 @@ class GameplayFixture : public ::testing::Test {
 
   QuestionProgress& Shown() { return *gameplay_->questionProgress; }
 
-  Letter* FreeKey(const std::string& c) {
-    for (Letter* key : gameplay_->keyboardObjects) {
-      if (key->GetLetter() == c && key->IsKeyBoard() && key->IsPressable()) return key;
-    }
-    return nullptr;
-  }
+  Letter* FreeKey(const std::string& c) { return keyboard_taps::FreeKey(*gameplay_, c); }
 
-  void Press(const std::string& guess) {
-    for (char32_t c : Utf8ToCodePoints(guess)) {
-      Letter* key = FreeKey(CodePointToUtf8(c));
-      ASSERT_NE(key, nullptr) << "no free key " << CodePointToUtf8(c);
-      ASSERT_TRUE(driver_.Tap(key->node())) << "tap on " << CodePointToUtf8(c);
-    }
-  }
+  void Press(const std::string& guess) { keyboard_taps::Type(driver_, *gameplay_, guess); }
 
   std::string Word() {
     std::string out;

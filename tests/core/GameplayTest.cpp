@@ -14,6 +14,7 @@
 #include "core/Utf8.h"
 #include "core/WordleGame.h"
 #include "platform/headless/TestDriver.h"
+#include "tests/core/KeyboardTaps.h"
 
 namespace marbleth {
 namespace {
@@ -94,21 +95,10 @@ class GameplayTest : public ::testing::Test {
   }
 
   // The first key of that character that is in the keyboard and pressable.
-  Letter* FreeKey(const std::string& c) {
-    for (Letter* key : gameplay_->keyboardObjects) {
-      if (key->GetLetter() == c && key->IsKeyBoard() && key->IsPressable()) return key;
-    }
-    return nullptr;
-  }
+  Letter* FreeKey(const std::string& c) { return keyboard_taps::FreeKey(*gameplay_, c); }
 
   // Taps the free keys of `guess`, one character after another.
-  void Press(const std::string& guess) {
-    for (char32_t c : Utf8ToCodePoints(guess)) {
-      Letter* key = FreeKey(CodePointToUtf8(c));
-      ASSERT_NE(key, nullptr) << "no free key " << CodePointToUtf8(c);
-      ASSERT_TRUE(driver_.Tap(key->node())) << "tap on " << CodePointToUtf8(c) << " did not fire";
-    }
-  }
+  void Press(const std::string& guess) { keyboard_taps::Type(driver_, *gameplay_, guess); }
 
   // Colour of the key on each slot's tile ('.' when the tile is empty).
   std::string TileColours() {

@@ -5,16 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "core/Gameplay.h"
-#include "core/GameplayStubs.h"
-#include "core/GameplayView.h"
-#include "core/Letter.h"
 #include "core/PopUpOutOfHearts.h"
-#include "core/Utf8.h"
 #include "online/GameHelper.h"
-#include "platform/headless/TestDriver.h"
 #include "presentation/Utilities.h"
 #include "progression/MainMenuController.h"
 #include "progression/MainMenuView.h"
@@ -22,6 +16,7 @@
 #include "rewards/AdNetworkController.h"
 #include "rewards/AdsManager.h"
 #include "rewards/LuckyWheelController.h"
+#include "tests/core/MenuLevelFixture.h"
 
 namespace marbleth {
 namespace {
@@ -53,34 +48,19 @@ void PrintTo(const PlayCase& c, std::ostream* os) {
 
 // The real main menu with the question screen, the wheel and the ad
 // network, one moment of play per case, and the events that moment sends.
-class AnalyticsPlayTest : public ::testing::TestWithParam<PlayCase> {
+class AnalyticsPlayTest : public MenuLevelFixture<::testing::TestWithParam<PlayCase>> {
  public:
   static constexpr int64_t kDeviceNow = 1767268800;  // 2026-01-01 12:00 UTC
 
   void SetUp() override {
-    GameData::ResetForTests();
-    FireStoreData::ResetForTests();
-    GameplayStubs::Reset();
+    MenuLevelFixture::SetUp();
     AdsManager::rewardedNotWorkCount = 0;
     driver.platform().clock.SetNowUnixSeconds(kDeviceNow);
     GameData& data = GameData::Instance();
-    data.isFingerTutorial = true;
     data.currentLanguage = 1;
     data.currentDataBase = 0;
     data.coins = 500;
-    data.levelsDataBase.assign(1, LevelsDataBase());
-    LevelProgress level;
-    level.levelNum = 1;
-    level.levelState = LevelState::progress;
-    for (const char* answer : {"CAT", "DOG"}) {
-      QuestionProgress q;
-      q.answer = answer;
-      q.letters = Utf8ToCharArray(std::string(answer) + "XYZQRSW");
-      q.lettersColorState =
-          std::vector<ColorLetterState>(q.letters->size(), ColorLetterState::white);
-      q.lifeNum = GameConsts::LIFE_NUM_VIP;
-      level.levels.push_back(q);
-    }
+    LevelProgress level = CatAndDogLevel(GameConsts::LIFE_NUM_VIP);
     LevelProgress locked;
     locked.levelNum = 2;
     locked.levelState = LevelState::locked;
@@ -90,13 +70,8 @@ class AnalyticsPlayTest : public ::testing::TestWithParam<PlayCase> {
     data.levelsDataBase[0].stars = 4;
     data.levelsDataBase[0].questionSolved = 4;
 
-    GameplayView::RegisterTemplates();
-    driver.engine().RegisterScene(2, &MainMenuView::BuildScene);
-    driver.engine().LoadSceneAsync(2);
-    driver.Step();
-    driver.Step();
-    menu = MainMenuController::instance;
-    ASSERT_NE(menu, nullptr);
+    LoadMenu();
+    if (HasFatalFailure()) return;
     AdNetworkController::instance->Initialize();
     driver.StepFrames(3);
     // The network clock, as after a fetch.
@@ -107,39 +82,10 @@ class AnalyticsPlayTest : public ::testing::TestWithParam<PlayCase> {
     driver.platform().analytics.Clear();
   }
 
-  void TearDown() override {
-    GameplayStubs::Reset();
-    GameData::ResetForTests();
-    FireStoreData::ResetForTests();
-  }
-
-  QuestionProgress& Question(int level, int i) {
-    return Utilities::GetCurrentDataBase()
-        ->levelProgresses[static_cast<size_t>(level)]
-        .levels[static_cast<size_t>(i)];
-  }
-
+  // Past the solve the menu moves on to level 2.
   void OpenQuestion(int question) {
-    menu->currentLevelIndex = 0;
-    menu->currentCelebIndex = question;
     menu->nextUnlockedLevel = &Utilities::GetCurrentDataBase()->levelProgresses[1];
-    menu->GoToScreen(Screens::gamePlay);
-    driver.Advance(0.5);
-    ASSERT_NE(Gameplay::Instance, nullptr);
-  }
-
-  void Press(const std::string& keys) {
-    for (char32_t c : Utf8ToCodePoints(keys)) {
-      Letter* found = nullptr;
-      for (Letter* key : Gameplay::Instance->keyboardObjects) {
-        if (key->GetLetter() == CodePointToUtf8(c) && key->IsKeyBoard() && key->IsPressable()) {
-          found = key;
-          break;
-        }
-      }
-      ASSERT_NE(found, nullptr) << CodePointToUtf8(c);
-      ASSERT_TRUE(driver.Tap(found->node())) << CodePointToUtf8(c);
-    }
+    MenuLevelFixture::OpenQuestion(question);
   }
 
   void OpenWheel() {
@@ -147,9 +93,6 @@ class AnalyticsPlayTest : public ::testing::TestWithParam<PlayCase> {
     driver.Advance(MainMenuView::kFadeSeconds + 0.05);
     ASSERT_NE(LuckyWheelController::instance, nullptr);
   }
-
-  TestDriver driver;
-  MainMenuController* menu = nullptr;
 };
 
 TEST_P(AnalyticsPlayTest, SendsExactlyTheEventsOfTheMoment) {

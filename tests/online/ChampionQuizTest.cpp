@@ -7,14 +7,13 @@
 #include "core/Gameplay.h"
 #include "core/GameplayStubs.h"
 #include "core/GameplayView.h"
-#include "core/Letter.h"
-#include "core/Utf8.h"
 #include "online/ChampionButton.h"
 #include "online/ChampionQuestions.h"
 #include "online/ChampionScreen.h"
 #include "online/GameHelper.h"
 #include "online/PopUpQuitChampion.h"
 #include "rewards/AdNetworkController.h"
+#include "tests/core/KeyboardTaps.h"
 #include "tests/progression/LevelMapFixture.h"
 
 namespace marbleth {
@@ -75,17 +74,8 @@ class ChampionQuizTest : public LevelMapFixture {
   void Solve() {
     ASSERT_NE(Gameplay::Instance, nullptr);
     const std::string answer = Gameplay::Instance->questionProgress->answer;
-    for (char32_t c : Utf8ToCodePoints(answer)) {
-      Letter* found = nullptr;
-      for (Letter* key : Gameplay::Instance->keyboardObjects) {
-        if (key->GetLetter() == CodePointToUtf8(c) && key->IsKeyBoard() && key->IsPressable()) {
-          found = key;
-          break;
-        }
-      }
-      ASSERT_NE(found, nullptr) << answer;
-      ASSERT_TRUE(driver.Tap(found->node()));
-    }
+    keyboard_taps::Type(driver, *Gameplay::Instance, answer);
+    if (HasFatalFailure()) return;
     driver.Advance(4);
   }
 

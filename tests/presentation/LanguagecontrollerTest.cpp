@@ -174,6 +174,17 @@ TEST_F(LanguagecontrollerTest, LocalizeAppliesEachLanguagesTreatment) {
   EXPECT_FALSE(label->rightToLeft());
 }
 
+TEST_F(LanguagecontrollerTest, LocalizeOnANodeTreatsItsTextAndSkipsANodeWithout) {
+  UseLanguage(LC::kHebrew);
+  LC::Localize(label->node(), LC::settings_title);
+  EXPECT_EQ(label->text(), LC::settings_title[LC::kHebrew]);
+  EXPECT_TRUE(label->rightToLeft());
+  Node* bare = driver.engine().sceneRoot()->CreateChild("Bare");
+  LC::Localize(bare, LC::settings_title);
+  EXPECT_EQ(bare->text(), nullptr);
+  LC::Localize(nullptr, LC::settings_title);
+}
+
 TEST_F(LanguagecontrollerTest, LanguageOutsideTheTableReadsEnglish) {
   for (int language : {-1, 12, 99}) {
     UseLanguage(language);
@@ -260,6 +271,14 @@ TEST_F(LanguagecontrollerTest, CurrentLangStringCoversElevenLanguages) {
   for (int language : {11, 12, -1}) {
     UseLanguage(language);
     EXPECT_EQ(Utilities::GetCurrentLangString(), "en") << language;
+  }
+}
+
+TEST_F(LanguagecontrollerTest, LanguageCodeKeepsIndonesianAndFallsBackToEnglish) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {0, "en"}, {8, "he"}, {10, "ja"}, {11, "in"}, {12, "en"}, {-1, "en"}, {1000, "en"}};
+  for (const auto& [language, code] : cases) {
+    EXPECT_EQ(LC::LanguageCode(language), code) << language;
   }
 }
 

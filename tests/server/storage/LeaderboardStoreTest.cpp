@@ -38,6 +38,14 @@ class LeaderboardStoreTest : public StoreTest {
 
 using Players = std::vector<std::string>;
 
+// A repeatable series of numbers below a bound, from `seed`.
+auto SeededNumbers(std::uint32_t seed) {
+  return [seed](std::uint32_t below) mutable {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % below;
+  };
+}
+
 TEST_P(LeaderboardStoreTest, AnEmptyBoardHasNoRowsAndNoPlaces) {
   EXPECT_TRUE(Boards().Top(kWeek, 100, "").empty());
   EXPECT_EQ(Boards().PlaceOf(kWeek, "nobody", ""), -1);
@@ -206,11 +214,7 @@ TEST_P(LeaderboardStoreTest, ConcurrentWritersLoseNoRow) {
 // opened on the same data (as after a restart).
 TEST_P(LeaderboardStoreTest, PlacesFollowEveryWriteAndAgreeWithTheOrderOfTheRows) {
   const char* countries[] = {"IL", "FR", ""};
-  std::uint32_t seed = 12345;
-  auto next = [&seed](std::uint32_t below) {
-    seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) % below;
-  };
+  auto next = SeededNumbers(12345u);
   for (int i = 0; i < 400; ++i) {
     const std::string player = "p" + std::to_string(next(60));
     PutScore(player, next(10), countries[next(3)]);
@@ -286,11 +290,7 @@ class ModelBoard {
 // with the places loaded (the store knows where a row was) and before.
 TEST_P(LeaderboardStoreTest, BoardReadsShowEveryWriteBeforeThem) {
   const char* countries[] = {"IL", "FR", ""};
-  std::uint32_t seed = 777;
-  auto next = [&seed](std::uint32_t below) {
-    seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) % below;
-  };
+  auto next = SeededNumbers(777u);
   ModelBoard model;
   for (int i = 0; i < 600; ++i) {
     if (i == 300) Boards().PlaceOf(kWeek, "p0", "");  // the places load here
