@@ -58,12 +58,7 @@ SceneController::~SceneController() {
 }
 
 void SceneController::Awake() {
-  if (instance && instance != this) {
-    SetEnabled(false);
-    Engine::Get().Destroy(node());
-    return;
-  }
-  instance = this;
+  if (!ClaimInstance(instance)) return;
   Engine::Get().DontDestroyOnLoad(node());
   screenFadeAnim = node()->animator();
   if (screenFadeAnim) {

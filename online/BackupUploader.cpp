@@ -17,12 +17,7 @@ BackupUploader::~BackupUploader() {
 }
 
 void BackupUploader::Awake() {
-  if (instance && instance != this) {
-    SetEnabled(false);
-    Engine::Get().Destroy(node());
-    return;
-  }
-  instance = this;
+  if (!ClaimInstance(instance)) return;
   Engine::Get().DontDestroyOnLoad(node());
   SaveManager::onRecordsSaved = [](const SaveManager::SavedRecords& records) {
     if (instance) instance->OnRecordsSaved(records);

@@ -90,12 +90,7 @@ VelmoraApi& VelmoraApi::Get() {
 }
 
 void VelmoraApi::Awake() {
-  if (instance && instance != this) {
-    SetEnabled(false);
-    Engine::Get().Destroy(node());
-    return;
-  }
-  instance = this;
+  if (!ClaimInstance(instance)) return;
   url = Utilities::SitePageUrl("/");
 }
 

@@ -15,6 +15,11 @@ Behaviour::~Behaviour() {
   *life_ = nullptr;
 }
 
+void Behaviour::StandDown() {
+  SetEnabled(false);
+  Engine::Get().Destroy(node());
+}
+
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;

@@ -69,7 +69,24 @@ class Behaviour {
   RoutineHandle StartRoutine(Routine routine);
   void StopAllRoutines();
 
+ protected:
+  // For a behaviour of which one lives at a time, called first in its
+  // Awake: when `instance` holds another one already, this one switches
+  // off, destroys its node and false is returned; otherwise it becomes
+  // `instance`.
+  template <class T>
+  bool ClaimInstance(T*& instance) {
+    if (instance && instance != this) {
+      StandDown();
+      return false;
+    }
+    instance = static_cast<T*>(this);
+    return true;
+  }
+
  private:
+  void StandDown();
+
   friend class BehaviourRegistry;
   friend class BehaviourHandle;
   friend class Node;

@@ -28,12 +28,7 @@ MusicBackround::~MusicBackround() {
 }
 
 void MusicBackround::Awake() {
-  if (instance && instance != this) {
-    SetEnabled(false);
-    Engine::Get().Destroy(node());
-    return;
-  }
-  instance = this;
+  if (!ClaimInstance(instance)) return;
   isTheInstance_ = true;
   audioSource = Platform::Get().audio;
   Engine::Get().DontDestroyOnLoad(node());

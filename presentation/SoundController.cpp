@@ -16,12 +16,7 @@ SoundController::~SoundController() {
 }
 
 void SoundController::Awake() {
-  if (instance && instance != this) {
-    SetEnabled(false);
-    Engine::Get().Destroy(node());
-    return;
-  }
-  instance = this;
+  if (!ClaimInstance(instance)) return;
   audioSource = Platform::Get().audio;
   Engine::Get().DontDestroyOnLoad(node());
 }

@@ -30,12 +30,7 @@ AdNetworkController::~AdNetworkController() {
 }
 
 void AdNetworkController::Awake() {
-  if (instance && instance != this) {
-    SetEnabled(false);
-    Engine::Get().Destroy(node());
-    return;
-  }
-  instance = this;
+  if (!ClaimInstance(instance)) return;
   self_ = std::make_shared<AdNetworkController*>(this);
   Engine::Get().DontDestroyOnLoad(node());
 }
