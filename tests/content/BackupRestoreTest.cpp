@@ -9,6 +9,7 @@
 #include "content/SaveJson.h"
 #include "online/BackupClient.h"
 #include "tests/content/SaveStoreFixture.h"
+#include "tests/content/SavedText.h"
 #include "tests/progression/SettingsFixture.h"
 
 namespace marbleth {
@@ -16,10 +17,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 namespace fx = settings_fixture;
-
-std::string TextOf(ISaveable& record) {
-  return SaveJson::ConvertToJsonString(record.Save().value_or(SaveMap()));
-}
 
 class BackupRestoreTest : public SaveStoreFixture {
  protected:
@@ -45,8 +42,8 @@ class BackupRestoreTest : public SaveStoreFixture {
     SaveManager::onRecordsSaved = [&written](const SaveManager::SavedRecords& r) { written = r; };
     manager->SaveData();
     SaveManager::onRecordsSaved = nullptr;
-    originalGame = TextOf(game);
-    originalSettings = TextOf(FireStoreData::Instance());
+    originalGame = SavedText(game);
+    originalSettings = SavedText(FireStoreData::Instance());
     std::optional<std::string> body = BackupClient::BodyOf(written);
     EXPECT_TRUE(body);
     return Json::parse(body.value_or("{}"));
@@ -78,8 +75,8 @@ TEST_F(BackupRestoreTest, TheRestoredGameEqualsTheOriginalEverywhere) {
   EXPECT_EQ(BackupRestore::Summarize(GameData::Instance()), (BackupRestore::Summary{45, 5, 45}));
 
   ASSERT_TRUE(BackupRestore::Apply(backup));
-  EXPECT_TRUE(TextOf(GameData::Instance()) == originalGame);
-  EXPECT_TRUE(TextOf(FireStoreData::Instance()) == originalSettings);
+  EXPECT_TRUE(SavedText(GameData::Instance()) == originalGame);
+  EXPECT_TRUE(SavedText(FireStoreData::Instance()) == originalSettings);
   EXPECT_TRUE(Read(SaveManager::MainFilePath("game_data")) == originalGame);
   EXPECT_TRUE(Read(SaveManager::ExtraFilePath("game_data")) == originalGame);
   EXPECT_TRUE(Read(SaveManager::MainFilePath("firestore_data")) == originalSettings);
@@ -87,7 +84,7 @@ TEST_F(BackupRestoreTest, TheRestoredGameEqualsTheOriginalEverywhere) {
       << "written the safe way, through the side file";
 
   Launch();  // the next start reads what the restore wrote
-  EXPECT_TRUE(TextOf(GameData::Instance()) == originalGame);
+  EXPECT_TRUE(SavedText(GameData::Instance()) == originalGame);
   EXPECT_EQ(GameData::Instance().levelsDataBase[1].stars, 80);
   EXPECT_EQ(FireStoreData::Instance().hintCost, 77);
 }
@@ -106,8 +103,8 @@ TEST_F(BackupRestoreTest, AFieldTheBackupLacksTakesItsDefaultNotThisDevicesValue
 TEST_F(BackupRestoreTest, ABackupThatDoesNotLoadChangesNothing) {
   const Json good = MakeBackup();
   StartThisDevice();
-  const std::string gameBefore = TextOf(GameData::Instance());
-  const std::string settingsBefore = TextOf(FireStoreData::Instance());
+  const std::string gameBefore = SavedText(GameData::Instance());
+  const std::string settingsBefore = SavedText(FireStoreData::Instance());
   const std::string fileBefore = Read(SaveManager::MainFilePath("game_data"));
 
   Json textCoins = good;
@@ -125,8 +122,8 @@ TEST_F(BackupRestoreTest, ABackupThatDoesNotLoadChangesNothing) {
     EXPECT_FALSE(BackupRestore::Apply(backup)) << backup.dump().substr(0, 60);
     EXPECT_FALSE(BackupRestore::SummarizeBackup(backup));
   }
-  EXPECT_TRUE(TextOf(GameData::Instance()) == gameBefore);
-  EXPECT_TRUE(TextOf(FireStoreData::Instance()) == settingsBefore);
+  EXPECT_TRUE(SavedText(GameData::Instance()) == gameBefore);
+  EXPECT_TRUE(SavedText(FireStoreData::Instance()) == settingsBefore);
   EXPECT_TRUE(Read(SaveManager::MainFilePath("game_data")) == fileBefore);
 }
 

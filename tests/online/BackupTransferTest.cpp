@@ -14,6 +14,7 @@
 #include "online/DeviceIdentity.h"
 #include "online/GameHelper.h"
 #include "online/PopUpTransfer.h"
+#include "tests/content/SavedText.h"
 #include "tests/progression/SettingsFixture.h"
 
 namespace marbleth {
@@ -21,10 +22,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 namespace fx = settings_fixture;
-
-std::string TextOf(ISaveable& record) {
-  return SaveJson::ConvertToJsonString(record.Save().value_or(SaveMap()));
-}
 
 class BackupTransferTest : public MainMenuFixture {
  protected:
@@ -74,8 +71,8 @@ class BackupTransferTest : public MainMenuFixture {
     other.userName = "Elsewhere";
     FireStoreData settings;
     settings.hintCost = 60;
-    return Json{{"game_data", Json::parse(TextOf(other))},
-                {"firestore_data", Json::parse(TextOf(settings))}};
+    return Json{{"game_data", Json::parse(SavedText(other))},
+                {"firestore_data", Json::parse(SavedText(settings))}};
   }
 
   std::unique_ptr<SaveManager> saves;
@@ -113,8 +110,8 @@ TEST_F(BackupTransferTest, SavingUploadsAtMostOnceAMinuteWithTheNewestRecords) {
   EXPECT_EQ(first.headers.at("X-Marbleth-Device-Id"), driver.platform().device.deviceId);
   EXPECT_EQ(first.headers.at("X-Marbleth-Device-Secret"), DeviceIdentity::DeviceSecret());
   Json body = Json::parse(first.body);
-  EXPECT_TRUE(body["game_data"] == Json::parse(TextOf(GameData::Instance())));
-  EXPECT_TRUE(body["firestore_data"] == Json::parse(TextOf(FireStoreData::Instance())));
+  EXPECT_TRUE(body["game_data"] == Json::parse(SavedText(GameData::Instance())));
+  EXPECT_TRUE(body["firestore_data"] == Json::parse(SavedText(FireStoreData::Instance())));
 
   driver.Step();
   GameData::Instance().coins = 251;
@@ -187,7 +184,7 @@ TEST_F(BackupTransferTest, MoveMyProgressUploadsNowThenShowsAndCopiesTheCode) {
 
 TEST_F(BackupTransferTest, ATypedCodeKeepsToTheAlphabetAndRefusalsChangeNothing) {
   LoadMenu();
-  const std::string before = TextOf(GameData::Instance());
+  const std::string before = SavedText(GameData::Instance());
   PopUpTransfer* popUp = Open(PopUpTransfer::Mode::EnterCode);
   EXPECT_EQ(TitleOf(driver), "I HAVE A CODE");
   ASSERT_TRUE(driver.Type("codeInput", "ab0cd 1I2L3O45x"));
@@ -226,7 +223,7 @@ TEST_F(BackupTransferTest, ATypedCodeKeepsToTheAlphabetAndRefusalsChangeNothing)
         << "a code is all a redemption needs";
     ASSERT_TRUE(driver.Tap("primaryButton"));  // try again: the code stays
   }
-  EXPECT_TRUE(TextOf(GameData::Instance()) == before);
+  EXPECT_TRUE(SavedText(GameData::Instance()) == before);
   EXPECT_EQ(loaderLoads, 0);
 }
 
@@ -234,7 +231,7 @@ TEST_F(BackupTransferTest, TheComparisonShowsBothSidesAndOnlyReplaceReplaces) {
   LoadMenu();
   const Json backup = OtherBackup();
   http().Answer(redeemUrl, 200, backup.dump());
-  const std::string before = TextOf(GameData::Instance());
+  const std::string before = SavedText(GameData::Instance());
   const std::string fileBefore = [&] {
     std::string text;
     driver.platform().files.ReadFile(SaveManager::MainFilePath("game_data"), text);
@@ -258,7 +255,7 @@ TEST_F(BackupTransferTest, TheComparisonShowsBothSidesAndOnlyReplaceReplaces) {
   ASSERT_TRUE(driver.Tap("secondaryButton"));  // keep mine
   driver.Advance(0.5);
   EXPECT_EQ(driver.Find("PopUpTransfer"), nullptr);
-  EXPECT_TRUE(TextOf(GameData::Instance()) == before);
+  EXPECT_TRUE(SavedText(GameData::Instance()) == before);
   std::string fileAfter;
   driver.platform().files.ReadFile(SaveManager::MainFilePath("game_data"), fileAfter);
   EXPECT_TRUE(fileAfter == fileBefore);
@@ -269,7 +266,7 @@ TEST_F(BackupTransferTest, TheComparisonShowsBothSidesAndOnlyReplaceReplaces) {
   driver.Step();
   ASSERT_TRUE(driver.Tap("primaryButton"));  // replace
   driver.Advance(1);
-  EXPECT_TRUE(TextOf(GameData::Instance()) == SaveJson::ConvertToJsonString(backup["game_data"]))
+  EXPECT_TRUE(SavedText(GameData::Instance()) == SaveJson::ConvertToJsonString(backup["game_data"]))
       << "the record is the backup's, field by field";
   EXPECT_EQ(FireStoreData::Instance().hintCost, 60);
   EXPECT_EQ(loaderLoads, 1) << "the loader starts the game afresh";

@@ -21,6 +21,7 @@
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/headless/TestDriver.h"
+#include "tests/content/SavedText.h"
 #include "tests/server/TestServer.h"
 
 namespace marbleth {
@@ -53,10 +54,6 @@ class LoopbackHttp : public IHttp {
   TestClient client_;
   std::string origin_;
 };
-
-std::string TextOf(ISaveable& record) {
-  return SaveJson::ConvertToJsonString(record.Save().value_or(SaveMap()));
-}
 
 void ResetRecords() {
   GameData::ResetForTests();
@@ -131,8 +128,8 @@ TEST(BackupRoundTrip, ARestoredGameEqualsTheOriginalFieldByField) {
     uploader->UploadNow([&](bool ok) { uploaded = ok; });
     ASSERT_TRUE(first.driver.StepUntil([&] { return uploaded.has_value(); }));
     ASSERT_TRUE(*uploaded);
-    originalGame = TextOf(GameData::Instance());
-    originalSettings = TextOf(FireStoreData::Instance());
+    originalGame = SavedText(GameData::Instance());
+    originalSettings = SavedText(FireStoreData::Instance());
 
     BackupClient::Failure failure = BackupClient::Failure::Other;
     BackupClient::RequestCode([&](const std::string& c, BackupClient::Failure f) {
@@ -160,13 +157,13 @@ TEST(BackupRoundTrip, ARestoredGameEqualsTheOriginalFieldByField) {
     ASSERT_TRUE(second.driver.StepUntil([&] { return backup.has_value(); }));
     EXPECT_EQ(BackupRestore::SummarizeBackup(*backup), (BackupRestore::Summary{19, 1234, 19}));
     ASSERT_TRUE(BackupRestore::Apply(*backup));
-    EXPECT_TRUE(TextOf(GameData::Instance()) == originalGame);
-    EXPECT_TRUE(TextOf(FireStoreData::Instance()) == originalSettings);
+    EXPECT_TRUE(SavedText(GameData::Instance()) == originalGame);
+    EXPECT_TRUE(SavedText(FireStoreData::Instance()) == originalSettings);
 
     // A restart reads the restored files.
     GameData::ResetForTests();
     FireStoreData::ResetForTests();
-    EXPECT_TRUE(TextOf(GameData::Instance()) == originalGame);
+    EXPECT_TRUE(SavedText(GameData::Instance()) == originalGame);
     EXPECT_EQ(GameData::Instance().userName, "Voyageur ✈");
     EXPECT_EQ(GameData::Instance().levelsDataBase[1].levelProgresses[0].levels[1].letters,
               (CharArray{U'É', U'\0', U'É'}));
