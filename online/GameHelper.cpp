@@ -1,8 +1,8 @@
 #include "online/GameHelper.h"
 
 #include <cctype>
-#include <cstdlib>
-#include <limits>
+#include <charconv>
+#include <system_error>
 
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
@@ -81,13 +81,13 @@ Routine GameHelper::HandleInternetTime() {
     StartRoutine(InternetCheck());  // not waited for
     co_return;
   }
-  // A body that is not a whole 32-bit number ends the fetch with no result.
-  if (std::optional<int32_t> seconds = ParseUnixSeconds(pending->response.body)) {
+  // A body that is not a whole number ends the fetch with no result.
+  if (std::optional<int64_t> seconds = ParseUnixSeconds(pending->response.body)) {
     ApplyNetworkTime(*seconds);
   }
 }
 
-void GameHelper::ApplyNetworkTime(int32_t unixSeconds) {
+void GameHelper::ApplyNetworkTime(int64_t unixSeconds) {
   internetState = InternetState::yesApi;
   currentDate = DateTimeOffset{unixSeconds, 0};
   deltaDistance = DeviceNowUnixSeconds();
@@ -112,24 +112,23 @@ int64_t GameHelper::NetworkNowUnixSeconds() const {
   return currentDate.unixSeconds + DeviceNowUnixSeconds() - deltaDistance;
 }
 
-std::optional<int32_t> GameHelper::ParseUnixSeconds(const std::string& body) {
+std::optional<int64_t> GameHelper::ParseUnixSeconds(const std::string& body) {
   size_t begin = 0;
   size_t end = body.size();
   auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   while (begin < end && space(body[begin])) ++begin;
   while (end > begin && space(body[end - 1])) --end;
-  size_t digits = begin;
-  if (digits < end && (body[digits] == '-' || body[digits] == '+')) ++digits;
-  if (digits == end) return std::nullopt;
-  for (size_t i = digits; i < end; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(body[i]))) return std::nullopt;
+  // from_chars takes a '-' sign only.
+  if (begin < end && body[begin] == '+') {
+    ++begin;
+    if (begin < end && body[begin] == '-') return std::nullopt;
   }
-  if (end - digits > 10) return std::nullopt;  // beyond 32 bits whatever the digits
-  const long long value = std::strtoll(body.substr(begin, end - begin).c_str(), nullptr, 10);
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<int32_t>(value);
+  int64_t value = 0;
+  const char* first = body.data() + begin;
+  const char* last = body.data() + end;
+  const auto [stop, error] = std::from_chars(first, last, value);
+  if (error != std::errc{} || stop != last) return std::nullopt;  // out of range or not all digits
+  return value;
 }
 
 std::string GameHelper::ServiceUrl(const std::string& setting) {

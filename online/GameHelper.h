@@ -98,13 +98,14 @@ class GameHelper : public Behaviour {
   // A deployment address: "/path" is on the game's own service, anything
   // else is used as it is.
   static std::string ServiceUrl(const std::string& setting);
-  // A signed 32-bit decimal with white space around it allowed.
-  static std::optional<int32_t> ParseUnixSeconds(const std::string& body);
+  // A signed 64-bit decimal with white space around it allowed, so the
+  // clock keeps working past the 32-bit end of time in 2038.
+  static std::optional<int64_t> ParseUnixSeconds(const std::string& body);
 
  private:
   Routine HandleInternetTime();
   Routine InternetCheck();
-  void ApplyNetworkTime(int32_t unixSeconds);
+  void ApplyNetworkTime(int64_t unixSeconds);
 
   bool notificationsStarted_ = false;
 

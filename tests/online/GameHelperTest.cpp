@@ -163,8 +163,9 @@ TEST_F(NetworkClockTest, AnErrorStatusCountsAsAFailure) {
   EXPECT_EQ(helper->internetState, InternetState::noApiYeaInternet);
 }
 
-TEST_F(NetworkClockTest, ABodyThatIsNotA32BitNumberEndsTheFetchSilently) {
-  for (const char* body : {"", "abc", "12.5", "2147483648", "-2147483649", "99999999999", "1 2"}) {
+TEST_F(NetworkClockTest, ABodyThatIsNotAWholeNumberEndsTheFetchSilently) {
+  for (const char* body :
+       {"", "abc", "12.5", "1 2", "+-5", "--5", "0x10", "9223372036854775808", "+"}) {
     told.clear();
     Fetch(body);
     EXPECT_EQ(helper->internetState, InternetState::noInternet) << body;
@@ -172,8 +173,25 @@ TEST_F(NetworkClockTest, ABodyThatIsNotA32BitNumberEndsTheFetchSilently) {
     EXPECT_TRUE(told.empty()) << body;
   }
   EXPECT_EQ(http().CountRequests(kProbeUrl), 0u);
-  EXPECT_EQ(GameHelper::ParseUnixSeconds("\t-2147483648 "), -2147483647 - 1);
+  EXPECT_EQ(GameHelper::ParseUnixSeconds("\t-2147483649 "), -2147483649LL);
   EXPECT_EQ(GameHelper::ParseUnixSeconds("+42"), 42);
+}
+
+TEST_F(NetworkClockTest, TimesPastThe32BitEndOf2038StillCount) {
+  GameData& data = GameData::Instance();
+  data.levelsDataBase.resize(1);
+  data.dayOfYear = 18;
+  data.year = 2038;
+  Fetch("2147483648");  // 2038-01-19 03:14:08, one past the 32-bit range
+  EXPECT_EQ(helper->internetState, InternetState::yesApi);
+  EXPECT_EQ(told, std::vector<InternetState>{InternetState::yesApi});
+  EXPECT_EQ(helper->NetworkNowUnixSeconds(), 2147483648LL);
+  EXPECT_EQ(data.dayOfYear, 19);
+  EXPECT_EQ(data.year, 2038);
+
+  Fetch("4102444800");  // 2100-01-01
+  EXPECT_EQ(helper->NetworkNowUnixSeconds(), 4102444800LL);
+  EXPECT_EQ(data.year, 2100);
 }
 
 TEST_F(NetworkClockTest, TheDayChangesAtMidnightUtcOfTheNetworkTime) {
