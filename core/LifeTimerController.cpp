@@ -24,9 +24,16 @@ LifeTimerController::Refill LifeTimerController::HeartsDue(int hearts, int64_t m
 
 std::string LifeTimerController::FormatTime(int64_t seconds) {
   if (seconds < 0) seconds = 0;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>((seconds / 60) % 60),
-                static_cast<int>(seconds % 60));
+  const auto minutes = static_cast<int>((seconds / 60) % 60);
+  const auto rest = static_cast<int>(seconds % 60);
+  char text[32];
+  if (seconds < 3600) {
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes, rest);
+  } else {
+    // A refill interval set to an hour or more keeps its hours.
+    std::snprintf(text, sizeof text, "%02lld:%02d:%02d", static_cast<long long>(seconds / 3600),
+                  minutes, rest);
+  }
   return text;
 }
 

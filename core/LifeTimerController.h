@@ -42,7 +42,7 @@ class LifeTimerController : public Behaviour {
   // Hearts due at `now` for a question with `hearts` whose next heart was
   // due at `moment`, one every `interval` seconds after it.
   static Refill HeartsDue(int hearts, int64_t moment, int64_t now, int64_t interval);
-  // "MM:SS" of the minutes part (0-59) and seconds part of `seconds`.
+  // "MM:SS" under an hour, "HH:MM:SS" (all the whole hours) from an hour on.
   static std::string FormatTime(int64_t seconds);
 
   void Awake() override;

@@ -31,10 +31,10 @@ TEST(LifeTimerControllerTest, HeartsDueGrantsOnePerIntervalPastTheMoment) {
   }
 }
 
-TEST(LifeTimerControllerTest, RemainingTimeShowsMinutesAndSecondsParts) {
-  const std::pair<int64_t, const char*> cases[] = {{3599, "59:59"}, {3600, "00:00"},
-                                                   {3725, "02:05"}, {65, "01:05"},
-                                                   {0, "00:00"},    {-4, "00:00"}};
+TEST(LifeTimerControllerTest, RemainingTimeShowsMinutesAndSecondsAndHoursFromAnHourOn) {
+  const std::pair<int64_t, const char*> cases[] = {
+      {3599, "59:59"}, {3600, "01:00:00"}, {3725, "01:02:05"},         {65, "01:05"},
+      {0, "00:00"},    {-4, "00:00"},      {26 * 3600 + 1, "26:00:01"}};
   for (const auto& [seconds, text] : cases) {
     EXPECT_EQ(LifeTimerController::FormatTime(seconds), text) << seconds;
   }

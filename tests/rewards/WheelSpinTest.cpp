@@ -50,12 +50,13 @@ TEST(WheelSpinTest, BothEasingsRunFromZeroToOneWithoutTurningBack) {
   EXPECT_FLOAT_EQ(WheelSpin::Ease(0.5f, 1), 0.5f);   // smoother step: symmetric
 }
 
-TEST(CountdownTextTest, HoursMinutesSecondsWithWholeDaysDropped) {
+TEST(CountdownTextTest, AllTheHoursLeftThenMinutesAndSeconds) {
   const struct {
     int64_t seconds;
     const char* text;
-  } cases[] = {{14400, "04:00:00"},      {14399, "03:59:59"}, {25 * 3600, "01:00:00"},
-               {86400 + 61, "00:01:01"}, {0, "00:00:00"},     {-5, "00:00:00"}};
+  } cases[] = {{14400, "04:00:00"},      {14399, "03:59:59"},       {25 * 3600, "25:00:00"},
+               {86400 + 61, "24:01:01"}, {100 * 3600, "100:00:00"}, {0, "00:00:00"},
+               {-5, "00:00:00"}};
   for (const auto& c : cases) EXPECT_EQ(CountdownText::Format(c.seconds), c.text) << c.seconds;
 }
 
