@@ -101,12 +101,26 @@ void LifeTimerController::TakeInternetTime() {
   q->lifeNum = refill.lifeNum;
   if (PopUpOutOfHearts::Instance != nullptr) PopUpOutOfHearts::Instance->ShowHearts();
   lifeHoursInterval = refill.nextMoment;
-  q->timeNextLifeURL = refill.nextMoment;
-  q->timeNextLifeLocal = refill.nextMoment;
+  StoreNextMoment(*q, refill.nextMoment - currentTime, refill.nextMoment != 0);
   screen.SetLifeUIVIP();
   screen.UpdateChampionHearts();
   isTimerOn = refill.nextMoment != 0;
   if (isTimerOn) ShowRemaining(lifeHoursInterval - currentTime);
+}
+
+void LifeTimerController::StoreNextMoment(QuestionProgress& q, int64_t remaining, bool pending) {
+  if (!pending) {
+    q.timeNextLifeURL = 0;
+    q.timeNextLifeLocal = 0;
+    return;
+  }
+  // Each copy is set from its own clock: the two clocks differ by the
+  // device's offset, so a moment of one stored in the other would bring the
+  // heart early or late once the other clock is in use.
+  q.timeNextLifeLocal = GameplayStubs::DeviceNow() + remaining;
+  q.timeNextLifeURL = GameplayStubs::InternetState() == GameplayStubs::kYesApi
+                          ? GameplayStubs::NetworkNow() + remaining
+                          : 0;
 }
 
 void LifeTimerController::NoInternet() {

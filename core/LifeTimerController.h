@@ -59,6 +59,10 @@ class LifeTimerController : public Behaviour {
 
  private:
   static QuestionProgress* Question();
+  // The next heart `remaining` seconds from now on both clocks (none on the
+  // network clock while network time is unknown); both cleared unless
+  // `pending`.
+  static void StoreNextMoment(QuestionProgress& q, int64_t remaining, bool pending);
   void ShowRemaining(int64_t seconds);
   void Tick();
 

@@ -173,33 +173,55 @@ TEST_F(HeartsTest, NetworkTimeArrivingLaterResumesTheCountdown) {
 TEST_F(HeartsTest, HeartsDueWhileAwayArriveWhenTheQuestionIsShown) {
   struct Case {
     const char* name;
+    int state;
     int hearts;
     double intervalsLate;
     int heartsAfter;
-    double nextInIntervals;  // from now; 0: none
+    bool nextHeart;  // half an interval from now
   };
   const Case cases[] = {
-      {"3.5 intervals with 5", 5, 3.5, 8, 0},
-      {"1.5 intervals with 2", 2, 1.5, 4, 0.5},
+      {"3.5 intervals with 5", GameplayStubs::kNoApiYeaInternet, 5, 3.5, 8, false},
+      {"1.5 intervals with 2, device clock", GameplayStubs::kNoApiYeaInternet, 2, 1.5, 4, true},
+      {"1.5 intervals with 2, network clock", GameplayStubs::kYesApi, 2, 1.5, 4, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Db().levelProgresses.clear();
-    GameplayStubs::internetState = GameplayStubs::kNoApiYeaInternet;
+    // The network clock is far from the device's, so that a moment stored
+    // on the wrong clock shows.
+    GameplayStubs::SetNetworkTime(kNetworkStart);
+    GameplayStubs::internetState = c.state;
+    const auto late = static_cast<int64_t>(c.intervalsLate * static_cast<double>(R()));
     QuestionProgress q = Question("CAT", "CATXYZQRSW");
     q.lifeNum = c.hearts;
-    q.timeNextLifeLocal =
-        DeviceNow() - static_cast<int64_t>(c.intervalsLate * static_cast<double>(R()));
-    const int64_t moment = q.timeNextLifeLocal;
+    q.timeNextLifeURL = kNetworkStart - late;
+    q.timeNextLifeLocal = DeviceNow() - late;
     AddLevel({q});
     Enter();
     EXPECT_EQ(Shown().lifeNum, c.heartsAfter);
-    if (c.nextInIntervals == 0) {
+    if (!c.nextHeart) {
       EXPECT_EQ(Shown().timeNextLifeLocal, 0);
-    } else {
-      EXPECT_EQ(Shown().timeNextLifeLocal, moment + 2 * R());
-      EXPECT_EQ(Shown().timeNextLifeURL, moment + 2 * R());
+      EXPECT_EQ(Shown().timeNextLifeURL, 0);
+      continue;
     }
+    const int64_t half = 2 * R() - late;
+    EXPECT_EQ(Shown().timeNextLifeLocal, DeviceNow() + half);
+    if (c.state == GameplayStubs::kYesApi) {
+      EXPECT_EQ(Shown().timeNextLifeURL, kNetworkStart + half);
+    } else {
+      EXPECT_EQ(Shown().timeNextLifeURL, 0) << "no network moment without network time";
+    }
+
+    // Offline later, the device copy brings the heart on time.
+    GameplayStubs::internetState = GameplayStubs::kNoApiYeaInternet;
+    driver_.platform().clock.AdvanceSeconds(static_cast<double>(half - 1));
+    GameplayStubs::RaiseTakeInternetTime();
+    driver_.Step();
+    EXPECT_EQ(Shown().lifeNum, 4);
+    driver_.platform().clock.AdvanceSeconds(1);
+    GameplayStubs::RaiseTakeInternetTime();
+    driver_.Step();
+    EXPECT_EQ(Shown().lifeNum, 5);
   }
 }
 
