@@ -208,14 +208,15 @@ bool Gameplay::ChooseQuestion() {
 void Gameplay::ShowHeading() {
   if (levelNum == nullptr || levelProgress == nullptr) return;
   const LevelProgress& level = *levelProgress;
-  if (level.isVip && level.titleLang) {
+  if (level.isVip && level.titleLang && !level.titleLang->empty()) {
     const std::string code = GameplayStubs::LanguageCode();
     auto title = level.titleLang->find(code);
     if (title == level.titleLang->end()) title = level.titleLang->find("en");
-    const std::string text = title != level.titleLang->end() ? title->second : std::string();
+    // A level titled in other languages only still gets a heading.
+    if (title == level.titleLang->end()) title = level.titleLang->begin();
+    const std::string& text = title->second;
     const int language = GameData::Instance().currentLanguage;
-    levelNum->SetRightToLeft(language == kHebrew && title != level.titleLang->end() &&
-                             title->first == code);
+    levelNum->SetRightToLeft(language == kHebrew && title->first == code);
     if (levelNum->rightToLeft()) {
       levelNum->SetText(GameplayStubs::FixRTLNumbers(text));
     } else if (language == kArabic && title->first == code) {

@@ -23,16 +23,18 @@ bool LevelTitle::IsBlank(const std::string& title) {
 }
 
 void LevelTitle::Show(Text& text, const LevelProgress& level) {
-  if (level.isVip && level.titleLang) {
+  if (level.isVip && level.titleLang && !level.titleLang->empty()) {
     const auto& titles = *level.titleLang;
     auto own = titles.find(Languagecontroller::GetCurrentLangString());
     if (own != titles.end()) {
       Languagecontroller::ShowInLanguage(text, own->second);
       return;
     }
-    auto english = titles.find("en");
+    auto other = titles.find("en");
+    // A level titled in other languages only still gets a title.
+    if (other == titles.end()) other = titles.begin();
     text.SetRightToLeft(false);
-    text.SetText(english != titles.end() ? english->second : std::string());
+    text.SetText(other->second);
     return;
   }
   if (IsBlank(level.title)) {

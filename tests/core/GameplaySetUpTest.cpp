@@ -72,6 +72,11 @@ TEST_F(GameplaySetUpTest, HeadingComesFromTheVipTitleTheLevelTitleOrTheNumber) {
        {{"fr", "Espace"}, {"en", "Stars"}},
        " ",
        "Stars"},
+      {"vip with neither shows its first title",
+       true,
+       {{"fr", "Espace"}, {"de", "Weltraum"}},
+       " ",
+       "Weltraum"},
       {"own title", false, {}, "Animals", "Animals"},
       {"blank title shows the number", false, {}, "  ", LC::Lookup(LC::level_title) + " 7"},
   };
@@ -85,6 +90,16 @@ TEST_F(GameplaySetUpTest, HeadingComesFromTheVipTitleTheLevelTitleOrTheNumber) {
     Enter();
     EXPECT_EQ(driver_.TextOf("levelNum"), c.heading);
   }
+
+  // In Arabic the heading of a title in another language is shown as it is.
+  GameData::Instance().currentLanguage = 9;
+  Db().levelProgresses.clear();
+  LevelProgress& level = AddLevel({Question("CAT", "CATXYZQRSW")}, 7);
+  level.isVip = true;
+  level.titleLang = std::map<std::string, std::string>{{"fr", "Espace"}, {"he", "חלל"}};
+  Enter();
+  EXPECT_EQ(driver_.TextOf("levelNum"), "Espace");
+  EXPECT_FALSE(gameplay_->levelNum->rightToLeft());
 }
 
 TEST_F(GameplaySetUpTest, ChampionQuizShowsItsFirstUnsolvedQuestion) {

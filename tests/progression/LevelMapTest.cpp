@@ -119,6 +119,9 @@ TEST_F(LevelMapTest, TitlesFollowTheLevelAndTheInterfaceLanguage) {
        false},
       {"VIP without the interface language", true,
        std::map<std::string, std::string>{{"en", "STARS"}}, " ", 2, "STARS", false},
+      {"VIP with neither the interface language nor English", true,
+       std::map<std::string, std::string>{{"fr", "ETOILES"}, {"de", "STERNE"}}, " ", 9, "STERNE",
+       false},
       {"blank title in Hebrew", false, std::nullopt, " ", 8, "שלב 21", true},
   };
   LevelsDataBase& db = MakeDataBase(1);
