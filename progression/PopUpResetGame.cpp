@@ -8,12 +8,18 @@
 #include "presentation/Languagecontroller.h"
 #include "presentation/SoundController.h"
 #include "presentation/Utilities.h"
+#include "rewards/NotificationController.h"
 
 namespace marbleth {
 
 namespace {
 
 void ResetQuestion(QuestionProgress& question) {
+  // Its hearts are full again: a pending "hearts refilled" notice would
+  // announce a refill that no longer comes.
+  if (question.lifeNum < GameConsts::LIFE_NUM_VIP) {
+    NotificationController::RemoveFromHeartNotification(question.id, question.topicId);
+  }
   question.isDone = false;
   question.word.reset();
   question.wordColorState.reset();

@@ -2,6 +2,7 @@
 
 #include "core/GameConsts.h"
 #include "progression/PopUpResetGame.h"
+#include "rewards/NotificationController.h"
 #include "tests/progression/SettingsFixture.h"
 
 namespace marbleth {
@@ -89,6 +90,34 @@ TEST_F(PopUpResetGameTest, ResetClearsTheCurrentDataBaseOnlyAndReloadsTheLoader)
   ASSERT_TRUE(driver.StepUntil([&] { return driver.engine().scenes().activeIndex() == 1; }, 2.0));
   EXPECT_EQ(loaderLoads, 1);
   EXPECT_NE(driver.Find("LoaderStandIn"), nullptr);
+}
+
+TEST_F(PopUpResetGameTest, ResetTakesBackTheHeartNoticesOfTheResetQuestions) {
+  const int64_t now = 1767268800;  // 12:00 UTC, within the allowed hours
+  driver.platform().clock.SetNowUnixSeconds(now);
+  // Question 3 of the current database refills last; the champion quiz,
+  // which the reset leaves alone, refills sooner.
+  NotificationController::UpdateHeartNotification(0, 0, now + 600);
+  NotificationController::UpdateHeartNotification(3, 0, now + 3000);
+  ASSERT_EQ(driver.platform().notifications.ScheduledWithData("hearts").size(), 1u);
+  ASSERT_TRUE(driver.Tap("resetButton"));
+
+  const auto& entries = GameData::Instance().heartNotificationObjects;
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].id, 0) << "the champion quiz's hearts still refill";
+  const auto pending = driver.platform().notifications.ScheduledWithData("hearts");
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].fireTimeLocalUnix, now + 600);
+
+  // With only reset questions refilling, no notice is left at all.
+  GameData::Instance().heartNotificationObjects.clear();
+  driver.platform().notifications.CancelAll();
+  LevelsDataBase& db = GameData::Instance().levelsDataBase[1];
+  db.levelProgresses[0].levels[4].lifeNum = 3;  // question 5 lost hearts again
+  NotificationController::UpdateHeartNotification(5, 0, now + 900);
+  PopUpResetGame::ResetDataBase(db);
+  EXPECT_TRUE(GameData::Instance().heartNotificationObjects.empty());
+  EXPECT_TRUE(driver.platform().notifications.ScheduledWithData("hearts").empty());
 }
 
 TEST_F(PopUpResetGameTest, NoThanksClosesAndChangesNothing) {
