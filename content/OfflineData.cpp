@@ -1,14 +1,35 @@
 #include "content/OfflineData.h"
 
+#include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "content/ContentMerge.h"
-#include "content/FireStoreData.h"
 #include "content/FireStoreInit.h"
 #include "content/Log.h"
 #include "platform/Platform.h"
 
 namespace marbleth {
+
+namespace {
+
+// The version the built-in general settings list for `dataBaseStr`, 0 when
+// they list none.
+int BuiltInVersion(const nlohmann::json& general, const std::string& dataBaseStr) {
+  const auto settings = general.find(FireStoreInit::kGeneralDocument);
+  if (settings == general.end() || !settings->is_object()) return 0;
+  const auto info = settings->find("dbInfo");
+  if (info == settings->end() || !info->is_array()) return 0;
+  std::vector<std::map<std::string, nlohmann::json>> entries;
+  for (const auto& item : *info) {
+    if (!item.is_object()) continue;
+    auto& entry = entries.emplace_back();
+    for (const auto& [key, value] : item.items()) entry[key] = value;
+  }
+  return ContentMerge::DbInfoVersion(entries, dataBaseStr).value_or(0);
+}
+
+}  // namespace
 
 void OfflineData::OfflineMode(const std::string& dataBaseStr,
                               const std::function<void()>& finishLoadingCloudData) {
@@ -43,11 +64,14 @@ void OfflineData::Prepare(const std::string& dataBaseStr) {
   }
   const auto doc = general->find(dataBaseStr);
   if (doc == general->end()) throw std::invalid_argument("there is no such database");
-  // Without a dbInfo entry the database is still filled, so the game is
-  // playable; a later start with a listed version updates it.
-  const int version =
-      ContentMerge::DbInfoVersion(FireStoreData::Instance().dbInfo, dataBaseStr).value_or(0);
-  FireStoreInit::ApplyDataBase(ContentMerge::ParseDocument(*doc), version);
+  // The entry is marked with the built-in content's own version, not the
+  // one the cached settings announce: those may come from a cloud read whose
+  // database read then failed, and marking older content with the newer
+  // version would keep the next online start from reading it. Without a
+  // version the database is still filled, so the game is playable, and any
+  // listed version updates it.
+  FireStoreInit::ApplyDataBase(ContentMerge::ParseDocument(*doc),
+                               BuiltInVersion(*general, dataBaseStr));
 }
 
 }  // namespace marbleth

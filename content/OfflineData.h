@@ -14,8 +14,11 @@ class OfflineData {
 
   // Takes over the built-in general settings when they are newer (or the
   // app is), then fills the database `dataBaseStr` (e.g. "data_en") when the
-  // player has no entry for it, or updates the entry when the cached dbInfo
-  // announces a newer version. Always ends by calling
+  // player has no entry for it, or updates the entry when the built-in
+  // dbInfo announces a newer version than the entry's (the entry then has
+  // the built-in version, whatever cached settings announce, so a newer
+  // cloud database is still read on the next online start). Always ends by
+  // calling
   // `finishLoadingCloudData` (when set): a missing or broken resource or
   // document is logged and the player goes on with what is saved.
   static void OfflineMode(const std::string& dataBaseStr,

@@ -134,6 +134,30 @@ TEST_F(LoaderControllerTest, FirstStartWithoutNetworkUsesTheBuiltInContent) {
                                       "api_clock_fail_internet_fail"}));
 }
 
+TEST_F(LoaderControllerTest, BuiltInContentAfterAFailedDatabaseReadLeavesTheCloudOneToRead) {
+  // The settings read works and announces version 5 of data_en; the
+  // database document is not there.
+  platform().documents.Put("General", "generalData", fx::General(3, 5).dump());
+  platform().textResources.resources["db"] = fx::BuiltIn(2, 1);
+  Boot();
+  driver.Tap("AcceptButton");
+  driver.Tap("Language_data_en");
+  ASSERT_TRUE(driver.StepUntil([&] { return InMainMenu(); }, 3.0));
+  ASSERT_EQ(GameData::Instance().levelsDataBase.size(), 1u);
+  EXPECT_EQ(GameData::Instance().levelsDataBase[0].levelProgresses[0].levels[0].answer, "BUILTINC");
+  EXPECT_EQ(GameData::Instance().levelsDataBase[0].version, 1) << "the built-in content's own";
+  GameData::Instance().countryCode = "FR";
+  SaveManager::Instance()->SaveData();
+
+  // The next start finds the database and takes it.
+  platform().documents.Put("General", "data_en", fx::Database("CLOUD").dump());
+  Relaunch();
+  ASSERT_TRUE(driver.StepUntil([&] { return InMainMenu(); }, 3.0));
+  const LevelsDataBase& entry = GameData::Instance().levelsDataBase[0];
+  EXPECT_EQ(entry.version, 5);
+  EXPECT_EQ(entry.levelProgresses[0].levels[0].answer, "CLOUDC");
+}
+
 struct FailureCase {
   const char* name;
   std::function<void(MemoryDocumentStore&)> arrange;

@@ -49,14 +49,33 @@ TEST_F(OfflineDataTest, SavedEntryAtTheListedVersionIsLeftAlone) {
   Run();
   EXPECT_EQ(GameData::Instance().levelsDataBase[0].levelProgresses[0].levels[0].answer, "MINE");
 
-  // A newer version cached from an earlier online start: merged from the
-  // built-in copy and marked with that version.
+  // Newer settings cached from an earlier online start announce version 9:
+  // the built-in copy is not that version, so nothing changes.
   FireStoreData::Instance().generalDBVersion = 5;
   FireStoreData::Instance().dbInfo = {{{"code", "data_en"}, {"version", 9}}};
   Run();
   const LevelsDataBase& entry = GameData::Instance().levelsDataBase[0];
-  EXPECT_EQ(entry.version, 9);
-  EXPECT_EQ(entry.levelProgresses[0].levels[0].answer, "BUILTINC");
+  EXPECT_EQ(entry.version, 4);
+  EXPECT_EQ(entry.levelProgresses[0].levels[0].answer, "MINE");
+}
+
+TEST_F(OfflineDataTest, BuiltInContentIsMarkedWithItsOwnVersionWhateverTheCacheAnnounces) {
+  // The cloud's settings were read (version 9 of data_en announced), its
+  // database was not.
+  FireStoreData::Instance().generalDBVersion = 5;
+  FireStoreData::Instance().dbInfo = {{{"code", "data_en"}, {"version", 9}}};
+  platform().textResources.resources["db"] = fx::BuiltIn(2, 4);
+  Run();
+  ASSERT_EQ(GameData::Instance().levelsDataBase.size(), 1u);
+  EXPECT_EQ(GameData::Instance().levelsDataBase[0].version, 4);
+  EXPECT_EQ(FireStoreData::Instance().dbInfo[0].at("version"), 9) << "cached settings stay";
+
+  // A newer built-in copy (an app update) still merges into an older entry.
+  GameData::Instance().levelsDataBase[0].levelProgresses[0].levels[0].answer = "MINE";
+  platform().textResources.resources["db"] = fx::BuiltIn(2, 6);
+  Run();
+  EXPECT_EQ(GameData::Instance().levelsDataBase[0].version, 6);
+  EXPECT_EQ(GameData::Instance().levelsDataBase[0].levelProgresses[0].levels[0].answer, "BUILTINC");
 }
 
 TEST_F(OfflineDataTest, AMissingOrBrokenResourceStillFinishes) {
