@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "presentation/Languagecontroller.h"
 #include "presentation/Utilities.h"
 
 namespace marbleth {
@@ -38,7 +39,8 @@ void PopUpLevelCompleted::Start() {
 }
 
 void PopUpLevelCompleted::ClaimUI() {
-  if (coinAmount != nullptr) coinAmount->SetText(std::to_string(coinsAnountPresent));
+  if (coinAmount != nullptr)
+    coinAmount->SetText(Languagecontroller::LocalDigits(coinsAnountPresent));
   SetShown(claim, true);
   Utilities::WaitFunction(*this, 0.5, [this] {
     SetShown(claimButtons, true);

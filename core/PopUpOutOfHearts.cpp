@@ -54,7 +54,8 @@ void PopUpOutOfHearts::Start() {
   Localize(out_of_hearts_video_button, "out_of_hearts_video_button");
   const Gameplay* screen = Gameplay::Instance;
   time = screen != nullptr && screen->vipLifeTimer != nullptr ? screen->vipLifeTimer->GetTime() : 0;
-  if (hearthTimer != nullptr) hearthTimer->SetText(LifeTimerController::FormatTime(time));
+  if (hearthTimer != nullptr)
+    hearthTimer->SetText(Languagecontroller::LocalDigits(LifeTimerController::FormatTime(time)));
   if (refillCostText != nullptr)
     refillCostText->SetText(Languagecontroller::LocalDigits(refillCost));
   ShowHearts();
@@ -66,7 +67,8 @@ void PopUpOutOfHearts::Update(float dt) {
   if (oneSec < 1.f) return;
   time -= 1;
   oneSec = 0;
-  if (hearthTimer != nullptr) hearthTimer->SetText(LifeTimerController::FormatTime(time));
+  if (hearthTimer != nullptr)
+    hearthTimer->SetText(Languagecontroller::LocalDigits(LifeTimerController::FormatTime(time)));
   if (time <= 0) ClosePopUp();
 }
 

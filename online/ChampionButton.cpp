@@ -56,7 +56,7 @@ void ChampionButton::InitButton() {
   const int need = ChampionQuestions::GetStarsAmountToFinish();
   if (db == nullptr || db->stars < need) {
     ShowBadge(true);
-    SetBadgeText(std::to_string(need));
+    SetBadgeText(Languagecontroller::LocalDigits(need));
     MoveProgress(0);
     return;
   }
@@ -71,7 +71,8 @@ void ChampionButton::InitButton() {
   for (const QuestionProgress& question : questions) done += question.isDone ? 1 : 0;
   const int total = static_cast<int>(questions.size());
   MoveProgress(total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 1.f);
-  SetBadgeText(std::to_string(quiz.questionSolved) + "/" + std::to_string(total));
+  SetBadgeText(Languagecontroller::LocalDigits(std::to_string(quiz.questionSolved) + "/" +
+                                               std::to_string(total)));
   if (quiz.questionSolved < total) {
     isNeedToEnterGame = true;
   } else if (quiz.needsToTakePrize) {

@@ -57,7 +57,7 @@ void ChampionScreen::OnEnable() {
   if (db == nullptr || db->stars < need) {
     ShowView(lockScreen);
     if (starsToUnlockChampionText && starsToUnlockChampionText->text()) {
-      starsToUnlockChampionText->text()->SetText(std::to_string(need));
+      starsToUnlockChampionText->text()->SetText(Languagecontroller::LocalDigits(need));
     }
   } else if (db->championObject) {
     ShowView(doneScreen);
@@ -82,8 +82,8 @@ void ChampionScreen::OnEnable() {
     ShowView(enterScreen);
   }
   if (buyAmontText && buyAmontText->text()) {
-    buyAmontText->text()->SetText(
-        std::to_string(FireStoreData::Instance().championsQuizExtraQuestionsPrice));
+    buyAmontText->text()->SetText(Languagecontroller::LocalDigits(
+        FireStoreData::Instance().championsQuizExtraQuestionsPrice));
   }
   LocalizeTexts();
 }
@@ -141,7 +141,10 @@ void ChampionScreen::TakeInternetTime() {
 }
 
 void ChampionScreen::WriteTimer() {
-  if (timer && timer->text()) timer->text()->SetText(CountdownText::Format(endDay - currentTime));
+  if (timer && timer->text()) {
+    timer->text()->SetText(
+        Languagecontroller::LocalDigits(CountdownText::Format(endDay - currentTime)));
+  }
 }
 
 void ChampionScreen::Update(float dt) {

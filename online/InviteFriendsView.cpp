@@ -5,6 +5,7 @@
 #include "online/InviteFriendsButton.h"
 #include "online/PopUpInviteFriends.h"
 #include "platform/Engine.h"
+#include "presentation/Languagecontroller.h"
 #include "progression/MenuLook.h"
 #include "progression/PopUpView.h"
 
@@ -71,8 +72,9 @@ Node* InviteFriendsView::BuildPopUp(Node* parent) {
   // Appended, not concatenated: GCC 12 at -O3 warns falsely on "+" + std::string.
   std::string perInviterText = "+";
   perInviterText.append(std::to_string(popUp->coinsPerInviter));
-  Node* perInviter = MenuLook::Label(extra, "coinsPerInviterText", perInviterText,
-                                     MenuLook::kBodySize, MenuLook::kAccent, true);
+  Node* perInviter =
+      MenuLook::Label(extra, "coinsPerInviterText", Languagecontroller::LocalDigits(perInviterText),
+                      MenuLook::kBodySize, MenuLook::kAccent, true);
   perInviter->SetFixed({1, 0.5f}, {170, 90}, {0, 0});
 
   Node* third = Line(content, "invite_friends_third_stage", MenuLook::kSmallSize,

@@ -5,6 +5,7 @@
 #include "online/LeaderBoardLook.h"
 #include "platform/Node.h"
 #include "platform/Tween.h"
+#include "presentation/Languagecontroller.h"
 #include "progression/PopUp.h"
 #include "progression/PopUpManager.h"
 
@@ -20,7 +21,7 @@ void Show(Node* node, bool shown) {
 
 std::string LeaderBoardCell::PlaceText(int index) {
   if (index == -1 || index > kLastShownPlace - 1) return "---";
-  return std::to_string(index + 1);
+  return Languagecontroller::LocalDigits(index + 1);
 }
 
 float LeaderBoardCell::ShineDistance(std::size_t nameLength) {
@@ -48,7 +49,9 @@ void LeaderBoardCell::ConfigureCell(const LeaderBoardPlayerStats& stats, int row
     StopShine();
     Show(shine, false);
   }
-  if (starsText) starsText->text()->SetText(stats.isHelpCell ? "" : std::to_string(stats.stars));
+  if (starsText)
+    starsText->text()->SetText(stats.isHelpCell ? ""
+                                                : Languagecontroller::LocalDigits(stats.stars));
 
   Show(flag, false);
   if (!stats.isHelpCell && !stats.countryCode.empty() && flag) {

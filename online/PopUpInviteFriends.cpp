@@ -65,7 +65,7 @@ void SaveNow() {
 std::string Plus(int amount) {
   std::string text = "+";
   text.append(std::to_string(amount));
-  return text;
+  return Languagecontroller::LocalDigits(text);
 }
 
 }  // namespace
@@ -159,7 +159,8 @@ void PopUpInviteFriends::BubbleActive() {
 // "counter/max" and the fill slid to its share: x = -(width * (1 - fraction)).
 void PopUpInviteFriends::ShowProgress(float counter) {
   SetText(friendsText,
-          std::to_string(static_cast<int>(std::floor(counter))) + "/" + std::to_string(maxFriends));
+          Languagecontroller::LocalDigits(std::to_string(static_cast<int>(std::floor(counter))) +
+                                          "/" + std::to_string(maxFriends)));
   if (friendsFillAmount) {
     const float fraction = maxFriends > 0 ? std::clamp(counter / maxFriends, 0.f, 1.f) : 0.f;
     const float width = friendsFillAmount->Width();

@@ -22,7 +22,7 @@ namespace {
 using LC = Languagecontroller;
 
 void ShowNumber(Node* node, int value) {
-  if (node && node->text()) node->text()->SetText(std::to_string(value));
+  if (node && node->text()) node->text()->SetText(LC::LocalDigits(value));
 }
 
 void Show(Node* node, bool shown) {

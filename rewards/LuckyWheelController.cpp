@@ -211,7 +211,8 @@ void LuckyWheelController::ShowHeaderPrize() {
   }
   if (rewardTextHeader) {
     if (Text* text = rewardTextHeader->text()) {
-      text->SetText(ShortNumberFormat::ConvertToShortFormatNum(prize.originalReward));
+      text->SetText(Languagecontroller::LocalDigits(
+          ShortNumberFormat::ConvertToShortFormatNum(prize.originalReward)));
     }
     rewardTextHeader->SetActive(true);
   }

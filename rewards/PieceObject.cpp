@@ -22,7 +22,8 @@ void PieceObject::SetValues(int pieceNumber, const PieceFeatures& features) {
     if (rewardCategory == RewardEnum::life) {
       Languagecontroller::Localize(amount, Languagecontroller::luckyspin_refill_hearts);
     } else {
-      amount.SetText(ShortNumberFormat::ConvertToShortFormatNum(features.originalReward));
+      amount.SetText(Languagecontroller::LocalDigits(
+          ShortNumberFormat::ConvertToShortFormatNum(features.originalReward)));
     }
   }
 }

@@ -83,7 +83,9 @@ void PopUpNotification::ShowPicture(const std::string& sprite) {
 }
 
 void PopUpNotification::ShowAmount(const std::string& text) {
-  if (AmountText && AmountText->text()) AmountText->text()->SetText(text);
+  if (AmountText && AmountText->text()) {
+    AmountText->text()->SetText(Languagecontroller::LocalDigits(text));
+  }
 }
 
 void PopUpNotification::ClosePopUp() {

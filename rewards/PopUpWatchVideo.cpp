@@ -31,7 +31,7 @@ void FlyCoins(Node* from, int amount) {
 std::string Plus(int amount) {
   std::string text = "+";
   text.append(std::to_string(amount));
-  return text;
+  return Languagecontroller::LocalDigits(text);
 }
 
 }  // namespace
@@ -51,7 +51,8 @@ bool PopUpWatchVideo::DailyReset(int64_t unixSeconds) {
 
 void PopUpWatchVideo::ShowProgress(Node* text, Node* fill, float amount, int prize) {
   if (text && text->text()) {
-    text->text()->SetText(std::to_string(static_cast<int>(amount)) + "/" + std::to_string(prize));
+    text->text()->SetText(Languagecontroller::LocalDigits(std::to_string(static_cast<int>(amount)) +
+                                                          "/" + std::to_string(prize)));
   }
   if (fill) {
     const float width = fill->Width();

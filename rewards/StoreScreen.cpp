@@ -138,7 +138,7 @@ void StoreScreen::Refresh() {
     const bool offered = address != links.end() && !address->second.empty() && !Collected(network);
     if (Node* entry = Entry(network)) entry->SetActive(offered);
     if (Node* text = MainText(network); text && text->text()) {
-      text->text()->SetText(std::to_string(kSocialPrize));
+      text->text()->SetText(Languagecontroller::LocalDigits(kSocialPrize));
     }
   }
 }

@@ -375,6 +375,13 @@ TEST_F(LevelCompletedTest, RewardShowsAfterThePresentWithItsClaimButtons) {
   EXPECT_TRUE(popUp->noThanksButton->ActiveSelf());
 }
 
+TEST_F(LevelCompletedTest, InArabicTheCoinAmountHasArabicIndicDigits) {
+  GameData::Instance().currentLanguage = 9;
+  PopUpLevelCompleted* popUp = Open();
+  driver_.Advance(3.05);
+  EXPECT_EQ(popUp->coinAmount->text(), "\u0661\u0665");  // 15
+}
+
 TEST_F(LevelCompletedTest, ClaimPaysOnceAndCloses) {
   struct Case {
     const char* name;

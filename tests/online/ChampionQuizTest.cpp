@@ -123,6 +123,30 @@ TEST_F(ChampionQuizTest, OpensWhenTheStarsReachTheOrdinaryQuestionCount) {
   }
 }
 
+TEST_F(ChampionQuizTest, InArabicTheBadgeAndTheScreenShowArabicIndicDigits) {
+  GameData::Instance().currentLanguage = 9;
+  DataBase().stars = kOrdinary - 1;
+  Go(Screens::levels);
+  EXPECT_EQ(driver.TextOf("championStarsText"), "\u0663\u0660");  // 30
+  TapEntry();
+  EXPECT_EQ(driver.TextOf("starsToUnlockChampionText"), "\u0663\u0660");
+
+  DataBase().stars = kOrdinary;
+  ASSERT_TRUE(ChampionQuestions::StartQuiz(2, false));
+  Quiz()->levelProgress->levels[0].isDone = true;
+  Quiz()->questionSolved = 1;
+  menu->isChampionEnter = false;
+  Go(Screens::levels);
+  EXPECT_EQ(driver.TextOf("championStarsText"), "\u0661/\u0662");  // 1/2
+
+  for (QuestionProgress& q : Quiz()->levelProgress->levels) q.isDone = true;
+  Quiz()->questionSolved = 2;
+  SetNetworkTime(kNetworkNow + 11 * 3600 + 59 * 60 + 30);  // 30 s before midnight
+  Go(Screens::championQuiz);
+  EXPECT_EQ(driver.TextOf("timer"), "\u0660\u0660:\u0660\u0660:\u0663\u0660");
+  EXPECT_EQ(driver.TextOf("buyAmontText"), "\u0661\u0660\u0660");
+}
+
 TEST_F(ChampionQuizTest, DrawnQuestionsLeaveThePoolUntilItIsRefilled) {
   std::vector<QuestionProgress> first = ChampionQuestions::GetListOfLevels(10);
   ASSERT_EQ(first.size(), 10u);
