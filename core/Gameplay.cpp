@@ -419,11 +419,16 @@ void Gameplay::ShowFinger() {
     RemoveFinger();
     return;
   }
-  finger = Engine::Get().Instantiate(fingerTemplate, (*key)->node());
+  // The finger stands outside the keyboard, so that it hides no letter.
+  const LayoutGroup* grid = keyboardParents ? keyboardParents->layoutGroup() : nullptr;
+  const bool upperRow = grid != nullptr && key - keyboardObjects.begin() < grid->columnCount() &&
+                        !fingerDownTemplate.empty();
+  finger =
+      Engine::Get().Instantiate(upperRow ? fingerDownTemplate : fingerTemplate, (*key)->node());
   if (finger == nullptr) return;
   finger->SetSortingOrder(kFingerSortingOrder);
   finger->SetLocalScale({0.5f, 0.5f, 1});
-  finger->SetAnchoredPosition({0, kFingerY});
+  finger->SetAnchoredPosition({0, upperRow ? -kFingerY : kFingerY});
 }
 
 void Gameplay::KeyboardLayout(Node* grid, int count) {

@@ -55,7 +55,7 @@ class Gameplay : public Behaviour {
   static constexpr float kSecondRowY = -55;        // the lower tile row's place in a two-row answer
   static constexpr float kClueZoom = 1.5f;         // scale of the enlarged clue
   static constexpr int kFingerSortingOrder = 100;
-  static constexpr float kFingerY = -150;
+  static constexpr float kFingerY = -150;  // under the key; above it (+) for the upper row
   static constexpr float kNextLineFontSize = 70;
 
   ~Gameplay() override;
@@ -84,6 +84,9 @@ class Gameplay : public Behaviour {
   std::string specialCharacterTemplate;  // a separator's text
   std::string keyTemplate;               // a keyboard cell with its Letter
   std::string fingerTemplate;            // the first-question finger hint
+  // The same hint pointing down, for a key of the keyboard's upper row: an
+  // upward finger under it would hide the letter of the key below.
+  std::string fingerDownTemplate;
   std::string greenSprite = "tile_green";
   std::string yellowSprite = "tile_yellow";
 

@@ -25,6 +25,13 @@ constexpr Color kDanger = Color::Hex(0xFF6B6B);
 constexpr Color kDim = Color{0, 0, 0, 0.6f};
 constexpr Color kInvisible = Color{1, 1, 1, 0};
 
+// Places of the solve's elements, from the centre of the screen (which is
+// the centre of the game area too): the tiles reach 95 below it, the
+// keyboard's top stays 250 below it on every screen.
+constexpr float kUnlockLineY = -165;
+constexpr float kClaimHeight = 520;
+constexpr float kClaimTop = kUnlockLineY - 70;
+
 // A white rounded shape (radius 24) that the tint colours.
 constexpr const char* kShape = "tile";
 constexpr const char* kBar = "bar";
@@ -209,7 +216,9 @@ void BuildBottom(Node* screen, Gameplay& g) {
 void BuildSolveLayer(Node* main, Gameplay& g) {
   Node* unlock = main->CreateChild("toUnlockObject");
   g.toUnlockObject = unlock;
-  unlock->SetFixed({0.5f, 0.5f}, {1000, 100}, {0, -330});
+  // Below the tiles and clear of the keyboard, which is still fading out
+  // when the line shows.
+  unlock->SetFixed({0.5f, 0.5f}, {1000, 100}, {0, kUnlockLineY});
   LayoutGroup* row = unlock->AddLayoutGroup(LayoutKind::Horizontal);
   row->SetSpacing(16);
   row->SetChildAlignment(TextAlignment::Center);
@@ -220,7 +229,8 @@ void BuildSolveLayer(Node* main, Gameplay& g) {
                                  Gameplay::kNextLineFontSize, kText, true);
 
   Node* presentBar = MakeFading(main, "present");
-  presentBar->SetFixed({0.5f, 0.5f}, {760, 120}, {0, -200});
+  // Shows once the keyboard has gone, below the line.
+  presentBar->SetFixed({0.5f, 0.5f}, {760, 120}, {0, kUnlockLineY - 130});
   Node* bar =
       MakeFillBar(presentBar, "presentBar", "presentFill", {0, 0.5f}, {600, 48}, {20, 0}, kAccent);
   g.presentFill = bar->Find("presentFill");
@@ -233,10 +243,8 @@ void BuildSolveLayer(Node* main, Gameplay& g) {
 
   Node* group = main->CreateChild("buttonsOne");
   group->SetFixed({0.5f, 0.5f}, {1040, 160}, {0, -520});
-  g.next = MakeButton(group, "next", "", {0.5f, 0.5f}, {500, 140}, {-140, 0});
+  g.next = MakeButton(group, "next", "", {0.5f, 0.5f}, {500, 140}, {0, 0});
   g.nextTextOne = CaptionOf(g.next);
-  g.shareLink = MakeButton(main, "shareLink", "<sprite name=\"1F4E4\">", {0.5f, 0.5f}, {240, 140},
-                           {270, -520}, kSurfaceRaised, kText);
   g.buttonsOne = group;
 
   Node* wheel = MakeFading(main, "luckyWheelButton");
@@ -251,6 +259,10 @@ void BuildSolveLayer(Node* main, Gameplay& g) {
   MakeIcon(video, "videoIcon", "1F3AC", {0.5f, 0.5f}, 100, {});
   g.luckyWheelButton = wheel;
   g.videoButton = video;
+  // In the corner the video button leaves when the solve fades it (and
+  // above it): the claim panel takes the middle while the share button shows.
+  g.shareLink = MakeButton(main, "shareLink", "<sprite name=\"1F4E4\">", {1, 1}, {140, 140},
+                           {-24, -14}, kSurfaceRaised, kText);
 }
 
 Node* MakeStrip(Node* screen, const char* name) {
@@ -297,7 +309,8 @@ void BuildOverlays(Node* screen, Gameplay& g) {
   g.coinAnimPos = coinPlace;
 
   Node* panel = screen->CreateChild("claim");
-  panel->SetFixed({0.5f, 0.5f}, {960, 520}, {0, -240});
+  // The player still reads the answer and the next-level line above it.
+  panel->SetFixed({0.5f, 0.5f}, {960, kClaimHeight}, {0, kClaimTop - kClaimHeight / 2});
   AddPicture(panel, "panel", Color::White(), true);
   Node* buttons = panel->CreateChild("claimButtons");
   buttons->SetStretch();
@@ -369,6 +382,7 @@ void GameplayView::RegisterTemplates() {
   engine.RegisterTemplate(kSpecialCharacterTemplate, &GameplayView::BuildSpecialCharacter);
   engine.RegisterTemplate(kKeyTemplate, &GameplayView::BuildKey);
   engine.RegisterTemplate(kFingerTemplate, &GameplayView::BuildFinger);
+  engine.RegisterTemplate(kFingerDownTemplate, &GameplayView::BuildFingerDown);
   GameplayPopUpsView::RegisterTemplates();
 }
 
@@ -430,12 +444,24 @@ Node* GameplayView::BuildKey(Node* parent) {
   return cell;
 }
 
-Node* GameplayView::BuildFinger(Node* parent) {
+namespace {
+
+Node* MakeFinger(Node* parent, const char* sprite) {
   Node* finger = parent->CreateChild("finger");
   finger->SetFixed({0.5f, 0.5f}, {220, 220});
   finger->SetIgnoreLayout(true);
-  AddLabel(finger, "<sprite name=\"1F446\">", 180, kText, false);
+  AddLabel(finger, std::string("<sprite name=\"") + sprite + "\">", 180, kText, false);
   return finger;
+}
+
+}  // namespace
+
+Node* GameplayView::BuildFinger(Node* parent) {
+  return MakeFinger(parent, "1F446");
+}
+
+Node* GameplayView::BuildFingerDown(Node* parent) {
+  return MakeFinger(parent, "1F447");
 }
 
 Node* GameplayView::Build(Node* parent) {
@@ -487,6 +513,7 @@ Node* GameplayView::Build(Node* parent) {
   gameplay->specialCharacterTemplate = kSpecialCharacterTemplate;
   gameplay->keyTemplate = kKeyTemplate;
   gameplay->fingerTemplate = kFingerTemplate;
+  gameplay->fingerDownTemplate = kFingerDownTemplate;
   gameplay->greenSprite = kShape;
   gameplay->yellowSprite = kShape;
   gameplay->imageBlock = block;

@@ -39,6 +39,7 @@ class GameplayView {
   static constexpr const char* kSpecialCharacterTemplate = "gamePlaySpecialCharacter";
   static constexpr const char* kKeyTemplate = "gamePlayKey";
   static constexpr const char* kFingerTemplate = "gamePlayFinger";
+  static constexpr const char* kFingerDownTemplate = "gamePlayFingerDown";
   static constexpr float kTileSize = 100;  // a normal tile, in design units
   static constexpr float kHeaderHeight = 260;
   static constexpr float kBottomHeight = 260;
@@ -53,6 +54,7 @@ class GameplayView {
   static Node* BuildSpecialCharacter(Node* parent);
   static Node* BuildKey(Node* parent);
   static Node* BuildFinger(Node* parent);
+  static Node* BuildFingerDown(Node* parent);
 };
 
 }  // namespace marbleth

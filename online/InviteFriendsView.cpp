@@ -18,8 +18,6 @@ constexpr const char* kPresentIcon = "1F381";
 constexpr const char* kCoinIcon = "1FA99";
 constexpr const char* kHeartIcon = "2764-FE0F";
 constexpr const char* kWaitIcon = "231B";
-constexpr float kButtonWidth = 240;
-constexpr float kButtonHeight = 170;
 
 Node* Line(Node* parent, const char* name, float size, Color colour, Vec2 box, float y) {
   Node* label = MenuLook::Label(parent, name, "", size, colour, true);

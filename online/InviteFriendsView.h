@@ -19,6 +19,9 @@ class Node;
 class InviteFriendsView {
  public:
   static constexpr const char* kTemplate = "invite_friends";
+  // The invitation button's size.
+  static constexpr float kButtonWidth = 240;
+  static constexpr float kButtonHeight = 170;
 
   static void RegisterTemplates();
   static Node* BuildPopUp(Node* parent);

@@ -14,8 +14,7 @@ void LeaderBoardButton::OnEnable() {
 void LeaderBoardButton::ShowLook() {
   const bool entered = GameData::Instance().isEnterLeaderBoard;
   if (icon && icon->text()) {
-    icon->text()->SetText(std::string("<sprite name=\"") +
-                          (entered ? kLeaderBoardSprite : kEnterSprite) + "\">");
+    icon->text()->SetText(std::string("<sprite name=\"") + kLeaderBoardSprite + "\">");
   }
   if (label && label->text()) {
     Languagecontroller::Localize(*label->text(),

@@ -5,14 +5,14 @@ namespace marbleth {
 
 class Node;
 
-// The look of the main-menu entry of the leaderboards: each time it is
-// shown, the trophy (and an orange "LEADERBOARD") once the player has
-// entered the boards, else the door (and a green "ENTER"). The entry's
-// button itself belongs to whoever builds it; `label` may be null.
+// The look of the main-menu entry of the leaderboards: always the trophy,
+// the boards' icon on every screen; each time it is shown, an orange
+// "LEADERBOARD" once the player has entered the boards, else a green
+// "ENTER". The entry's button itself belongs to whoever builds it; `label`
+// may be null.
 class LeaderBoardButton : public Behaviour {
  public:
-  static constexpr const char* kLeaderBoardSprite = "1F3C6";  // leaderBoard: trophy
-  static constexpr const char* kEnterSprite = "1F6AA";        // enter: door
+  static constexpr const char* kLeaderBoardSprite = "1F3C6";  // trophy
 
   Node* icon = nullptr;
   Node* label = nullptr;

@@ -65,7 +65,7 @@ void MusicBackround::PlayMusic() {
 void MusicBackround::StopMusic() {
   fadingIn_ = false;
   if (!playing_) return;
-  SetVolume(maxVolume);
+  // From the volume heard now: a fade-in cut short must not jump up first.
   fadingOut_ = true;
 }
 

@@ -48,8 +48,8 @@ class MusicBackround : public Behaviour {
   // Stops a fade-out, starts the track at volume 0 and raises it to
   // maxVolume.
   void PlayMusic();
-  // Stops a fade-in, lowers the volume from maxVolume to 0, then stops the
-  // track. Nothing to do when no music plays.
+  // Stops a fade-in, lowers the volume from where it is to 0, then stops
+  // the track. Nothing to do when no music plays.
   void StopMusic();
 
   float volume() const { return volume_; }

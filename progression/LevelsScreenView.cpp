@@ -142,7 +142,7 @@ Node* LevelsScreenView::BuildScreen(Node* parent) {
   ChampionView::AddEntryBadge(champion);
 
   Node* view = root->CreateChild("levelList");
-  view->SetStretch(0, 0, kEntryRowHeight, 0);
+  view->SetStretch(0, 0, kEntryRowHeight, kFooterHeight);
   view->SetMask(true);
   view->AddImage()->SetColor(Color::Clear());  // drags anywhere on the list
   Node* content = view->CreateChild("levelListContent");
@@ -153,6 +153,7 @@ Node* LevelsScreenView::BuildScreen(Node* parent) {
   auto* list = root->AddBehaviour<LevelsScrollRect>();
   list->_recyclableScrollRect = scroll;
   list->headerHeight = MenuLook::kHeaderHeight;
+  list->footerHeight = kFooterHeight;
   scroll->onValueChanged.push_back([list](Vec2) { list->ScrollRectRateUs(); });
   // The rating strip, between the entries and the list's padded top.
   Node* rateUs = RateUsView::BuildStrip(root, "rateUsMenu", false);

@@ -26,6 +26,9 @@ class LevelsScreenView {
   static constexpr const char* kUnlockTemplate = "level_unlocked";
   static constexpr const char* kNewLevelTemplate = "new_level_open";
   static constexpr float kEntryRowHeight = 304;  // above the list, below the header
+  // Below the list: the row of the floating invitation button, which would
+  // otherwise cover the prices and locks of the cells scrolled under it.
+  static constexpr float kFooterHeight = 266;
 
   static void RegisterTemplates();
   static Node* BuildScreen(Node* parent);

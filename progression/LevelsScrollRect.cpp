@@ -86,7 +86,7 @@ void LevelsScrollRect::SetTopOffset(float offset) {
   if (!_recyclableScrollRect) return;
   // Stretched across the screen; the top inset is measured below the header.
   const float top = std::max(0.f, -offset - headerHeight);
-  _recyclableScrollRect->node()->SetStretch(0, 0, top, 0);
+  _recyclableScrollRect->node()->SetStretch(0, 0, top, footerHeight);
 }
 
 int LevelsScrollRect::GetItemCount() const {

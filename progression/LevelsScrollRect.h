@@ -37,6 +37,7 @@ class LevelsScrollRect : public Behaviour {
   float paddingTopSpace = -713;
   float regularTopSpace = -484;
   float headerHeight = 0;  // the menu frame's header above this screen
+  float footerHeight = 0;  // left free below the list
   Node* rateUsMenu = nullptr;
   std::string fingerPointer = kFingerTemplate;
   Node* tutorialFingerParent = nullptr;  // the dimmer over the screen

@@ -10,6 +10,7 @@
 #include "presentation/MusicBackround.h"
 #include "presentation/SafeAreaFiltter.h"
 #include "presentation/SoundController.h"
+#include "progression/LevelsScreenView.h"
 #include "progression/MainMenuController.h"
 #include "progression/MenuLook.h"
 #include "progression/PopUpManager.h"
@@ -35,6 +36,8 @@ constexpr std::array<const char*, kScreenCount> kPlaceholderTitles = {
     "LEVELS", "QUESTIONS", "QUESTION", "LUCKY WHEEL", "LEADERBOARD", "CHAMPION QUIZ"};
 
 constexpr float kCounterWidth = 300;
+// Clear of the phone's bottom gesture area.
+constexpr float kInviteBottom = 3 * MenuLook::kGap;
 
 // Long-lived services live under the persistent root once made; a scene
 // that finds them already there makes none.
@@ -261,9 +264,13 @@ void MainMenuView::BuildScene(Node* sceneRoot) {
     if (GameHelper* helper = GameHelper::Instance()) helper->UpdateLeaderBoard();
   });
 
-  // The invitation button stands on the level map, above its bottom edge.
+  // The invitation button stands on the level map, above its bottom edge,
+  // in the row the level list leaves free for it.
   Node* invite = InviteFriendsView::BuildButton(levels);
-  invite->SetFixed({1, 0}, invite->sizeDelta(), {-MenuLook::kGap, 3 * MenuLook::kGap});
+  invite->SetFixed({1, 0}, invite->sizeDelta(), {-MenuLook::kGap, kInviteBottom});
+  static_assert(kInviteBottom + InviteFriendsView::kButtonHeight + MenuLook::kGap <=
+                    LevelsScreenView::kFooterHeight,
+                "the invitation button fits below the level list");
 
   BuildLoadingHelper(canvas)->SetSortingOrder(kPopUpSortingOrder + 2);
   menu->fadeScreen = BuildFade(canvas);

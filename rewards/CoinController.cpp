@@ -37,7 +37,9 @@ void CoinController::UpdateCoins() {
 }
 
 void CoinController::UpdateTextCoinsAnim(int64_t n) {
-  coinTextAmount += n;
+  // Coins already booked when the counter was refreshed mid-flight still
+  // land here; the counter catches up with the record, never passes it.
+  coinTextAmount = std::min<int64_t>(coinTextAmount + n, GameData::Instance().coins);
   Show();
 }
 

@@ -10,8 +10,9 @@ class Node;
 
 // A coin counter: shows the player's coins in short form. It shows the
 // booked value whenever it becomes active and then moves only by arriving
-// coins, so during a flight it lags behind the record. Any number may exist;
-// Instance is the last one created.
+// coins, so during a flight it lags behind the record; it never shows more
+// than the record holds. Any number may exist; Instance is the last one
+// created.
 class CoinController : public Behaviour {
  public:
   static inline CoinController* Instance = nullptr;
@@ -26,7 +27,7 @@ class CoinController : public Behaviour {
 
   // Shows the player record's coins.
   void UpdateCoins();
-  // Adds n to the shown number.
+  // Adds n to the shown number, up to the player record's coins.
   void UpdateTextCoinsAnim(int64_t n);
 
   // On every coin counter that exists.

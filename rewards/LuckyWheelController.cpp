@@ -163,7 +163,6 @@ void LuckyWheelController::TurnWheel(Button* button) {
   Show(imageBlock, true);
   Show(videoSpin, false);
   const int easing = RandomRange(0, 3);
-  if (firstSpin) ShowHeaderPrize();
   const int turns = RandomRange(WheelSpin::kMinTurns, WheelSpin::kMaxTurns + 1);
   const int piece = RandomRange(0, WheelSpin::kPieceCount);
   Spin(piece, turns, easing);
@@ -201,8 +200,10 @@ bool LuckyWheelController::UseFreeSpin() {
   return true;
 }
 
-void LuckyWheelController::ShowHeaderPrize() {
-  const PieceFeatures& prize = PiecesOfWheel[6];
+// The header names the prize the turn has just awarded, the piece under
+// the pointer: never a prize the player did not get.
+void LuckyWheelController::ShowHeaderPrize(int piece) {
+  const PieceFeatures& prize = PiecesOfWheel[static_cast<size_t>(piece)];
   if (rewardImageHeader) {
     if (Text* icon = rewardImageHeader->text()) {
       icon->SetText("<sprite name=\"" + prize.rewardIcon + "\">");
@@ -211,8 +212,12 @@ void LuckyWheelController::ShowHeaderPrize() {
   }
   if (rewardTextHeader) {
     if (Text* text = rewardTextHeader->text()) {
-      text->SetText(Languagecontroller::LocalDigits(
-          ShortNumberFormat::ConvertToShortFormatNum(prize.originalReward)));
+      if (prize.rewardCategory == RewardEnum::life) {
+        Languagecontroller::Localize(*text, Languagecontroller::luckyspin_refill_hearts);
+      } else {
+        text->SetText(Languagecontroller::LocalDigits(
+            ShortNumberFormat::ConvertToShortFormatNum(prize.originalReward)));
+      }
     }
     rewardTextHeader->SetActive(true);
   }
@@ -244,13 +249,16 @@ void LuckyWheelController::StepTurn(float step) {
   }
 }
 
-// The wheel stays where the last step put it (a fraction of a degree short
-// of the target); the award reads the exact target.
+// The last step leaves the wheel a fraction of a degree short of the
+// target, or far from it when the screen closed mid-turn; it is put on the
+// target, so that the pointer, the award and the header read one angle.
 void LuckyWheelController::FinishTurn() {
   isStarted = false;
+  if (wheelParent) wheelParent->SetRotation(finalAngle);
   startAngle = WheelSpin::RestAngle(finalAngle);
   if (std::optional<int> piece = WheelSpin::PieceForAngle(sectorsAngles, startAngle)) {
     Award(*piece);
+    ShowHeaderPrize(*piece);
   } else {
     Log::Error("There is no reward for this angle, please check angles");
   }

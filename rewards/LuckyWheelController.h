@@ -22,7 +22,8 @@ class Node;
 // wheel turns 5 to 7 full turns onto it over maxLerpRotationTime seconds
 // with one of two easings. The piece is awarded when the turn ends: coins
 // fly to the counter, or every question of the current database gets its
-// hearts back. While it turns, imageBlock covers the whole menu; should the
+// hearts back; the wheel rests with that piece under the pointer and the
+// header names it. While it turns, imageBlock covers the whole menu; should the
 // screen close anyway (the back key), the turn ends at once and the piece
 // is still awarded.
 class LuckyWheelController : public Behaviour {
@@ -82,14 +83,14 @@ class LuckyWheelController : public Behaviour {
   void Spin(int piece, int turns, int easing);
 
   // Coins, a heart refill at 2, and the top prize of 100 coins at 6 (under
-  // the pointer at rest, and shown in the header).
+  // the pointer at rest).
   static std::array<PieceFeatures, WheelSpin::kPieceCount> DefaultPieces();
 
  private:
   void BuildWheel();
   void Localize();
   bool UseFreeSpin();
-  void ShowHeaderPrize();
+  void ShowHeaderPrize(int piece);
   void StepTurn(float step);
   void FinishTurn();
   void Award(int piece);

@@ -45,7 +45,8 @@ void StarController::UpdateStars() {
 }
 
 void StarController::UpdateTextStarAnim(int64_t n) {
-  starTextAmount += n;
+  // As with coins: a refresh during a flight already shows the stars in the air.
+  starTextAmount = std::min(starTextAmount + n, CurrentStars());
   Show();
 }
 

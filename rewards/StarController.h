@@ -10,7 +10,7 @@ class Node;
 
 // A star counter: shows the current content database's stars in short
 // form, refreshed whenever it becomes active and then moved by arriving
-// stars. Instance is the last one created.
+// stars, never past the database's stars. Instance is the last one created.
 class StarController : public Behaviour {
  public:
   static inline StarController* Instance = nullptr;

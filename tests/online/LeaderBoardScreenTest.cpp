@@ -284,12 +284,13 @@ TEST_F(LeaderBoardScreenTest, TheTabsAndTheListDoNotOverlap) {
   EXPECT_LE(row.y + row.height, list.y + list.height + 0.5f) << "the first row inside the list";
 }
 
-TEST_F(LeaderBoardScreenTest, TheEntryShowsTheDoorUntilThePlayerHasEnteredTheBoards) {
+TEST_F(LeaderBoardScreenTest, TheEntryShowsTheTrophyAndEnterUntilThePlayerHasEnteredTheBoards) {
   GameData::Instance().isEnterLeaderBoard = false;
   Node* entry = Engine::Get().Instantiate(LeaderBoardView::kButtonTemplate, menu->mainCanvas);
   driver.Step();
-  EXPECT_NE(driver.TextOf("leaderBoardButtonIcon").find(LeaderBoardButton::kEnterSprite),
-            std::string::npos);
+  EXPECT_NE(driver.TextOf("leaderBoardButtonIcon").find(LeaderBoardButton::kLeaderBoardSprite),
+            std::string::npos)
+      << "the boards' icon on every screen, before the first visit too";
   EXPECT_EQ(entry->Find("leaderBoardButtonText")->text()->color(), LeaderBoardLook::kGreenText);
   GameData::Instance().isEnterLeaderBoard = true;
   entry->SetActive(false);

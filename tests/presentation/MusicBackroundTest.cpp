@@ -58,18 +58,24 @@ TEST_F(MusicBackroundTest, StaysSilentWhenMusicIsOffAtStart) {
   EXPECT_FALSE(music->isPlaying());
 }
 
-TEST_F(MusicBackroundTest, StopDuringTheFadeInFadesOutFromMaxVolumeThenStops) {
+TEST_F(MusicBackroundTest, StopDuringTheFadeInFadesOutFromWhereItIsThenStops) {
   Make();
   driver.Advance(0.5);
   ASSERT_TRUE(music->isFadingIn());
+  const float reached = audio().musicVolume;
+  ASSERT_NEAR(reached, 0.25f, 0.02f);
   music->StopMusic();
   EXPECT_FALSE(music->isFadingIn());
-  EXPECT_FLOAT_EQ(audio().musicVolume, 0.5f);
-  driver.Advance(0.5);
-  EXPECT_NEAR(audio().musicVolume, 0.25f, 0.02f);
+  // Frame by frame the player never hears it louder than when it was stopped.
+  float heard = reached;
+  for (int frame = 0; frame < 20; ++frame) {
+    driver.Step();
+    EXPECT_LE(audio().musicVolume, heard) << "frame " << frame;
+    heard = audio().musicVolume;
+  }
   EXPECT_TRUE(audio().musicPlaying) << "still audible while it fades";
-  driver.Advance(0.6);
-  EXPECT_FALSE(audio().musicPlaying);
+  driver.Advance(0.4);
+  EXPECT_FALSE(audio().musicPlaying) << "0.25 at 0.5 a second is silent within half a second";
   EXPECT_FLOAT_EQ(audio().musicVolume, 0.f);
 
   // On again while fading out: the fade-out stops and it rises from 0.

@@ -10,6 +10,7 @@
 #include "progression/LevelCell.h"
 #include "progression/PopUpLevelUnlocked.h"
 #include "progression/PopUpNewLevel.h"
+#include "tests/presentation/ScreenLayout.h"
 #include "tests/progression/LevelMapFixture.h"
 
 namespace marbleth {
@@ -256,6 +257,37 @@ TEST_F(LevelMapTest, TheCoinButtonOfTheUnlockPopUpOpensTheStore) {
   EXPECT_TRUE(popUp->isClosing());
   EXPECT_TRUE(Shown(menu->storeScreen));
   EXPECT_EQ(DataBase().levelProgresses[1].levelState, LevelState::locked);
+}
+
+TEST_F(LevelMapTest, TheInvitationButtonHidesNoLevelsPriceOrLockWhereverTheListIs) {
+  using screen_layout::Clip;
+  using screen_layout::Overlap;
+  for (const screen_layout::Screen& screen : screen_layout::kScreens) {
+    SCOPED_TRACE(screen.name);
+    driver.engine().SetScreen(screen.width, screen.height);
+    MakeDataBase(12);
+    LoadMap();
+    const Rect button = driver.Find("inviteFriendsButton")->WorldRect();
+    const Rect view = driver.Find("levelList")->WorldRect();
+    int checked = 0;
+    for (int step = 0; step < 12; ++step) {
+      for (int index : scroll().VisibleItems()) {
+        LevelCell& cell = CellView(index);
+        for (Node* part : {cell.lockObject, cell.coins}) {
+          if (!part->ActiveInHierarchy()) continue;
+          const Rect seen = Clip(part->WorldRect(), view);
+          EXPECT_FALSE(Overlap(seen, button))
+              << "level " << index + 1 << " " << part->Name() << " " << seen << " under " << button;
+          ++checked;
+        }
+      }
+      scroll().ScrollBy({0, 170});
+      driver.Step();
+    }
+    EXPECT_GT(checked, 20);
+    Engine::Reset();
+    driver.engine().SetScreen(1080, 1920);
+  }
 }
 
 TEST_F(LevelMapTest, TappingAnOpenLevelOpensItsQuestions) {

@@ -96,16 +96,50 @@ TEST_F(FlyingRewardsTest, ACoinLandsOnItsTarget) {
   EXPECT_GT(std::abs(last.x - target.x) + std::abs(last.y - target.y), 0.f);
 }
 
-TEST_F(FlyingRewardsTest, ACounterShownDuringAFlightShowsTheRecordAndThenOvershoots) {
-  Node* counter = driver.Find("coinsCounter");
-  FlyCoins(36);
-  counter->SetActive(false);
-  counter->SetActive(true);
-  EXPECT_EQ(driver.TextOf("coinText"), "136");
-  driver.Advance(1.8);
-  EXPECT_EQ(driver.TextOf("coinText"), "172") << "18 coins of 2 still land on top";
-  menu->UpdateCoins();
-  EXPECT_EQ(driver.TextOf("coinText"), "136");
+TEST_F(FlyingRewardsTest, ACounterRefreshedDuringAFlightNeverShowsMoreThanThePlayerOwns) {
+  // 36 coins fly as 18 coins of 2; the counter is refreshed after `before`
+  // of them have landed (its own activation or the menu's refresh), and
+  // `spent` coins may go in between.
+  struct Case {
+    const char* name;
+    double refreshAt;
+    int spent;
+  };
+  const Case cases[] = {
+      {"before any coin lands", 0.0, 0},
+      {"half way through the flight", 1.35, 0},
+      {"after spending some while they fly", 0.5, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameData::Instance().coins = 100;
+    menu->UpdateCoins();
+    FlyCoins(36);
+    driver.Advance(c.refreshAt);
+    GameData::Instance().coins -= c.spent;
+    Node* counter = driver.Find("coinsCounter");
+    counter->SetActive(false);
+    counter->SetActive(true);
+    const std::string owned = std::to_string(GameData::Instance().coins);
+    EXPECT_EQ(driver.TextOf("coinText"), owned);
+    while (!driver.FindAll("flyingCoin").empty() && driver.engine().time() < 100) {
+      driver.Step();
+      ASSERT_LE(std::stoll(driver.TextOf("coinText")), GameData::Instance().coins);
+    }
+    EXPECT_EQ(driver.TextOf("coinText"), owned) << "it stays right without a new refresh";
+  }
+}
+
+TEST_F(FlyingRewardsTest, AStarCounterRefreshedDuringAFlightStaysAtTheStarsEarned) {
+  GameData::Instance().levelsDataBase[0].stars = 5;
+  Utilities::StarAnimation(menu->flyingStarTemplate, start, menu->mainCanvas, menu->starAnimTarget,
+                           1);
+  driver.Find("starsCounter")->SetActive(false);
+  driver.Find("starsCounter")->SetActive(true);
+  EXPECT_EQ(driver.TextOf("starText"), "5");
+  driver.Advance(1.5);
+  EXPECT_EQ(Count("star"), 1u);
+  EXPECT_EQ(driver.TextOf("starText"), "5");
 }
 
 TEST_F(FlyingRewardsTest, NineThousandNineHundredNinetyNineAndOneMoreShowTenK) {

@@ -61,6 +61,12 @@ class LuckyWheelTest : public MainMenuFixture {
   RecordingAds& ads() { return driver.platform().ads; }
   RecordingNotifications& notifications() { return driver.platform().notifications; }
 
+  // What the header says for a prize: its amount, or the refill label.
+  static std::string HeaderTextFor(const PieceFeatures& prize) {
+    return prize.rewardCategory == RewardEnum::life ? "REFILL "
+                                                    : std::to_string(prize.originalReward);
+  }
+
   static int PieceAt(float finalAngle) {
     return *WheelSpin::PieceForAngle(WheelSpin::kSectorAngles, WheelSpin::RestAngle(finalAngle));
   }
@@ -116,7 +122,7 @@ TEST_F(LuckyWheelTest, ANewPlayerSpinsOnceAndTheControlTurnsIntoTheVideoVariant)
   EXPECT_FALSE(driver.IsShown("spinButton"));
   EXPECT_EQ(driver.TextOf("luckyspin_Spin"), "SPIN") << "the video variant's label";
   EXPECT_TRUE(driver.IsShown("rewardImageHeader")) << "the header shows from the first spin on";
-  EXPECT_EQ(driver.TextOf("rewardTextHeader"), "100");
+  EXPECT_EQ(driver.TextOf("rewardTextHeader"), HeaderTextFor(prize));
 
   // The countdown runs on the network clock, five seconds into the interval.
   const std::string shown = driver.TextOf("wheelTimer");
@@ -230,24 +236,27 @@ TEST_F(LuckyWheelTest, AVideoClosedEarlyGrantsNoSpin) {
   EXPECT_TRUE(driver.IsShown("watchVideoButton"));
 }
 
-TEST_F(LuckyWheelTest, EveryPieceIsAwardedWhereTheTurnStopsUnderThePointer) {
+TEST_F(LuckyWheelTest, ThePointerTheCreditAndTheHeaderAllNameTheSamePiece) {
   OpenWheel();
   GameData& data = GameData::Instance();
   Node* turning = driver.Find("wheel");
   for (int k = 0; k < WheelSpin::kPieceCount; ++k) {
+    SCOPED_TRACE("piece " + std::to_string(k));
     const int coinsBefore = data.coins;
     wheel->Spin(k, WheelSpin::kMinTurns + k % 3, k % 3);
     FinishTurn();
     EXPECT_EQ(wheel->rewardIndex, k);
-    EXPECT_NEAR(turning->rotation(), wheel->finalAngle, 1.0) << "eased onto the target";
+    EXPECT_FLOAT_EQ(turning->rotation(), wheel->finalAngle) << "at rest on the target";
     // Piece k stands 45k degrees round the wheel; the pointer is where piece
     // 0 points after a quarter turn clockwise.
     const float world = std::fmod(45.f * k + turning->rotation() + 3600.f, 360.f);
-    EXPECT_NEAR(world, 270.f, 1.0) << k;
+    EXPECT_NEAR(world, 270.f, 0.01);
     const PieceFeatures& prize = wheel->PiecesOfWheel[static_cast<size_t>(k)];
     EXPECT_EQ(data.coins - coinsBefore,
-              prize.rewardCategory == RewardEnum::Coins ? prize.originalReward : 0)
-        << k;
+              prize.rewardCategory == RewardEnum::Coins ? prize.originalReward : 0);
+    EXPECT_TRUE(driver.IsShown("rewardTextHeader"));
+    EXPECT_EQ(driver.TextOf("rewardTextHeader"), HeaderTextFor(prize));
+    EXPECT_NE(driver.TextOf("rewardImageHeader").find(prize.rewardIcon), std::string::npos);
   }
 }
 
@@ -303,6 +312,10 @@ TEST_F(LuckyWheelTest, LeavingTheScreenMidTurnStillAwardsThePiece) {
   EXPECT_EQ(menu->screen(), Screens::gamePlay);
   EXPECT_FALSE(wheel->isStarted);
   EXPECT_EQ(wheel->rewardIndex, piece);
+  EXPECT_FLOAT_EQ(driver.Find("wheel")->rotation(), wheel->finalAngle)
+      << "the pointer shows the piece awarded, not where the turn was cut short";
+  EXPECT_EQ(driver.TextOf("rewardTextHeader"),
+            HeaderTextFor(wheel->PiecesOfWheel[static_cast<size_t>(piece)]));
   EXPECT_FALSE(wheel->imageBlock->ActiveSelf());
 }
 
