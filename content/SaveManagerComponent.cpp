@@ -1,5 +1,6 @@
 #include "content/SaveManagerComponent.h"
 
+#include "content/GameData.h"
 #include "platform/Engine.h"
 
 namespace marbleth {
@@ -19,6 +20,23 @@ void SaveManagerComponent::Awake() {
   engine.RunAtEndOfFrame([self, this] {
     if (self.Get() != nullptr) manager_.CreateFolders();
   });
+}
+
+void SaveManagerComponent::Update(float) {
+  if (!isSaveManager_) return;
+  // Rewards granted by outside callbacks land at the end of the frame, so
+  // the look comes after them.
+  const NodeHandle self = node()->Handle();
+  Engine::Get().RunAtEndOfFrame([self, this] {
+    if (self.Get() != nullptr) SaveWhenCoinsChanged();
+  });
+}
+
+void SaveManagerComponent::SaveWhenCoinsChanged() {
+  const int coins = GameData::Instance().coins;
+  const bool changed = savedCoins_.has_value() && *savedCoins_ != coins;
+  savedCoins_ = coins;
+  if (changed) manager_.SaveData();
 }
 
 void SaveManagerComponent::OnApplicationPause(bool paused) {

@@ -181,6 +181,7 @@ void GameHelper::InitGameHelper() {
   PlatformServices& services = Platform::Get();
   if (services.notifications) services.notifications->RequestPermission([](bool) {});
   if (GameData::Instance().isFirstEnter) isFirstSession = true;
+  if (services.device) services.device->KeepScreenAwake(true);
   CancelNotificationsFromBar();
   RetentionNotifications();
   ResendedNotifications();

@@ -172,7 +172,7 @@ void MainMenuController::OnKey(const KeyEvent& event) {
   if (!event.down || event.key != kBackKey) return;
   if (PopUpManager* popUps = PopUpManager::Instance) {
     if (PopUp* popUp = popUps->VisiblePopUp()) {
-      if (popUp->canClosePopUp) popUp->ClosePopUp();
+      if (popUp->ClosesOnBack()) popUp->ClosePopUp();
       return;
     }
   }

@@ -27,6 +27,11 @@ class PopUp : public Behaviour {
   // The panel's close button, if the look has one; it always closes.
   Node* closeButton = nullptr;
 
+  // Whether the back key closes the pop-up now. By default it does what a
+  // tap on the dimmed background does; a pop-up with its own way out says
+  // otherwise.
+  virtual bool ClosesOnBack() const { return canClosePopUp; }
+
   void Awake() override;
   // Derived pop-ups call this first, then localize their texts.
   void Start() override;

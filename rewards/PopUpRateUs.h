@@ -10,7 +10,8 @@ class Node;
 // minimumRateUsStars goes on to the review prompt (RateUsReview) with the
 // loader up, and the pop-up closes when it ends. The exit and no-thanks
 // buttons appear after secToExitApear seconds; the dimmed background does
-// not close it.
+// not close it, the back key does (until a rating is submitted: then the
+// review's end closes it).
 class PopUpRateUs : public PopUp {
  public:
   Node* loader = nullptr;
@@ -29,6 +30,7 @@ class PopUpRateUs : public PopUp {
   void Start() override;
   void StarClick(int n);
   void SubmitClick();
+  bool ClosesOnBack() const override { return !submitted_; }
 
   bool mirrored() const { return mirrored_; }
 

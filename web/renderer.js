@@ -954,11 +954,19 @@
 
   const pressed = new Set(); // pointer ids between down and up
 
+  function insideGame(target) {
+    return !!(target && host && (target === host || host.contains(target)));
+  }
+
   function pointer(kind) {
     return (ev) => {
       if (!game || !stage) return;
       // Only the main button presses: right and middle clicks press nothing.
       if (kind === 0 && ev.pointerType === "mouse" && ev.button !== 0) return;
+      // A press on what the page shows above the game (an advert, the review
+      // dialog) is that layer's own: captured for the game, its release and
+      // click would never reach the layer's buttons.
+      if (kind === 0 && !insideGame(ev.target)) return;
       // Hovering moves mean nothing to the game.
       if (kind === 0) pressed.add(ev.pointerId);
       else if (!pressed.has(ev.pointerId)) return;

@@ -71,6 +71,7 @@ TEST_F(LoaderControllerTest, FirstStartOnlineGoesFromTermsThroughLanguageChoiceT
   EXPECT_GT(GameData::Instance().firstOpenInUnixTime, 0);
   driver.Advance(2.0);
   EXPECT_EQ(driver.engine().scenes().activeIndex(), 1) << "nothing moves before the terms";
+  EXPECT_FALSE(platform().device.screenKeptAwake);
 
   EXPECT_TRUE(driver.Tap("AcceptPolicyTerms"));
   EXPECT_TRUE(driver.Tap("AcceptPolicyPrivacy"));
@@ -105,6 +106,7 @@ TEST_F(LoaderControllerTest, FirstStartOnlineGoesFromTermsThroughLanguageChoiceT
   EXPECT_TRUE(LoaderController::isCloudServicesInit);
   EXPECT_TRUE(platform().ads.initialized());
   EXPECT_TRUE(platform().analytics.CollectionEnabled());
+  EXPECT_TRUE(platform().device.screenKeptAwake) << "the screen stays on while playing";
   // The network clock's first fetch follows (and fails here: no time answer).
   ASSERT_FALSE(platform().analytics.Names().empty());
   EXPECT_EQ(platform().analytics.Names()[0], "user_status");

@@ -7,6 +7,7 @@
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "content/SaveManagerComponent.h"
+#include "platform/Engine.h"
 #include "platform/headless/TestDriver.h"
 
 namespace marbleth {
@@ -131,6 +132,39 @@ TEST_F(SaveManagerComponentTest, GoingToTheBackgroundAndQuittingSaveResumingDoes
   GameData::Instance().coins = 778;
   driver_.engine().ApplicationQuit();
   EXPECT_NE(Read(gameFile).find("\"coins\":778"), std::string::npos);
+}
+
+struct CoinChangeCase {
+  const char* name;
+  bool atFrameEnd;  // granted at the end of the frame, as rewards after a callback are
+};
+
+TEST_F(SaveManagerComponentTest, ACoinChangeIsWrittenByTheEndOfItsFrame) {
+  const std::vector<CoinChangeCase> cases = {{"a button press", false}, {"a granted reward", true}};
+  LoadScene();
+  driver_.Step();
+  const std::string gameFile = SaveManager::MainFilePath("game_data");
+  ASSERT_FALSE(Exists(gameFile)) << "nothing changed, nothing written";
+  int coins = GameData::Instance().coins;
+  for (const CoinChangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    coins += 40;
+    Engine& engine = Engine::Get();
+    if (c.atFrameEnd) {
+      engine.Post([&engine, coins] {
+        engine.RunAtEndOfFrame([coins] { GameData::Instance().coins = coins; });
+      });
+    } else {
+      engine.Post([coins] { GameData::Instance().coins = coins; });
+    }
+    driver_.Step();
+    EXPECT_NE(Read(gameFile).find("\"coins\":" + std::to_string(coins)), std::string::npos);
+    EXPECT_NE(Read(SaveManager::ExtraFilePath("game_data")).find(std::to_string(coins)),
+              std::string::npos);
+  }
+  driver_.platform().files.DeleteFile(gameFile);
+  driver_.StepFrames(3);
+  EXPECT_FALSE(Exists(gameFile)) << "unchanged coins write nothing";
 }
 
 TEST_F(SaveManagerComponentTest, DuplicateWaitingForRemovalWritesNothing) {

@@ -11,7 +11,10 @@ import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { until } from "./game-page.mjs";
+
+import { chromium } from "playwright-core";
+
+import { STARTUP_SECONDS, until } from "./game-page.mjs";
 
 const OVERLAY = '[data-name="AdOverlay"]';
 
@@ -43,6 +46,54 @@ async function waitShown(page) {
 
 async function overlayGone(page) {
   await until(async () => (await page.locator(OVERLAY).count()) === 0, 5, "the overlay to go");
+}
+
+// Shows an advert of `kind` cut to one second and waits until it has played
+// to its end (or only until it shows, with `early`).
+async function showShort(page, kind, early) {
+  await page.evaluate(async (kind) => {
+    const ad = Object.assign(await window.marbleth.ads.load(kind), { seconds: 1 });
+    window.adEvents = [];
+    window.marbleth.ads.show(ad, (event, value) => window.adEvents.push([event, value]));
+  }, kind);
+  await waitShown(page);
+  if (early) return;
+  await until(() => page.evaluate(() => document.querySelector('[data-name="AdClose"]')?.textContent === "Close \u2715"),
+    5, "the advert's end");
+}
+
+async function closeCentre(page) {
+  const box = await page.locator('[data-name="AdClose"]').boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+// The ways a player presses the overlay's close control.
+const PRESSES = {
+  mouse: async (page) => {
+    const { x, y } = await closeCentre(page);
+    await page.mouse.click(x, y);
+  },
+  pen: async (page) => {
+    const { x, y } = await closeCentre(page);
+    const cdp = await page.context().newCDPSession(page);
+    for (const type of ["mousePressed", "mouseReleased"]) {
+      await cdp.send("Input.dispatchMouseEvent", { type, x, y, button: "left", clickCount: 1, pointerType: "pen" });
+    }
+    await cdp.detach();
+  },
+  touch: (page) => page.locator('[data-name="AdClose"]').tap(),
+  Enter: (page) => page.keyboard.press("Enter"),
+  Space: (page) => page.keyboard.press(" "),
+  Escape: (page) => page.keyboard.press("Escape"),
+};
+
+async function pressesClose(page, kind, press, log) {
+  await showShort(page, kind, false);
+  await PRESSES[press](page);
+  await overlayGone(page);
+  const expected = kind === "rewarded" ? ["shown", "paid", "reward", "closed"] : ["shown", "paid", "closed"];
+  assert.deepEqual(await events(page), expected, `${kind} closed by ${press}`);
+  log(`a finished ${kind} advert closes by ${press}`);
 }
 
 // A second server on the same site whose fill rate is 0.
@@ -159,6 +210,37 @@ export const scenarios = [
       await overlayGone(page);
       assert.deepEqual(await events(page), ["shown", "paid", "closed"]);
       assert.equal(await page.evaluate(() => window.marbleth.ads.showing()), false);
+    },
+  },
+  {
+    name: "ads: the close control answers a mouse, a pen, a finger and the keys alike",
+    slug: "ads-inputs",
+    async run({ baseUrl, context, chromiumPath, log }) {
+      // A desktop browser without a touch screen, the game booted under the advert.
+      const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: ["--disable-gpu"] });
+      try {
+        const desktop = await browser.newContext({ viewport: { width: 1280, height: 800 }, hasTouch: false });
+        const page = await desktop.newPage();
+        await page.goto(baseUrl + "/");
+        await until(() => page.evaluate(() => !!(window.marbleth && window.marbleth.booted && window.marbleth.ads &&
+          document.querySelector(".stage"))),
+          STARTUP_SECONDS, "the game to boot");
+        for (const press of ["mouse", "pen", "Enter", "Space", "Escape"]) {
+          await pressesClose(page, "rewarded", press, log);
+        }
+        await pressesClose(page, "interstitial", "mouse", log);
+        // Skipping a rewarded advert by mouse ends it without the reward.
+        await showShort(page, "rewarded", true);
+        await PRESSES.mouse(page);
+        await overlayGone(page);
+        assert.deepEqual(await events(page), ["shown", "paid", "closed"]);
+      } finally {
+        await browser.close();
+      }
+
+      const phone = await adsPage(context(), baseUrl);
+      for (const kind of ["rewarded", "interstitial"]) await pressesClose(phone, kind, "touch", log);
+      await pressesClose(phone, "rewarded", "Escape", log);
     },
   },
   {

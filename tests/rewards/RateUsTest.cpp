@@ -167,6 +167,20 @@ TEST_F(RateUsTest, TheWayOutAppearsAfterTheOpenersDelay) {
   EXPECT_FALSE(GameData::Instance().isRateUs) << "no thanks records nothing";
 }
 
+TEST_F(RateUsTest, TheBackKeyClosesThePopUpWithoutARatingEvenBeforeTheWayOutShows) {
+  LoadMap();
+  PopUpRateUs* popUp = OpenPopUp(2.5f);
+  ASSERT_NE(popUp, nullptr);
+  ASSERT_TRUE(driver.Tap("rateUsStar4"));  // chosen, not submitted
+  driver.PressKey("Escape");
+  EXPECT_TRUE(popUp->isClosing());
+  EXPECT_FALSE(GameData::Instance().isRateUs);
+  EXPECT_EQ(RateUsEvents(4), 0);
+  EXPECT_EQ(review().requests, 0);
+  driver.Advance(0.5);
+  EXPECT_EQ(popUps->VisiblePopUp(), nullptr);
+}
+
 TEST_F(RateUsTest, TheStarRowIsMirroredForARightToLeftSystemLanguageOnly) {
   const std::vector<std::pair<std::string, bool>> cases = {
       {"Hebrew", true}, {"Arabic", true}, {"English", false}, {"German", false}};
