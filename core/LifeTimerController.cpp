@@ -4,7 +4,7 @@
 
 #include "content/FireStoreData.h"
 #include "core/Gameplay.h"
-#include "core/GameplayStubs.h"
+#include "core/GameplayServices.h"
 #include "core/PopUpOutOfHearts.h"
 #include "core/QuestionProgress.h"
 #include "platform/Text.h"
@@ -31,7 +31,7 @@ std::string LifeTimerController::FormatTime(int64_t seconds) {
 }
 
 void LifeTimerController::Awake() {
-  listener_ = GameplayStubs::AddTakeInternetTime([this] {
+  listener_ = GameplayServices::AddTakeInternetTime([this] {
     // Only for the question on screen: a record of an earlier visit may be
     // gone since.
     if (IsActiveAndEnabled()) TakeInternetTime();
@@ -43,7 +43,7 @@ void LifeTimerController::OnDisable() {
 }
 
 void LifeTimerController::OnDestroy() {
-  GameplayStubs::RemoveTakeInternetTime(listener_);
+  GameplayServices::RemoveTakeInternetTime(listener_);
 }
 
 QuestionProgress* LifeTimerController::Question() {
@@ -66,8 +66,8 @@ void LifeTimerController::TakeInternetTime() {
     screen.UpdateChampionHearts();
     return;
   }
-  const int state = GameplayStubs::InternetState();
-  if (state == GameplayStubs::kNoInternet) {
+  const int state = GameplayServices::InternetState();
+  if (state == GameplayServices::kNoInternet) {
     NoInternet();
     isTimerOn = false;
     return;
@@ -76,11 +76,11 @@ void LifeTimerController::TakeInternetTime() {
     timer->SetFontSize(fontSize);
     timer->SetAutoSize(false);
   }
-  if (state == GameplayStubs::kYesApi && q->timeNextLifeURL != 0) {
-    currentTime = GameplayStubs::NetworkNow();
+  if (state == GameplayServices::kYesApi && q->timeNextLifeURL != 0) {
+    currentTime = GameplayServices::NetworkNow();
     lifeHoursInterval = q->timeNextLifeURL;
   } else {
-    currentTime = GameplayStubs::DeviceNow();
+    currentTime = GameplayServices::DeviceNow();
     lifeHoursInterval = q->timeNextLifeLocal;
   }
   ShowRemaining(lifeHoursInterval - currentTime);
@@ -105,7 +105,7 @@ void LifeTimerController::TakeInternetTime() {
 void LifeTimerController::NoInternet() {
   if (timer == nullptr) return;
   timer->SetAutoSize(true);
-  GameplayStubs::Localize(*timer, "no_internet_title");
+  GameplayServices::Localize(*timer, "no_internet_title");
 }
 
 void LifeTimerController::Update(float dt) {
