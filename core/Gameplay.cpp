@@ -5,7 +5,7 @@
 
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
-#include "core/GameplayStubs.h"
+#include "core/GameplayServices.h"
 #include "core/Letter.h"
 #include "core/LifeTimerController.h"
 #include "core/Utf8.h"
@@ -153,17 +153,20 @@ void Gameplay::SetUpScreen() {
 
 void Gameplay::TextsLocalize() {
   if (hearts_next_life_vip != nullptr) {
-    GameplayStubs::Localize(*hearts_next_life_vip, "hearts_next_life");
+    GameplayServices::Localize(*hearts_next_life_vip, "hearts_next_life");
   }
-  if (vipLifeFull != nullptr) GameplayStubs::Localize(*vipLifeFull, "hearts_full");
-  if (nextTextOne != nullptr) GameplayStubs::Localize(*nextTextOne, "next_button");
-  if (backText != nullptr) GameplayStubs::Localize(*backText, "settings_statistics_back_button");
+  if (vipLifeFull != nullptr) GameplayServices::Localize(*vipLifeFull, "hearts_full");
+  if (nextTextOne != nullptr) GameplayServices::Localize(*nextTextOne, "next_button");
+  if (backText != nullptr) GameplayServices::Localize(*backText, "settings_statistics_back_button");
   if (ClaimText != nullptr) {
-    GameplayStubs::Localize(*ClaimText, "level_completed_claim_button",
-                            GameplayStubs::Suffix(" x", FireStoreData::Instance().multiplePrize));
-    ClaimText->SetText(GameplayStubs::FixRTLNumbers(ClaimText->text()));
+    GameplayServices::Localize(
+        *ClaimText, "level_completed_claim_button",
+        GameplayServices::Suffix(" x", FireStoreData::Instance().multiplePrize));
+    ClaimText->SetText(GameplayServices::FixRTLNumbers(ClaimText->text()));
   }
-  if (noThanksText != nullptr) GameplayStubs::Localize(*noThanksText, "new_level_no");
+  if (noThanksText != nullptr) GameplayServices::Localize(*noThanksText, "new_level_no");
+  if (outOfHeartsText != nullptr)
+    GameplayServices::Localize(*outOfHeartsText, "out_of_hearts_title");
   // Picture-only buttons are named in words for screen readers.
   const std::pair<Node*, const char*> named[] = {{stepBack, "button_undo_letter"},
                                                  {removeAllSelection, "button_clear_letters"},
@@ -172,14 +175,14 @@ void Gameplay::TextsLocalize() {
                                                  {luckyWheelButton, "button_lucky_wheel"},
                                                  {videoButton, "button_watch_video"}};
   for (const auto& [button, key] : named) {
-    if (button != nullptr) button->SetAccessibleName(GameplayStubs::Lookup(key));
+    if (button != nullptr) button->SetAccessibleName(GameplayServices::Lookup(key));
   }
 }
 
 bool Gameplay::ChooseQuestion() {
   LevelsDataBase* db = Utilities::GetCurrentDataBase();
   if (db == nullptr) return false;
-  if (GameplayStubs::IsChampionEnter()) {
+  if (GameplayServices::IsChampionEnter()) {
     if (!db->championObject || !db->championObject->levelProgress) return false;
     LevelProgress& quiz = *db->championObject->levelProgress;
     const auto open = std::find_if(quiz.levels.begin(), quiz.levels.end(),
@@ -188,16 +191,17 @@ bool Gameplay::ChooseQuestion() {
     isChampionNow = true;
     levelProgress = &quiz;
     questionProgress = &*open;
-    if (levelNum != nullptr) GameplayStubs::Localize(*levelNum, "champions_quiz_title");
+    if (levelNum != nullptr) GameplayServices::Localize(*levelNum, "champions_quiz_title");
     return true;
   }
-  const auto levelIndex = static_cast<size_t>(GameplayStubs::CurrentLevelIndex());
-  const auto questionIndex = static_cast<size_t>(GameplayStubs::CurrentCelebIndex());
-  if (GameplayStubs::CurrentLevelIndex() < 0 || levelIndex >= db->levelProgresses.size()) {
+  const auto levelIndex = static_cast<size_t>(GameplayServices::CurrentLevelIndex());
+  const auto questionIndex = static_cast<size_t>(GameplayServices::CurrentCelebIndex());
+  if (GameplayServices::CurrentLevelIndex() < 0 || levelIndex >= db->levelProgresses.size()) {
     return false;
   }
   LevelProgress& level = db->levelProgresses[levelIndex];
-  if (GameplayStubs::CurrentCelebIndex() < 0 || questionIndex >= level.levels.size()) return false;
+  if (GameplayServices::CurrentCelebIndex() < 0 || questionIndex >= level.levels.size())
+    return false;
   isChampionNow = false;
   levelProgress = &level;
   questionProgress = &level.levels[questionIndex];
@@ -209,7 +213,7 @@ void Gameplay::ShowHeading() {
   if (levelNum == nullptr || levelProgress == nullptr) return;
   const LevelProgress& level = *levelProgress;
   if (level.isVip && level.titleLang && !level.titleLang->empty()) {
-    const std::string code = GameplayStubs::LanguageCode();
+    const std::string code = GameplayServices::LanguageCode();
     auto title = level.titleLang->find(code);
     if (title == level.titleLang->end()) title = level.titleLang->find("en");
     // A level titled in other languages only still gets a heading.
@@ -218,9 +222,9 @@ void Gameplay::ShowHeading() {
     const int language = GameData::Instance().currentLanguage;
     levelNum->SetRightToLeft(language == kHebrew && title->first == code);
     if (levelNum->rightToLeft()) {
-      levelNum->SetText(GameplayStubs::FixRTLNumbers(text));
+      levelNum->SetText(GameplayServices::FixRTLNumbers(text));
     } else if (language == kArabic && title->first == code) {
-      levelNum->SetText(GameplayStubs::ShapeArabic(text));
+      levelNum->SetText(GameplayServices::ShapeArabic(text));
     } else {
       levelNum->SetText(text);
     }
@@ -231,8 +235,9 @@ void Gameplay::ShowHeading() {
     levelNum->SetText(level.title);
     return;
   }
-  GameplayStubs::Localize(*levelNum, "level_title", GameplayStubs::Suffix(" ", level.levelNum));
-  levelNum->SetText(GameplayStubs::FixRTLNumbers(levelNum->text()));
+  GameplayServices::Localize(*levelNum, "level_title",
+                             GameplayServices::Suffix(" ", level.levelNum));
+  levelNum->SetText(GameplayServices::FixRTLNumbers(levelNum->text()));
 }
 
 void Gameplay::InitLevel() {
@@ -280,18 +285,19 @@ void Gameplay::ShowLevelProgress(float done, int total) {
 void Gameplay::ShowClue() {
   const QuestionProgress& q = *questionProgress;
   if (emojiText != nullptr) {
-    emojiText->SetText(GameplayStubs::FixEmojiText(q.questionText, *emojiText));
+    emojiText->SetText(GameplayServices::FixEmojiText(q.questionText, *emojiText));
     // The size table's margins belong to a taller clue box than this panel:
     // its size is kept as the largest, and the pictures fit the panel.
     emojiText->SetMargins({});
     emojiText->SetFontSizeMax(emojiText->fontSize());
     emojiText->SetAutoSize(true);
   }
-  GameplayStubs::WarmUpCluePictures();
+  GameplayServices::WarmUpCluePictures();
   if (categoryText == nullptr) return;
   const int language = GameData::Instance().currentLanguage;
   categoryText->SetRightToLeft(language == kHebrew);
-  categoryText->SetText(language == kArabic ? GameplayStubs::ShapeArabic(q.category) : q.category);
+  categoryText->SetText(language == kArabic ? GameplayServices::ShapeArabic(q.category)
+                                            : q.category);
 }
 
 void Gameplay::EnsureBoardArrays(size_t slots) {
@@ -440,7 +446,7 @@ void Gameplay::KeyboardLayout(Node* grid, int count) {
 }
 
 void Gameplay::ImageClick() {
-  GameplayStubs::Play("click");
+  GameplayServices::Play("click");
   if (imageParent == nullptr || bigImageBackground == nullptr) return;
   if (isBigImageMode) {
     imageParent->SetLocalScale({1, 1, 1});
@@ -456,10 +462,10 @@ void Gameplay::ImageClick() {
 }
 
 void Gameplay::ShareClick() {
-  GameplayStubs::Play("click");
+  GameplayServices::Play("click");
   if (questionProgress == nullptr) return;
   const std::string text =
-      ReplaceAll(GameplayStubs::Lookup("share_text"), "{0}", questionProgress->answer);
+      ReplaceAll(GameplayServices::Lookup("share_text"), "{0}", questionProgress->answer);
   const std::string link = FireStoreData::Instance().share_link;
   PlatformServices& services = Platform::Get();
   if (services.share != nullptr && services.share->HasShareSheet()) {
@@ -469,7 +475,7 @@ void Gameplay::ShareClick() {
   if (services.clipboard == nullptr) return;
   services.clipboard->SetText(text + " " + link);
   if (shareToast == nullptr) return;
-  if (Text* label = shareToast->text()) GameplayStubs::Localize(*label, "share_copied");
+  if (Text* label = shareToast->text()) GameplayServices::Localize(*label, "share_copied");
   shareToast->SetActive(true);
   toast_.Stop();
   toast_ = Utilities::WaitFunction(*this, 2.0, [this] { SetShown(shareToast, false); });
@@ -502,10 +508,11 @@ void Gameplay::ClearBoard() {
 }
 
 void Gameplay::TearDown() {
+  PayPresentLeftBehind();
   chain_.Stop();
   progressRoutine_.Stop();
   decline_.Stop();
-  GameplayStubs::RemoveBackClick("gameplay_no_thanks");
+  GameplayServices::RemoveBackClick("gameplay_no_thanks");
   ClearBoard();
   activeLifeTimer = false;
   if (emojiText != nullptr) emojiText->SetText("");
@@ -570,6 +577,8 @@ Routine Gameplay::WaitBeforeAnswer(std::vector<Letter*> lettersToKeyboardList) {
   QuestionProgress& q = *questionProgress;
   GameData::Instance().totalFails += 1;
   q.lifeNum -= 1;
+  // The last heart gone: the board says so at once, not after the pause.
+  ShowOutOfHeartsCover();
   // The keys count as back at once, though they stay on their tiles, in
   // their new colours, until the pause is over.
   for (Letter* letter : lettersToKeyboardList) {
@@ -578,24 +587,24 @@ Routine Gameplay::WaitBeforeAnswer(std::vector<Letter*> lettersToKeyboardList) {
     (*q.word)[slot] = U'\0';
     (*q.wordColorState)[slot] = ColorLetterState::white;
   }
-  Announce(ReplaceAll(GameplayStubs::Lookup("announce_wrong_try"), "{0}",
+  Announce(ReplaceAll(GameplayServices::Lookup("announce_wrong_try"), "{0}",
                       std::to_string(std::max(q.lifeNum, 0))));
   if (q.lifeNum < 1 && !isFailLevel) {
     isFailLevel = true;
-    GameplayStubs::LogEventFailedIn5Tries(q.answer);
+    GameplayServices::LogEventFailedIn5Tries(q.answer);
   }
   SetShown(imageBlock, true);
 
   co_await WaitForSeconds{kAnswerPause};
 
   SetShown(imageBlock, false);
-  GameplayStubs::Play("error");
+  GameplayServices::Play("error");
   for (Letter* letter : lettersToKeyboardList) ReturnToKeyboard(letter);
   SetLifeUIVIP();
-  const int64_t now = GameplayStubs::DeviceNow();
+  const int64_t now = GameplayServices::DeviceNow();
   const int64_t untilFull = static_cast<int64_t>(FireStoreData::Instance().minToHeartsRefill) *
                             (GameConsts::LIFE_NUM_VIP - q.lifeNum);
-  GameplayStubs::UpdateHeartNotification(q.id, q.topicId, now + untilFull);
+  GameplayServices::UpdateHeartNotification(q.id, q.topicId, now + untilFull);
   UpdateChampionHearts();
 }
 
@@ -734,7 +743,7 @@ void Gameplay::ShowRateUsBackIfDue() {
   const LevelsDataBase* db = Utilities::GetCurrentDataBase();
   if (GameData::Instance().isRateUs || db == nullptr) return;
   if (db->questionSolved < FireStoreData::Instance().ratingDialogQuestions) return;
-  if (!GameplayStubs::CanOpenRateUsGamePlay()) return;
+  if (!GameplayServices::CanOpenRateUsGamePlay()) return;
   SetShown(rateUsBack, true);
 }
 
@@ -788,11 +797,11 @@ std::string Gameplay::AccessibleName(const std::string& letter, ColorLetterState
       key = "letter_state_placed";
       break;
   }
-  return ReplaceAll(GameplayStubs::Lookup(key), "{0}", letter);
+  return ReplaceAll(GameplayServices::Lookup(key), "{0}", letter);
 }
 
 void Gameplay::AnnounceSolved(const std::string& answer) {
-  Announce(ReplaceAll(GameplayStubs::Lookup("announce_solved"), "{0}", answer));
+  Announce(ReplaceAll(GameplayServices::Lookup("announce_solved"), "{0}", answer));
 }
 
 void Gameplay::Announce(const std::string& text) {

@@ -43,7 +43,7 @@ struct KeyEvent;
 // presses the first free key of that character (matched without regard to
 // case), Backspace the step-back button; both go through the same raycast
 // as a tap, so the blocker stops them too. Outside services are reached
-// through GameplayStubs. Main thread only.
+// through GameplayServices. Main thread only.
 class Gameplay : public Behaviour {
  public:
   // The one question screen, from its creation on.
@@ -135,6 +135,8 @@ class Gameplay : public Behaviour {
   Text* hearts_next_life_vip = nullptr;
   Text* vipLifeFull = nullptr;
   LifeTimerController* vipLifeTimer = nullptr;
+  Node* outOfHeartsCover = nullptr;  // over the board while no heart is left
+  Text* outOfHeartsText = nullptr;
 
   // --- solve sequence ---
   Node* present = nullptr;  // the present bar
@@ -227,7 +229,8 @@ class Gameplay : public Behaviour {
   // True while the question has hearts; otherwise opens the out-of-hearts
   // pop-up (once while it is open).
   bool EnoughLife();
-  // The heart bar; starts a refill interval or the countdown when needed.
+  // The heart bar and the board's out-of-hearts cover; starts a refill
+  // interval or the countdown when needed.
   void SetLifeUIVIP();
   // In the champion quiz every question shares the shown one's hearts.
   void UpdateChampionHearts();
@@ -301,6 +304,8 @@ class Gameplay : public Behaviour {
   Routine FillPresentBar(float from, float to);
   Routine PresentOpening();
   void ClaimButtonsUI();
+  void PayPresentLeftBehind();
+  void ShowOutOfHeartsCover();
   void NextClickUI();
   void FitNextLevelLine();
   void FadeOutAndHide(Node* node);

@@ -4,7 +4,7 @@
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "core/Gameplay.h"
-#include "core/GameplayStubs.h"
+#include "core/GameplayServices.h"
 #include "online/EventsManager.h"
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
@@ -78,7 +78,7 @@ void Gameplay::FinishLevel() {
   if (questionProgress == nullptr || levelProgress == nullptr) return;
   LevelsDataBase* db = Utilities::GetCurrentDataBase();
   if (db == nullptr) return;
-  GameplayStubs::Play("correct");
+  GameplayServices::Play("correct");
   AnnounceSolved(questionProgress->answer);
   questionProgress->isDone = true;
   SetShown(imageBlock, true);
@@ -94,8 +94,8 @@ void Gameplay::FinishLevel() {
   if (isChampionNow) {
     if (db->championObject) db->championObject->questionSolved += 1;
     db->championQuestionSolvedDay += 1;
-    GameplayStubs::LogEventQuestionFinishChampion(db->championQuestionSolvedDay,
-                                                  questionProgress->answer);
+    GameplayServices::LogEventQuestionFinishChampion(db->championQuestionSolvedDay,
+                                                     questionProgress->answer);
     SetShown(toUnlockObject, false);
     if (db->championObject &&
         levelProgress->doneCount == static_cast<int>(levelProgress->levels.size())) {
@@ -115,7 +115,7 @@ void Gameplay::FinishLevel() {
   presentDue_ = step.due;
   // Written at once, present or not: a reload or a closed tab right after
   // the solve must not take the star back.
-  GameplayStubs::SaveData();
+  GameplayServices::SaveData();
   if (presentDue_) {
     const auto& prize = FireStoreData::Instance().prizeAmount;
     const int low = prize.count("min") != 0 ? prize.at("min") : 0;
@@ -124,43 +124,43 @@ void Gameplay::FinishLevel() {
     coinsAnountPresent = random != nullptr ? random->Range(low, high + 1) : low;
   }
   FadeOutAndHide(bottomButtons);
-  GameplayStubs::RemoveFromHeartNotification(questionProgress->id, questionProgress->topicId);
+  GameplayServices::RemoveFromHeartNotification(questionProgress->id, questionProgress->topicId);
   const std::string milestone = StarMilestoneEvent(db->stars);
-  if (!milestone.empty()) GameplayStubs::LogEventWithLanguageParameter(milestone);
+  if (!milestone.empty()) GameplayServices::LogEventWithLanguageParameter(milestone);
   chain_ = StartRoutine(FinishChain());
 }
 
 void Gameplay::BookRegularSolve(LevelsDataBase& db) {
   GameData& data = GameData::Instance();
-  const int next = NextUnsolvedIndex(*levelProgress, GameplayStubs::CurrentCelebIndex());
+  const int next = NextUnsolvedIndex(*levelProgress, GameplayServices::CurrentCelebIndex());
   if (next >= 0) {
-    GameplayStubs::CurrentCelebIndex() = next;
+    GameplayServices::SetCurrentCelebIndex(next);
   } else {
     isLastLevel = true;
     data.levelCompleted = levelProgress->levelNum;
     levelProgress->levelState = LevelState::done;
   }
   if (!data.isFinishTutorial) data.isFinishTutorial = true;
-  GameplayStubs::LogEventQuestionFinish(db.questionSolved, questionProgress->answer);
-  LevelProgress* locked = GameplayStubs::NextUnlockedLevel();
+  GameplayServices::LogEventQuestionFinish(db.questionSolved, questionProgress->answer);
+  LevelProgress* locked = GameplayServices::NextUnlockedLevel();
   if (locked != nullptr && db.stars >= locked->starAmount) {
-    GameplayStubs::IsNewLevelOpen() = true;
+    GameplayServices::SetNewLevelOpen();
     locked->levelState = LevelState::progress;
   }
   ShowNextLevelLine(db);
 }
 
 void Gameplay::ShowNextLevelLine(const LevelsDataBase& db) {
-  const LevelProgress* locked = GameplayStubs::NextUnlockedLevel();
+  const LevelProgress* locked = GameplayServices::NextUnlockedLevel();
   if (locked == nullptr || locked->starAmount == db.stars) {
     SetShown(toUnlockObject, false);
     return;
   }
   SetShown(toUnlockObject, true);
   if (textAmountToOpen != nullptr) {
-    GameplayStubs::Localize(*textAmountToOpen, "next_level_prompt",
-                            GameplayStubs::Suffix(" ", locked->levelNum));
-    textAmountToOpen->SetText(GameplayStubs::FixRTLNumbers(textAmountToOpen->text()));
+    GameplayServices::Localize(*textAmountToOpen, "next_level_prompt",
+                               GameplayServices::Suffix(" ", locked->levelNum));
+    textAmountToOpen->SetText(GameplayServices::FixRTLNumbers(textAmountToOpen->text()));
     // Right-to-left languages read the text before the star count.
     const int language = GameData::Instance().currentLanguage;
     const bool rtl = language == 8 || language == 9;
@@ -203,7 +203,7 @@ Routine Gameplay::FinishChain() {
   co_await WaitForSeconds{0.3};
   // FinishLevel1: the glow and the star.
   SetShown(celebImageShine, true);
-  GameplayStubs::StarAnimation(finishLevelTransform, 1);
+  GameplayServices::StarAnimation(finishLevelTransform, 1);
   SetShown(imageToSkip, true);
   co_await WaitForSeconds{1.5};
   // FinishLevel2, FinishLevel3: the present bar.
@@ -265,8 +265,8 @@ Routine Gameplay::PresentOpening() {
 }
 
 void Gameplay::ClaimButtonsUI() {
-  GameplayStubs::RemoveBackClick(kNoThanksTag);
-  GameplayStubs::AddBackClick(kNoThanksTag, [this] { NoThanksClick(); });
+  GameplayServices::RemoveBackClick(kNoThanksTag);
+  GameplayServices::AddBackClick(kNoThanksTag, [this] { NoThanksClick(); });
   SetShown(imageToSkip, false);
   SetShown(imageBlock, false);
   decline_.Stop();
@@ -276,18 +276,21 @@ void Gameplay::ClaimButtonsUI() {
 // ------------------------------------------------------------- claiming
 
 void Gameplay::NoThanksClick() {
-  GameplayStubs::RemoveBackClick(kNoThanksTag);
+  GameplayServices::RemoveBackClick(kNoThanksTag);
   GetCoinsClaim(coinsAnountPresent);
 }
 
 void Gameplay::ClaimClick(Node* button) {
-  GameplayStubs::RemoveBackClick(kNoThanksTag);
+  GameplayServices::RemoveBackClick(kNoThanksTag);
   NodeHandle self = node()->Handle();
-  GameplayStubs::ShowRewardedAd(
+  GameplayServices::ShowRewardedAd(
       [this, self] {
         if (self) OnUserEarnReward();
       },
-      nullptr);
+      [this, self] {
+        // No video to multiply it: the present is paid as it stands.
+        if (self) NoThanksClick();
+      });
   if (button != nullptr && button->button() != nullptr) {
     Utilities::DisableButtonAfterClick(*button->button());
   }
@@ -296,7 +299,7 @@ void Gameplay::ClaimClick(Node* button) {
 void Gameplay::OnUserEarnReward() {
   // Granted after the video network's callback has returned.
   Utilities::WaitFrameFunction(*this, [this] {
-    GameplayStubs::LogEventRewardedFinish("gameplay");
+    GameplayServices::LogEventRewardedFinish("gameplay");
     GetCoinsClaim(coinsAnountPresent * FireStoreData::Instance().multiplePrize);
   });
 }
@@ -307,14 +310,26 @@ void Gameplay::GetCoinsClaim(int amount) {
   if (claimTaken_) return;
   claimTaken_ = true;
   GameData::Instance().coins += amount;
-  GameplayStubs::Animation(coin, amount);
-  GameplayStubs::Play("reward");
+  GameplayServices::Animation(coin, amount);
+  GameplayServices::Play("reward");
   if (claimButton != nullptr && claimButtons != nullptr && claimButton->Parent() != claimButtons) {
     claimButton->SetParent(claimButtons);
   }
   for (Node* hidden : {coin, claim, claimButtons, noThanksButton}) SetShown(hidden, false);
   decline_.Stop();
   chain_ = Utilities::WaitFunction(*this, 1.0, [this] { NextClickUI(); });
+}
+
+void Gameplay::PayPresentLeftBehind() {
+  // The solve is saved before the present opens, so leaving before its claim
+  // (back, Escape, another screen) would lose it for good: leaving declines
+  // it and pays the plain amount.
+  if (presentDue_ && !claimTaken_) {
+    claimTaken_ = true;
+    GameData::Instance().coins += coinsAnountPresent;
+    GameplayServices::UpdateCoins();
+  }
+  presentDue_ = false;
 }
 
 // ----------------------------------------------------------------- ending
@@ -328,11 +343,11 @@ void Gameplay::NextClickUI() {
   const GameData& data = GameData::Instance();
   const int questions = FireStoreData::Instance().ratingDialogQuestions;
   if (db == nullptr || data.isRateUs || db->questionSolved < questions) return;
-  if ((db->questionSolved - questions) % kRatingCycle == 0) GameplayStubs::OpenRateUs(2.5f);
-  if (presentDue_ && GameplayStubs::CanOpenRateUsGamePlay()) {
+  if ((db->questionSolved - questions) % kRatingCycle == 0) GameplayServices::OpenRateUs(2.5f);
+  if (presentDue_ && GameplayServices::CanOpenRateUsGamePlay()) {
     Utilities::WaitFunction(*this, 0.5, [this] {
       SetShown(rateUsNext, true);
-      GameplayStubs::RateUsTextsLocalize();
+      GameplayServices::RateUsTextsLocalize();
     });
   }
 }
@@ -380,27 +395,27 @@ void Gameplay::SkipAnimationButton() {
 }
 
 void Gameplay::NextClick() {
-  GameplayStubs::Play("click");
+  GameplayServices::Play("click");
   if (isChampionNow) {
     if (levelProgress != nullptr &&
         levelProgress->doneCount >= static_cast<int>(levelProgress->levels.size())) {
-      GameplayStubs::IsChampionEnter() = false;
-      GameplayStubs::GoToScreen(GameplayStubs::kLevels);
+      GameplayServices::SetChampionEnter(false);
+      GameplayServices::GoToScreen(GameplayServices::kLevels);
     } else {
-      GameplayStubs::GoToScreen(GameplayStubs::kGamePlay);
+      GameplayServices::GoToScreen(GameplayServices::kGamePlay);
     }
     return;
   }
-  if (GameplayStubs::IsNewLevelOpen() || GameData::Instance().levelCompleted != -1) {
-    GameplayStubs::GoToScreen(GameplayStubs::kLevels);
+  if (GameplayServices::IsNewLevelOpen() || GameData::Instance().levelCompleted != -1) {
+    GameplayServices::GoToScreen(GameplayServices::kLevels);
   } else {
-    GameplayStubs::GoToScreen(GameplayStubs::kGamePlay);
+    GameplayServices::GoToScreen(GameplayServices::kGamePlay);
   }
 }
 
 void Gameplay::LuckyWheelClick() {
-  GameplayStubs::Play("click");
-  GameplayStubs::GoToScreen(GameplayStubs::kLuckyWheel);
+  GameplayServices::Play("click");
+  GameplayServices::GoToScreen(GameplayServices::kLuckyWheel);
 }
 
 }  // namespace marbleth

@@ -3,7 +3,7 @@
 
 #include "content/FireStoreData.h"
 #include "core/Gameplay.h"
-#include "core/GameplayStubs.h"
+#include "core/GameplayServices.h"
 #include "core/LifeTimerController.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
@@ -23,9 +23,9 @@ void Show(Text* text, bool shown) {
 bool Gameplay::EnoughLife() {
   if (questionProgress == nullptr) return false;
   if (questionProgress->lifeNum != 0) return true;
-  if (!GameplayStubs::IsOutOfHeartsOpen()) {
-    GameplayStubs::IsOutOfHeartsOpen() = true;
-    GameplayStubs::OpenOutOfHearts();
+  if (!GameplayServices::IsOutOfHeartsOpen()) {
+    GameplayServices::SetOutOfHeartsOpen(true);
+    GameplayServices::OpenOutOfHearts();
   }
   return false;
 }
@@ -33,6 +33,7 @@ bool Gameplay::EnoughLife() {
 void Gameplay::SetLifeUIVIP() {
   if (questionProgress == nullptr) return;
   QuestionProgress& q = *questionProgress;
+  ShowOutOfHeartsCover();
   if (viplifeNum != nullptr) viplifeNum->SetText(Languagecontroller::LocalDigits(q.lifeNum));
   if (vipLifeFill != nullptr) {
     vipLifeFill->SetFillAmount(std::clamp(static_cast<float>(q.lifeNum) * 0.125f, 0.f, 1.f));
@@ -55,14 +56,14 @@ void Gameplay::SetLifeUIVIP() {
     return;
   }
   const int64_t interval = FireStoreData::Instance().minToHeartsRefill;
-  const int64_t deviceNow = GameplayStubs::DeviceNow();
-  switch (GameplayStubs::InternetState()) {
-    case GameplayStubs::kYesApi:
-      q.timeNextLifeURL = GameplayStubs::NetworkNow() + interval;
+  const int64_t deviceNow = GameplayServices::DeviceNow();
+  switch (GameplayServices::InternetState()) {
+    case GameplayServices::kYesApi:
+      q.timeNextLifeURL = GameplayServices::NetworkNow() + interval;
       q.timeNextLifeLocal = deviceNow + interval;
       if (vipLifeTimer != nullptr) vipLifeTimer->StartLifeTimer();
       break;
-    case GameplayStubs::kNoApiYeaInternet:
+    case GameplayServices::kNoApiYeaInternet:
       q.timeNextLifeURL = 0;
       q.timeNextLifeLocal = deviceNow + interval;
       if (vipLifeTimer != nullptr) vipLifeTimer->StartLifeTimer();
@@ -73,6 +74,11 @@ void Gameplay::SetLifeUIVIP() {
       q.timeNextLifeLocal = deviceNow + interval;
       break;
   }
+}
+
+void Gameplay::ShowOutOfHeartsCover() {
+  if (outOfHeartsCover == nullptr || questionProgress == nullptr) return;
+  outOfHeartsCover->SetActive(questionProgress->lifeNum <= 0 && !questionProgress->isDone);
 }
 
 void Gameplay::UpdateChampionHearts() {

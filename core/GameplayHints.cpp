@@ -4,7 +4,7 @@
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "core/Gameplay.h"
-#include "core/GameplayStubs.h"
+#include "core/GameplayServices.h"
 #include "core/Letter.h"
 #include "core/Utf8.h"
 #include "core/WordleGame.h"
@@ -39,12 +39,12 @@ bool Gameplay::PayForHint() {
   }
   const int cost = FireStoreData::Instance().hintCost;
   if (data.coins < cost) {
-    GameplayStubs::OpenStore();
+    GameplayServices::OpenStore();
     return false;
   }
   data.coins -= cost;
   data.totalCoinsSpend += cost;
-  GameplayStubs::UpdateCoins();
+  GameplayServices::UpdateCoins();
   return true;
 }
 
@@ -113,7 +113,7 @@ void Gameplay::SaveAfterHint() {
   // A paid hint is written at once, so a reload cannot undo its price or its
   // letter; a hint that solved the question was already written by the solve.
   if (questionProgress != nullptr && questionProgress->isDone) return;
-  GameplayStubs::SaveData();
+  GameplayServices::SaveData();
 }
 
 Letter* Gameplay::HintFewLetterLogic(std::vector<Letter*> letters, int randomIndex) {
@@ -134,7 +134,7 @@ Letter* Gameplay::HintFewLetterLogic(std::vector<Letter*> letters, int randomInd
     }
     letters.erase(lowest);  // correctly placed: it stays
   }
-  GameplayStubs::LogEventBug("HintFewLetterLogic", "1.0.6");
+  GameplayServices::LogEventBug("HintFewLetterLogic", "1.0.6");
   return nullptr;
 }
 

@@ -94,6 +94,13 @@ Node* GameplayPopUpsView::BuildOutOfHearts(Node* parent) {
   Text* videoCaption = nullptr;
   popUp->videoButton = MakeButton(panel, "videoButton", {0.5f, 0}, {820, 150}, {0, 50}, kSurface,
                                   kText, &videoCaption);
+  // The button plays a video before it pays: its picture says so.
+  Node* videoIcon = popUp->videoButton->CreateChild("videoIcon");
+  videoIcon->SetFixed({0, 0.5f}, {110, 110}, {90, 0});
+  videoIcon->AddText()->SetText("<sprite name=\"1F3AC\">");
+  videoIcon->text()->SetFontSize(84);
+  videoCaption->node()->SetSizeDelta({620, 130});
+  videoCaption->node()->SetAnchoredPosition({70, 0});
   popUp->out_of_hearts_video_button = videoCaption;
 
   popUp->refillButton->button()->AddListener([popUp] { popUp->RefiellHearths(); });

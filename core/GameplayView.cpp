@@ -2,7 +2,7 @@
 
 #include "core/Gameplay.h"
 #include "core/GameplayPopUpsView.h"
-#include "core/GameplayStubs.h"
+#include "core/GameplayServices.h"
 #include "core/Letter.h"
 #include "core/LifeTimerController.h"
 #include "platform/Engine.h"
@@ -213,6 +213,24 @@ void BuildBottom(Node* screen, Gameplay& g) {
   g.bottomButtons = bottom;
 }
 
+// Over the tiles and the keyboard while the question has no hearts: the
+// board reads as closed, and a tap anywhere on it, a struck-out key too,
+// asks for hearts.
+void BuildOutOfHeartsCover(Node* main, Gameplay& g) {
+  Node* cover = main->CreateChild("outOfHeartsCover");
+  cover->SetAnchors({0, 0}, {1, 0.5f});
+  cover->SetPivot({0.5f, 0});
+  cover->SetSizeDelta({0, 150});
+  cover->SetAnchoredPosition({0, 0});
+  AddPicture(cover, "", Color::Hex(0x1A1B3A, 0.6f), true);
+  cover->AddButton();
+  g.outOfHeartsCover = cover;
+  MakeIcon(cover, "outOfHeartsIcon", "1F494", {0.5f, 1}, 120, {0, -110});
+  g.outOfHeartsText =
+      MakeLabel(cover, "outOfHeartsText", {0.5f, 1}, {900, 100}, {0, -230}, "", 64, kText, true);
+  cover->SetActive(false);
+}
+
 void BuildSolveLayer(Node* main, Gameplay& g) {
   Node* unlock = main->CreateChild("toUnlockObject");
   g.toUnlockObject = unlock;
@@ -366,10 +384,11 @@ void Wire(Gameplay& g) {
   g.claimButton->button()->AddListener([gameplay, claim] { gameplay->ClaimClick(claim); });
   g.imageToSkip->button()->AddListener([gameplay] { gameplay->SkipAnimationButton(); });
   g.luckyWheelButton->button()->AddListener([gameplay] { gameplay->LuckyWheelClick(); });
-  g.back->button()->AddListener([] { GameplayStubs::BackClick(); });
+  g.outOfHeartsCover->button()->AddListener([gameplay] { gameplay->EnoughLife(); });
+  g.back->button()->AddListener([] { GameplayServices::BackClick(); });
   g.videoButton->button()->AddListener([] {
-    GameplayStubs::Play("click");
-    GameplayStubs::OpenWatchVideo();
+    GameplayServices::Play("click");
+    GameplayServices::OpenWatchVideo();
   });
 }
 
@@ -490,6 +509,7 @@ Node* GameplayView::Build(Node* parent) {
   grid->SetGridSpacing({10, 12});
   grid->SetChildAlignment(TextAlignment::Center);
 
+  BuildOutOfHeartsCover(main, *gameplay);
   BuildSolveLayer(main, *gameplay);
   BuildBottom(screen, *gameplay);
   BuildOverlays(screen, *gameplay);

@@ -2,7 +2,7 @@
 
 #include "content/GameData.h"
 #include "core/Gameplay.h"
-#include "core/GameplayStubs.h"
+#include "core/GameplayServices.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
@@ -40,7 +40,7 @@ void Letter::OnClick() {
 }
 
 void Letter::SoundClick() {
-  GameplayStubs::Play("click");
+  GameplayServices::Play("click");
 }
 
 void Letter::SetGreen() {

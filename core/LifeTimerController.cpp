@@ -4,7 +4,7 @@
 
 #include "content/FireStoreData.h"
 #include "core/Gameplay.h"
-#include "core/GameplayStubs.h"
+#include "core/GameplayServices.h"
 #include "core/PopUpOutOfHearts.h"
 #include "core/QuestionProgress.h"
 #include "platform/Text.h"
@@ -38,7 +38,7 @@ std::string LifeTimerController::FormatTime(int64_t seconds) {
 }
 
 void LifeTimerController::Awake() {
-  listener_ = GameplayStubs::AddTakeInternetTime([this] {
+  listener_ = GameplayServices::AddTakeInternetTime([this] {
     // Only for the question on screen: a record of an earlier visit may be
     // gone since.
     if (IsActiveAndEnabled()) TakeInternetTime();
@@ -50,7 +50,7 @@ void LifeTimerController::OnDisable() {
 }
 
 void LifeTimerController::OnDestroy() {
-  GameplayStubs::RemoveTakeInternetTime(listener_);
+  GameplayServices::RemoveTakeInternetTime(listener_);
 }
 
 QuestionProgress* LifeTimerController::Question() {
@@ -73,8 +73,8 @@ void LifeTimerController::TakeInternetTime() {
     screen.UpdateChampionHearts();
     return;
   }
-  const int state = GameplayStubs::InternetState();
-  if (state == GameplayStubs::kNoInternet) {
+  const int state = GameplayServices::InternetState();
+  if (state == GameplayServices::kNoInternet) {
     NoInternet();
     isTimerOn = false;
     return;
@@ -83,11 +83,11 @@ void LifeTimerController::TakeInternetTime() {
     timer->SetFontSize(fontSize);
     timer->SetAutoSize(false);
   }
-  if (state == GameplayStubs::kYesApi && q->timeNextLifeURL != 0) {
-    currentTime = GameplayStubs::NetworkNow();
+  if (state == GameplayServices::kYesApi && q->timeNextLifeURL != 0) {
+    currentTime = GameplayServices::NetworkNow();
     lifeHoursInterval = q->timeNextLifeURL;
   } else {
-    currentTime = GameplayStubs::DeviceNow();
+    currentTime = GameplayServices::DeviceNow();
     lifeHoursInterval = q->timeNextLifeLocal;
   }
   ShowRemaining(lifeHoursInterval - currentTime);
@@ -117,16 +117,16 @@ void LifeTimerController::StoreNextMoment(QuestionProgress& q, int64_t remaining
   // Each copy is set from its own clock: the two clocks differ by the
   // device's offset, so a moment of one stored in the other would bring the
   // heart early or late once the other clock is in use.
-  q.timeNextLifeLocal = GameplayStubs::DeviceNow() + remaining;
-  q.timeNextLifeURL = GameplayStubs::InternetState() == GameplayStubs::kYesApi
-                          ? GameplayStubs::NetworkNow() + remaining
+  q.timeNextLifeLocal = GameplayServices::DeviceNow() + remaining;
+  q.timeNextLifeURL = GameplayServices::InternetState() == GameplayServices::kYesApi
+                          ? GameplayServices::NetworkNow() + remaining
                           : 0;
 }
 
 void LifeTimerController::NoInternet() {
   if (timer == nullptr) return;
   timer->SetAutoSize(true);
-  GameplayStubs::Localize(*timer, "no_internet_title");
+  GameplayServices::Localize(*timer, "no_internet_title");
 }
 
 void LifeTimerController::Update(float dt) {

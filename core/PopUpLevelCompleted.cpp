@@ -4,7 +4,7 @@
 
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
-#include "core/GameplayStubs.h"
+#include "core/GameplayServices.h"
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Engine.h"
@@ -30,10 +30,10 @@ void PopUpLevelCompleted::Start() {
     return;
   }
   if (level_completed_title != nullptr) {
-    GameplayStubs::Localize(*level_completed_title, "level_completed_title");
+    GameplayServices::Localize(*level_completed_title, "level_completed_title");
   }
   if (level_completed_no != nullptr)
-    GameplayStubs::Localize(*level_completed_no, "level_completed_no");
+    GameplayServices::Localize(*level_completed_no, "level_completed_no");
   coinsAnountPresent = FireStoreData::Instance().levelCompleteReward;
   Utilities::WaitFunction(*this, kPresentSeconds, [this] { ClaimUI(); });
 }
@@ -45,8 +45,8 @@ void PopUpLevelCompleted::ClaimUI() {
   Utilities::WaitFunction(*this, 0.5, [this] {
     SetShown(claimButtons, true);
     if (claimAmountMultipyText != nullptr) {
-      GameplayStubs::Localize(*claimAmountMultipyText, "level_completed_claim_button",
-                              GameplayStubs::Suffix(" x", claimAmountMultipy));
+      GameplayServices::Localize(*claimAmountMultipyText, "level_completed_claim_button",
+                                 GameplayServices::Suffix(" x", claimAmountMultipy));
     }
     decline_ = Utilities::WaitFunction(*this, 1.0, [this] { SetShown(noThanksButton, true); });
   });
@@ -58,13 +58,13 @@ void PopUpLevelCompleted::NoThanksClick() {
 
 void PopUpLevelCompleted::ClaimClick(Node* button) {
   NodeHandle self = node()->Handle();
-  GameplayStubs::ShowRewardedAd(
+  GameplayServices::ShowRewardedAd(
       [this, self] {
         if (self) OnUserEarnReward();
       },
       [this, self] {
-        // No video: the pop-up closes without coins.
-        if (self) ClosePopUp();
+        // No video to multiply it: the reward is paid as it stands.
+        if (self) NoThanksClick();
       });
   if (button != nullptr && button->button() != nullptr) {
     Utilities::DisableButtonAfterClick(*button->button());
@@ -73,7 +73,7 @@ void PopUpLevelCompleted::ClaimClick(Node* button) {
 
 void PopUpLevelCompleted::OnUserEarnReward() {
   Utilities::WaitFrameFunction(*this, [this] {
-    GameplayStubs::LogEventRewardedFinish("level_completed");
+    GameplayServices::LogEventRewardedFinish("level_completed");
     GetCoinsClaim(coinsAnountPresent * claimAmountMultipy);
   });
 }
@@ -82,8 +82,8 @@ void PopUpLevelCompleted::GetCoinsClaim(int amount) {
   if (taken_) return;
   taken_ = true;
   GameData::Instance().coins += amount;
-  GameplayStubs::Animation(coinStart, amount);
-  GameplayStubs::Play("reward");
+  GameplayServices::Animation(coinStart, amount);
+  GameplayServices::Play("reward");
   for (Node* hidden : {presentAnim, claim, claimButtons, noThanksButton}) SetShown(hidden, false);
   decline_.Stop();
   if (levelStrip != nullptr && levelStrip->canvasGroup() != nullptr) {
@@ -94,7 +94,6 @@ void PopUpLevelCompleted::GetCoinsClaim(int amount) {
 
 void PopUpLevelCompleted::ClosePopUp() {
   if (isClosing()) return;
-  GameplayStubs::Record("CloseLevelCompleted");
   PopUp::ClosePopUp();
 }
 

@@ -5,7 +5,7 @@
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "core/Gameplay.h"
-#include "core/GameplayStubs.h"
+#include "core/GameplayServices.h"
 #include "core/LifeTimerController.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -23,7 +23,7 @@ QuestionProgress* Question() {
 }
 
 void Localize(Text* element, const char* key) {
-  if (element != nullptr) GameplayStubs::Localize(*element, key);
+  if (element != nullptr) GameplayServices::Localize(*element, key);
 }
 
 }  // namespace
@@ -52,6 +52,11 @@ void PopUpOutOfHearts::Start() {
   Localize(out_of_hearts_description, "out_of_hearts_description");
   Localize(out_of_hearts_refill_button, "out_of_hearts_refill_button");
   Localize(out_of_hearts_video_button, "out_of_hearts_video_button");
+  if (videoButton != nullptr) {
+    // Read out as what it does: a video first, then the heart.
+    videoButton->SetAccessibleName(GameplayServices::Lookup("watch_video_title") + ": " +
+                                   GameplayServices::Lookup("out_of_hearts_video_button"));
+  }
   const Gameplay* screen = Gameplay::Instance;
   time = screen != nullptr && screen->vipLifeTimer != nullptr ? screen->vipLifeTimer->GetTime() : 0;
   if (hearthTimer != nullptr)
@@ -62,7 +67,7 @@ void PopUpOutOfHearts::Start() {
 }
 
 void PopUpOutOfHearts::Update(float dt) {
-  if (isClosing() || GameplayStubs::InternetState() == GameplayStubs::kNoInternet) return;
+  if (isClosing() || GameplayServices::InternetState() == GameplayServices::kNoInternet) return;
   oneSec += dt;
   if (oneSec < 1.f) return;
   time -= 1;
@@ -76,17 +81,17 @@ void PopUpOutOfHearts::RefiellHearths() {
   GameData& data = GameData::Instance();
   QuestionProgress* q = Question();
   if (data.coins < refillCost) {
-    GameplayStubs::OpenStore();
+    GameplayServices::OpenStore();
   } else if (q != nullptr) {
     data.coins -= refillCost;
     data.totalCoinsSpend += refillCost;
-    GameplayStubs::UpdateCoins();
+    GameplayServices::UpdateCoins();
     q->lifeNum = GameConsts::LIFE_NUM_VIP;
     q->timeNextLifeURL = 0;
     q->timeNextLifeLocal = 0;
     Gameplay::Instance->SetLifeUIVIP();
     ShowHearts();
-    GameplayStubs::RemoveFromHeartNotification(q->id, q->topicId);
+    GameplayServices::RemoveFromHeartNotification(q->id, q->topicId);
     Gameplay::Instance->UpdateChampionHearts();
   }
   ClosePopUp();
@@ -94,7 +99,7 @@ void PopUpOutOfHearts::RefiellHearths() {
 
 void PopUpOutOfHearts::Get1Heart() {
   NodeHandle self = node()->Handle();
-  GameplayStubs::ShowRewardedAd(
+  GameplayServices::ShowRewardedAd(
       [this, self] {
         if (!self) return;
         // Granted after the video network's callback has returned.
@@ -111,24 +116,23 @@ void PopUpOutOfHearts::Get1Heart() {
 void PopUpOutOfHearts::GrantOneHeart() {
   QuestionProgress* q = Question();
   if (q != nullptr) {
-    GameplayStubs::LogEventRewardedFinish("heart_popup");
+    GameplayServices::LogEventRewardedFinish("heart_popup");
     q->lifeNum = std::min(q->lifeNum + 1, GameConsts::LIFE_NUM_VIP);
     Gameplay::Instance->UpdateChampionHearts();
     Gameplay::Instance->SetLifeUIVIP();
-    GameplayStubs::Play("reward");
+    GameplayServices::Play("reward");
     ShowHearts();
     const int64_t untilFull = int64_t{FireStoreData::Instance().minToHeartsRefill} *
                               (GameConsts::LIFE_NUM_VIP - q->lifeNum);
-    GameplayStubs::DecreaseFromHeartNotification(q->id, q->topicId,
-                                                 GameplayStubs::DeviceNow() + untilFull);
+    GameplayServices::DecreaseFromHeartNotification(q->id, q->topicId,
+                                                    GameplayServices::DeviceNow() + untilFull);
   }
   ClosePopUp();
 }
 
 void PopUpOutOfHearts::ClosePopUp() {
   if (isClosing()) return;
-  GameplayStubs::IsOutOfHeartsOpen() = false;
-  GameplayStubs::Record("CloseOutOfHearts");
+  GameplayServices::SetOutOfHeartsOpen(false);
   PopUp::ClosePopUp();
 }
 

@@ -7,8 +7,8 @@ namespace marbleth {
 // The one entry point for rewarded video. The first two requests of a run
 // that find no video open "no_ads" and run `onNoVideo`; from the third on a
 // loaded full-screen advert is shown instead (granting the reward when it is
-// closed, and counting the failures from 0 again), or, with none loaded,
-// the request ends silently.
+// closed, and counting the failures from 0 again), or, with none loaded
+// either, "no_ads" opens and `onNoVideo` runs as for the first two.
 //
 // `onReward` runs in the frame the network reports the reward (closing a
 // video early never runs it); callers grant at that frame's end.
@@ -22,6 +22,9 @@ class AdsManager {
   // feature ("wheel", "video_popup", "heart_popup", "gameplay",
   // "level_completed").
   static void LogRewardedFinish(const std::string& from);
+
+ private:
+  static void NoVideo(const std::function<void()>& onNoVideo);
 };
 
 }  // namespace marbleth

@@ -1,5 +1,7 @@
+#include "core/GameplayPopUpsView.h"
 #include "core/PopUpLevelCompleted.h"
 #include "presentation/Languagecontroller.h"
+#include "rewards/PopUpNoAds.h"
 #include "tests/core/GameplayFixture.h"
 
 namespace marbleth {
@@ -64,7 +66,7 @@ class CompletionTest : public GameplayFixture {
     locked.levelState = LevelState::locked;
     locked.starAmount = lockedStarAmount;
     Db().levelProgresses[0].doneCount = 1;
-    GameplayStubs::nextUnlockedLevel = &Db().levelProgresses[1];
+    Menu().nextUnlockedLevel = &Db().levelProgresses[1];
   }
 
   void Solve(const std::string& answer) { Press(answer); }
@@ -79,7 +81,9 @@ TEST_F(CompletionTest, SolveIsBookedEverywhere) {
   Db().questionSolved = 4;
   Db().weekStars = 2;
   Db().monthStars = 3;
+  GameData::Instance().heartNotificationObjects.push_back({11, 4, 1000, false});
   Enter(0, 2);
+  const int savesBefore = world_.saveCount;
   Solve("COW");
 
   const LevelsDataBase& db = Db();
@@ -91,15 +95,17 @@ TEST_F(CompletionTest, SolveIsBookedEverywhere) {
   EXPECT_EQ(db.weekStars, 3);
   EXPECT_EQ(db.monthStars, 4);
   EXPECT_TRUE(GameData::Instance().isFinishTutorial);
-  EXPECT_EQ(GameplayStubs::currentCelebIndex, 0);  // round the level to the first open one
+  EXPECT_EQ(Menu().currentCelebIndex, 0);  // round the level to the first open one
   EXPECT_EQ(GameData::Instance().levelCompleted, -1);
-  EXPECT_TRUE(Has("Play correct"));
-  EXPECT_TRUE(Has("LogEventQuestionFinish 5 COW"));
-  EXPECT_TRUE(Has("LogEventWithLanguageParameter gain_5_stars"));
-  EXPECT_TRUE(Has("RemoveFromHeartNotification 11 4"));
+  EXPECT_EQ(Sounds("correct"), 1);
+  EXPECT_EQ(Events(EventsManager::EventFinishQuestion,
+                   {{EventsManager::ParameterCount, "5"}, {EventsManager::ParameterAnswer, "COW"}}),
+            1);
+  EXPECT_EQ(Events("gain_5_stars"), 1);
+  EXPECT_EQ(QuestionScreenWorld::HeartNotice(11, 4), nullptr);
   // Every solve is written at once, not only the ones with a present: a
   // reload right after it must find the star.
-  EXPECT_EQ(Calls("SaveData"), 1);
+  EXPECT_EQ(world_.saveCount - savesBefore, 1);
   EXPECT_TRUE(Blocked());
 }
 
@@ -114,7 +120,7 @@ TEST_F(CompletionTest, SolvingTheLastOpenQuestionCompletesTheLevel) {
   EXPECT_TRUE(gameplay_->isLastLevel);
   driver_.Advance(4);
   ASSERT_TRUE(driver_.Tap(gameplay_->next));
-  EXPECT_TRUE(Has("GoToScreen 0"));
+  EXPECT_EQ(world_.ScreenShown(), Screens::levels);
 }
 
 TEST_F(CompletionTest, StarsReachingThePriceUnlockTheNextLevel) {
@@ -134,14 +140,14 @@ TEST_F(CompletionTest, StarsReachingThePriceUnlockTheNextLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameplayStubs::Reset();
+    Menu().isNewLevelOpen = false;
     Db() = LevelsDataBase();
     SetUpLevels(c.price);
     Db().stars = c.stars;
     Enter(0, 0);
     Solve("CAT");
     EXPECT_EQ(Db().levelProgresses[1].levelState == LevelState::progress, c.unlocked);
-    EXPECT_EQ(GameplayStubs::isNewLevelOpen, c.unlocked);
+    EXPECT_EQ(Menu().isNewLevelOpen, c.unlocked);
     EXPECT_EQ(Shown("toUnlockObject"), c.lineShown);
     if (c.lineShown) {
       EXPECT_EQ(driver_.TextOf("starAmountToOpen"), c.missing);
@@ -152,9 +158,11 @@ TEST_F(CompletionTest, StarsReachingThePriceUnlockTheNextLevel) {
     }
     driver_.Advance(4);
     ASSERT_TRUE(driver_.Tap(gameplay_->next));
-    EXPECT_TRUE(Has(c.unlocked ? "GoToScreen 0" : "GoToScreen 2"));
+    EXPECT_EQ(world_.ScreenShown(), c.unlocked ? Screens::levels : Screens::gamePlay);
     screen_->SetActive(false);
     driver_.Step();
+    Menu().gameScreens[static_cast<size_t>(Screens::levels)]->SetActive(false);
+    Menu().currentScreen = static_cast<int>(Screens::gamePlay);
   }
 }
 
@@ -164,9 +172,9 @@ TEST_F(CompletionTest, SequenceRunsToTheNextButtonWithoutAPresent) {
   Enter(0, 0);
   Solve("CAT");
   driver_.Advance(0.25);
-  EXPECT_FALSE(Has("StarAnimation 1"));
+  EXPECT_FALSE(world_.StarFlying());
   driver_.Advance(0.1);
-  EXPECT_TRUE(Has("StarAnimation 1"));
+  EXPECT_TRUE(world_.StarFlying());
   EXPECT_TRUE(Shown("celebImageShine"));
   EXPECT_TRUE(Shown("imageToSkip"));
   driver_.Advance(0.5);
@@ -190,8 +198,8 @@ TEST_F(CompletionTest, SequenceRunsToTheNextButtonWithoutAPresent) {
 
   // The next question opens on the same screen.
   ASSERT_TRUE(driver_.Tap(gameplay_->next));
-  EXPECT_TRUE(Has("GoToScreen 2"));
-  Enter(0, GameplayStubs::currentCelebIndex);
+  driver_.Step();
+  EXPECT_EQ(world_.ScreenShown(), Screens::gamePlay);
   EXPECT_EQ(Shown().answer, "COW");
   EXPECT_TRUE(Shown("keyboardParents"));
   EXPECT_FALSE(Shown("next"));
@@ -200,6 +208,7 @@ TEST_F(CompletionTest, SequenceRunsToTheNextButtonWithoutAPresent) {
 class PresentTest : public CompletionTest {
  protected:
   void SolveWithPresent() {
+    Db() = LevelsDataBase();
     SetUpLevels();
     Db().questionSolved = 5;  // the solve makes 6: a present
     GameData::Instance().coins = 100;
@@ -211,7 +220,7 @@ class PresentTest : public CompletionTest {
 
 TEST_F(PresentTest, PresentOpensWithRandomCoinsAfterTheBarFills) {
   SolveWithPresent();
-  EXPECT_TRUE(Has("SaveData"));
+  EXPECT_GE(world_.saveCount, 1);
   const int coins = gameplay_->coinsAnountPresent;
   EXPECT_GE(coins, 8);
   EXPECT_LE(coins, 11);
@@ -235,10 +244,10 @@ TEST_F(PresentTest, ClaimPaysThePlainAmountOrTheVideoMultipleOnce) {
                         {"device back", 1, 1},
                         {"video", 2, 5},
                         {"video, then decline", 3, 5}};
+  world_.StartAds(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameplayStubs::Reset();
-    Db() = LevelsDataBase();
+    driver_.platform().analytics.Clear();
     SolveWithPresent();
     const int present = gameplay_->coinsAnountPresent;
     ToClaimButtons();
@@ -246,22 +255,84 @@ TEST_F(PresentTest, ClaimPaysThePlainAmountOrTheVideoMultipleOnce) {
     if (c.way == 0) {
       ASSERT_TRUE(driver_.Tap(gameplay_->noThanksButton));
     } else if (c.way == 1) {
-      GameplayStubs::BackClick();
+      Menu().BackClick();
     } else {
       ASSERT_TRUE(driver_.Tap(gameplay_->claimButton));
-      ASSERT_TRUE(GameplayStubs::pendingReward);
-      GameplayStubs::pendingReward();
-      EXPECT_EQ(GameData::Instance().coins, 100);  // at the frame's end
-      driver_.Step();
+      EXPECT_EQ(GameData::Instance().coins, 100);  // not before the video has paid
+      driver_.StepFrames(3);
       if (c.way == 3) gameplay_->NoThanksClick();
-      // A back press later does not pay again.
-      GameplayStubs::BackClick();
     }
     EXPECT_EQ(GameData::Instance().coins, 100 + present * c.multiplier);
-    EXPECT_TRUE(Has("Animation " + std::to_string(present * c.multiplier)));
-    EXPECT_EQ(Has("LogEventRewardedFinish gameplay"), c.multiplier == 5);
+    EXPECT_EQ(Events(EventsManager::EventRewardedFinish,
+                     {{EventsManager::ParameterFrom, "gameplay"}}) > 0,
+              c.multiplier == 5);
     driver_.Step();
-    EXPECT_FALSE(Shown("claim"));
+    if (c.way != 1) {
+      EXPECT_TRUE(world_.CoinsFlying());
+      EXPECT_FALSE(Shown("claim"));
+      driver_.Advance(1.05);
+      EXPECT_TRUE(Shown("next"));
+      // Leaving afterwards does not pay again.
+      Menu().BackClick();
+      driver_.Step();
+    }
+    EXPECT_EQ(world_.ScreenShown(), Screens::celebs);
+    EXPECT_EQ(GameData::Instance().coins, 100 + present * c.multiplier);
+    Menu().currentScreen = static_cast<int>(Screens::gamePlay);
+  }
+}
+
+// The solve is saved before the present opens; the top bar and the Escape
+// key lie outside the screen's blocker.
+TEST_F(PresentTest, LeavingBeforeTheClaimPaysThePlainAmountOnce) {
+  struct Case {
+    const char* name;
+    double after;  // seconds from the solve
+    bool escape;   // else the top bar's back button
+  };
+  const Case cases[] = {{"back during the star", 0.5, false},
+                        {"Escape while the present opens", 4.5, true},
+                        {"back on the claim buttons", 9.0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SolveWithPresent();
+    const int present = gameplay_->coinsAnountPresent;
+    driver_.Advance(c.after);
+    if (c.escape) {
+      driver_.PressKey("Escape");
+    } else {
+      ASSERT_TRUE(driver_.Tap(Menu().topBarBack->Find("backButton")));
+    }
+    driver_.Step();
+    ASSERT_EQ(world_.ScreenShown(), Screens::celebs);
+    EXPECT_EQ(GameData::Instance().coins, 100 + present);
+    // Coming back shows the question finished and pays nothing more.
+    Menu().currentScreen = static_cast<int>(Screens::gamePlay);
+    Enter(0, 0);
+    driver_.Advance(10);
+    Menu().BackClick();
+    driver_.Step();
+    EXPECT_EQ(GameData::Instance().coins, 100 + present);
+    Menu().currentScreen = static_cast<int>(Screens::gamePlay);
+  }
+}
+
+TEST_F(PresentTest, WithNoVideoTheClaimPaysThePlainAmountAndSaysSo) {
+  struct Case {
+    const char* name;
+    int earlierMisses;  // from two on, the request looks for a full-screen advert first
+  };
+  const Case cases[] = {{"first miss of the run", 0}, {"no advert either", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdsManager::rewardedNotWorkCount = c.earlierMisses;
+    SolveWithPresent();
+    const int noticesBefore = world_.OpenPopUps<PopUpNoAds>();
+    const int present = gameplay_->coinsAnountPresent;
+    ToClaimButtons();
+    ASSERT_TRUE(driver_.Tap(gameplay_->claimButton));
+    EXPECT_EQ(GameData::Instance().coins, 100 + present);
+    EXPECT_EQ(world_.OpenPopUps<PopUpNoAds>(), noticesBefore + 1);
     driver_.Advance(1.05);
     EXPECT_TRUE(Shown("next"));
     screen_->SetActive(false);
@@ -308,16 +379,16 @@ TEST_F(CompletionTest, RatingIsOfferedEveryFifteenSolvesFromTheThird) {
                         {17, false, true}, {32, false, true}, {2, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.solvedBefore + 1);
-    GameplayStubs::Reset();
     Db() = LevelsDataBase();
     SetUpLevels();
     FireStoreData::Instance().prizeInterval = 100;  // no present in the way
     Db().questionSolved = c.solvedBefore;
     GameData::Instance().isRateUs = c.rated;
     Enter(0, 0);
+    const int offersBefore = world_.RateUsOpen();
     Solve("CAT");
     driver_.Advance(5);
-    EXPECT_EQ(Has("OpenRateUs 25ds"), c.offered);
+    EXPECT_EQ(world_.RateUsOpen() > offersBefore, c.offered);
     screen_->SetActive(false);
     driver_.Step();
   }
@@ -332,7 +403,7 @@ TEST_F(CompletionTest, LastChampionQuestionSetsThePrizeAndLeavesTheQuiz) {
   quiz.levelProgress->levels = {first, Question("COW", "COWABDEFGH")};
   quiz.levelProgress->doneCount = 1;
   Db().championObject = quiz;
-  GameplayStubs::isChampionEnter = true;
+  Menu().isChampionEnter = true;
   Enter();
   Solve("COW");
   const ChampionObject& object = *Db().championObject;
@@ -340,32 +411,36 @@ TEST_F(CompletionTest, LastChampionQuestionSetsThePrizeAndLeavesTheQuiz) {
   EXPECT_TRUE(object.needsToTakePrize);
   EXPECT_EQ(Db().championQuestionSolvedDay, 1);
   EXPECT_EQ(Db().stars, 1);
-  EXPECT_TRUE(Has("LogEventQuestionFinishChampion 1 COW"));
+  EXPECT_EQ(Events(EventsManager::EventFinishQuestionChampion,
+                   {{EventsManager::ParameterCount, "1"}, {EventsManager::ParameterAnswer, "COW"}}),
+            1);
   EXPECT_FALSE(Shown("toUnlockObject"));
   driver_.Advance(4);
   ASSERT_TRUE(driver_.Tap(gameplay_->next));
-  EXPECT_FALSE(GameplayStubs::isChampionEnter);
-  EXPECT_TRUE(Has("GoToScreen 0"));
+  EXPECT_FALSE(Menu().isChampionEnter);
+  EXPECT_EQ(world_.ScreenShown(), Screens::levels);
 }
 
 class LevelCompletedTest : public GameplayFixture {
  protected:
   PopUpLevelCompleted* Open() {
-    Node* node = driver_.engine().Instantiate("level_completed", driver_.engine().sceneRoot());
+    world_.popUps->OpenLevelCompleted();
     driver_.Step();
-    return node->GetBehaviour<PopUpLevelCompleted>();
+    Node* node = driver_.Find(GameplayPopUpsView::kLevelCompleted);
+    return node != nullptr ? node->GetBehaviour<PopUpLevelCompleted>() : nullptr;
   }
   bool Gone() {
     driver_.Advance(0.3);
-    return driver_.Find("level_completed") == nullptr;
+    return driver_.Find(GameplayPopUpsView::kLevelCompleted) == nullptr;
   }
 };
 
 TEST_F(LevelCompletedTest, RewardShowsAfterThePresentWithItsClaimButtons) {
   PopUpLevelCompleted* popUp = Open();
-  EXPECT_FALSE(driver_.IsShown("level_completed/panel/claim"));
+  ASSERT_NE(popUp, nullptr);
+  EXPECT_FALSE(popUp->claim->ActiveInHierarchy());
   driver_.Advance(3.05);
-  EXPECT_TRUE(driver_.IsShown("level_completed/panel/claim"));
+  EXPECT_TRUE(popUp->claim->ActiveInHierarchy());
   EXPECT_EQ(popUp->coinAmount->text(), "15");
   driver_.Advance(0.5);
   EXPECT_EQ(popUp->claimAmountMultipyText->text(),
@@ -385,30 +460,33 @@ TEST_F(LevelCompletedTest, InArabicTheCoinAmountHasArabicIndicDigits) {
 TEST_F(LevelCompletedTest, ClaimPaysOnceAndCloses) {
   struct Case {
     const char* name;
-    int way;  // 0 decline, 1 video, 2 no video
+    int way;  // 0 no video, 1 decline, 2 video
     int coins;
   };
-  const Case cases[] = {{"decline", 0, 115}, {"video", 1, 145}, {"no video", 2, 100}};
+  // No video pays the plain reward, as declining does, and says why.
+  const Case cases[] = {{"no video", 0, 115}, {"decline", 1, 115}, {"video", 2, 145}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameData::Instance().coins = 100;
-    GameplayStubs::Reset();
+    driver_.platform().analytics.Clear();
+    if (c.way == 2) world_.StartAds(true);
     PopUpLevelCompleted* popUp = Open();
+    ASSERT_NE(popUp, nullptr);
     driver_.Advance(4.6);
-    if (c.way == 0) {
+    if (c.way == 1) {
       ASSERT_TRUE(driver_.Tap(popUp->noThanksButton));
     } else {
       ASSERT_TRUE(driver_.Tap(popUp->claimButton));
-      if (c.way == 1) {
-        GameplayStubs::pendingReward();
-      } else {
-        GameplayStubs::pendingNoVideo();
-      }
-      driver_.Step();
+      driver_.StepFrames(3);
     }
     EXPECT_EQ(GameData::Instance().coins, c.coins);
-    EXPECT_EQ(Has("LogEventRewardedFinish level_completed"), c.way == 1);
+    EXPECT_EQ(Events(EventsManager::EventRewardedFinish,
+                     {{EventsManager::ParameterFrom, "level_completed"}}),
+              c.way == 2 ? 1 : 0);
     EXPECT_TRUE(Gone());
+    EXPECT_EQ(world_.OpenPopUps<PopUpNoAds>(), c.way == 0 ? 1 : 0);
+    if (PopUp* notice = world_.popUps->VisiblePopUp()) notice->ClosePopUp();
+    driver_.Advance(0.5);
   }
 }
 

@@ -8,41 +8,39 @@
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "core/Gameplay.h"
-#include "core/GameplayStubs.h"
 #include "core/GameplayView.h"
 #include "core/Letter.h"
 #include "core/Utf8.h"
 #include "core/WordleGame.h"
+#include "online/EventsManager.h"
+#include "platform/Image.h"
 #include "platform/headless/TestDriver.h"
 #include "presentation/Utilities.h"
+#include "progression/PopUp.h"
 #include "tests/core/KeyboardTaps.h"
+#include "tests/core/QuestionScreenWorld.h"
 
 namespace marbleth {
 
-// The question screen over a current database of levels, entered as the
-// main menu enters it: indices set, then the screen activated.
+// The question screen over a current database of levels, inside the real
+// main menu, entered as the menu enters it: indices set, then the screen
+// activated.
 class GameplayFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameData::ResetForTests();
-    FireStoreData::ResetForTests();
-    GameplayStubs::Reset();
+    world_.Start();
     GameData::Instance().levelsDataBase.assign(1, LevelsDataBase());
     // No finger hint unless a test asks for it.
     GameData::Instance().isFingerTutorial = true;
-    screen_ = driver_.engine().Instantiate(&GameplayView::Build, driver_.engine().sceneRoot());
-    screen_->SetActive(false);
-    gameplay_ = Gameplay::Instance;
-    ASSERT_NE(gameplay_, nullptr);
-    driver_.Step();
+    world_.Load();
+    screen_ = world_.slot;
+    gameplay_ = world_.gameplay;
   }
 
   void TearDown() override {
     screen_->SetActive(false);
     driver_.Step();
-    GameplayStubs::Reset();
-    GameData::ResetForTests();
-    FireStoreData::ResetForTests();
+    world_.Stop();
   }
 
   LevelsDataBase& Db() { return *Utilities::GetCurrentDataBase(); }
@@ -75,8 +73,21 @@ class GameplayFixture : public ::testing::Test {
 
   // Enters question `question` of level `level` (a new visit).
   void Enter(int level = 0, int question = 0) {
-    GameplayStubs::currentLevelIndex = level;
-    GameplayStubs::currentCelebIndex = question;
+    // A visit that left the screen may have left the switch's fade running
+    // and a pop-up of the level map open.
+    driver_.StepUntil([&] { return !FadeCatchesTaps(); }, 2.0);
+    while (PopUp* open = world_.popUps->VisiblePopUp()) {
+      open->ClosePopUp();
+      driver_.Advance(0.3);
+    }
+    // As the menu's switch leaves it: the question screen alone in front.
+    for (size_t i = 0; i < Menu().gameScreens.size(); ++i) {
+      if (i != static_cast<size_t>(Screens::gamePlay)) Menu().gameScreens[i]->SetActive(false);
+    }
+    Menu().currentScreen = static_cast<int>(Screens::gamePlay);
+    Menu().topBarBack->SetActive(true);
+    Menu().currentLevelIndex = level;
+    Menu().currentCelebIndex = question;
     screen_->SetActive(false);
     screen_->SetActive(true);
     driver_.Step();
@@ -102,16 +113,20 @@ class GameplayFixture : public ::testing::Test {
     return out;
   }
 
-  int Calls(const std::string& call) {
-    const auto& calls = GameplayStubs::calls;
-    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+  MainMenuController& Menu() { return *world_.menu; }
+  bool FadeCatchesTaps() {
+    Node* fade = Menu().fadeScreen;
+    return fade != nullptr && fade->ActiveInHierarchy() && fade->image()->raycastTarget();
   }
-
-  bool Has(const std::string& call) { return Calls(call) > 0; }
+  int Sounds(const std::string& id) const { return world_.Sounds(id); }
+  int Events(const std::string& name, const EventParameters& with = {}) const {
+    return world_.Events(name, with);
+  }
 
   bool Blocked() { return gameplay_->imageBlock->ActiveInHierarchy(); }
 
   TestDriver driver_;
+  QuestionScreenWorld world_{driver_};
   Node* screen_ = nullptr;
   Gameplay* gameplay_ = nullptr;
 };

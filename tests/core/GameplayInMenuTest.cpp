@@ -43,7 +43,8 @@ TEST_F(GameplayInMenuTest, MenuOpensTheQuestionAndTheNextOneAfterASolve) {
 TEST_F(GameplayInMenuTest, NoHeartsOpenTheOutOfHeartsPopUpThroughTheManager) {
   Question(0, 0).lifeNum = 0;
   OpenQuestion(0);
-  Press("C");
+  // The board's out-of-hearts cover takes the tap on the key.
+  driver.Tap(keyboard_taps::FreeKey(*Gameplay::Instance, "C")->node());
   driver.Step();
   ASSERT_NE(PopUpOutOfHearts::Instance, nullptr);
   EXPECT_EQ(PopUpOutOfHearts::Instance->node()->Parent(), PopUpManager::Instance->popUpParent);

@@ -27,7 +27,7 @@ class GameplayLayoutTest : public GameplayFixture,
     LevelProgress& locked = AddLevel({Question("EMU", "EMUABCDFGH")}, 2);
     locked.levelState = LevelState::locked;
     locked.starAmount = 10;
-    GameplayStubs::nextUnlockedLevel = &Db().levelProgresses[1];
+    Menu().nextUnlockedLevel = &Db().levelProgresses[1];
     Db().questionSolved = 5;
   }
 

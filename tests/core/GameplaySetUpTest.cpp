@@ -110,7 +110,7 @@ TEST_F(GameplaySetUpTest, ChampionQuizShowsItsFirstUnsolvedQuestion) {
   first.isDone = true;
   quiz.levelProgress->levels = {first, Question("COW", "COWABDEFGH")};
   Db().championObject = quiz;
-  GameplayStubs::isChampionEnter = true;
+  Menu().isChampionEnter = true;
   Enter();
 
   EXPECT_TRUE(gameplay_->isChampionNow);
@@ -124,7 +124,7 @@ TEST_F(GameplaySetUpTest, ChampionPauseAndResumeKeepTheSharedHeartsInStep) {
   quiz.levelProgress = LevelProgress();
   quiz.levelProgress->levels = {Question("DOG", "DOGABCEFHI"), Question("COW", "COWABDEFGH")};
   Db().championObject = quiz;
-  GameplayStubs::isChampionEnter = true;
+  Menu().isChampionEnter = true;
   Enter();
   Press("ABC");
   driver_.Advance(1.1);
@@ -149,7 +149,7 @@ TEST_F(GameplaySetUpTest, ChampionPauseAndResumeKeepTheSharedHeartsInStep) {
   EXPECT_EQ(levels[1].lifeNum, 0);
 
   // Outside the quiz a pause leaves the hearts alone.
-  GameplayStubs::isChampionEnter = false;
+  Menu().isChampionEnter = false;
   Enter();
   driver_.engine().ApplicationPause(true);
   EXPECT_EQ(Shown().lifeNum, GameConsts::LIFE_NUM_VIP);
@@ -293,7 +293,7 @@ TEST_F(GameplaySetUpTest, ClueEnlargesOnItsBackdropAndGoesBack) {
   EXPECT_EQ(clue->SiblingIndex(), 0);
   EXPECT_FLOAT_EQ(clue->localScale().x, 1);
   EXPECT_FALSE(driver_.IsShown("bigImageBackground"));
-  EXPECT_EQ(Calls("Play click"), 2);
+  EXPECT_EQ(Sounds("click"), 2);
 }
 
 TEST_F(GameplaySetUpTest, ShareUsesTheShareSheetOrTheClipboardWithANote) {

@@ -7,14 +7,15 @@
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "core/Gameplay.h"
-#include "core/GameplayStubs.h"
 #include "core/GameplayView.h"
 #include "core/Letter.h"
 #include "core/PopUpOutOfHearts.h"
 #include "core/Utf8.h"
 #include "core/WordleGame.h"
+#include "online/EventsManager.h"
 #include "platform/headless/TestDriver.h"
 #include "tests/core/KeyboardTaps.h"
+#include "tests/core/QuestionScreenWorld.h"
 
 namespace marbleth {
 namespace {
@@ -58,13 +59,12 @@ struct KeyState {
 class GameplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameData::ResetForTests();
-    FireStoreData::ResetForTests();
-    GameplayStubs::Reset();
+    world_.Start();
     GameData::Instance().levelsDataBase.assign(1, LevelsDataBase());
-    screen_ = driver_.engine().Instantiate(&GameplayView::Build, driver_.engine().sceneRoot());
-    gameplay_ = Gameplay::Instance;
-    ASSERT_NE(gameplay_, nullptr);
+    world_.Load();
+    screen_ = world_.slot;
+    screen_->SetActive(true);
+    gameplay_ = world_.gameplay;
     level_.levels.resize(3);
     gameplay_->levelProgress = &level_;
     question_.id = 7;
@@ -73,9 +73,9 @@ class GameplayTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    GameplayStubs::Reset();
-    GameData::ResetForTests();
-    FireStoreData::ResetForTests();
+    screen_->SetActive(false);
+    driver_.Step();
+    world_.Stop();
   }
 
   // Shows `answer` with the keyboard `keys` (in keyboard order).
@@ -137,9 +137,10 @@ class GameplayTest : public ::testing::Test {
            gameplay_->keyboardParents->Child(static_cast<size_t>(key->GetKeyBoardIndex()));
   }
 
-  int Calls(const std::string& call) {
-    const auto& calls = GameplayStubs::calls;
-    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+  int Sounds(const std::string& id) const { return world_.Sounds(id); }
+  int FailureEvents(const std::string& answer) const {
+    return world_.Events(EventsManager::EventFailedIn5Tries,
+                         {{EventsManager::ParameterAnswer, answer}});
   }
 
   bool Blocked() { return gameplay_->imageBlock->ActiveInHierarchy(); }
@@ -152,6 +153,7 @@ class GameplayTest : public ::testing::Test {
   }
 
   TestDriver driver_;
+  QuestionScreenWorld world_{driver_};
   LevelProgress level_;
   QuestionProgress question_;
   Node* screen_ = nullptr;
@@ -185,7 +187,7 @@ TEST_F(GameplayTest, FullTryIsJudgedLetterByLetter) {
   };
   for (const TryCase& c : cases) {
     SCOPED_TRACE(c.name);
-    GameplayStubs::Reset();
+    driver_.platform().audio.effects.clear();
     GameData::Instance().totalFails = 0;
     question_ = QuestionProgress();
     question_.lifeNum = 5;
@@ -218,8 +220,8 @@ TEST_F(GameplayTest, FullTryIsJudgedLetterByLetter) {
       EXPECT_TRUE(InItsCell(key)) << key->GetLetter();
       EXPECT_EQ(key->IsPressable(), key->GetColorState() != CS::disable) << key->GetLetter();
     }
-    EXPECT_EQ(Calls("Play error"), 1);
-    EXPECT_EQ(Calls("Play correct"), 0);
+    EXPECT_EQ(Sounds("error"), 1);
+    EXPECT_EQ(Sounds("correct"), 0);
   }
 }
 
@@ -231,18 +233,18 @@ TEST_F(GameplayTest, RightTryGoesToTheSolveWithoutCostingAHeart) {
   };
   for (const TryCase& c : cases) {
     SCOPED_TRACE(c.name);
-    GameplayStubs::Reset();
+    driver_.platform().audio.effects.clear();
     question_ = QuestionProgress();
     Show(c.answer, c.keys, c.lang);
     Press(c.guess);
 
     EXPECT_EQ(TileColours(), c.colours);
-    EXPECT_EQ(Calls("Play correct"), 1);
+    EXPECT_EQ(Sounds("correct"), 1);
     EXPECT_TRUE(question_.isDone);
     EXPECT_TRUE(WordleGame::IsFinishLevel());
     EXPECT_EQ(question_.lifeNum, GameConsts::LIFE_NUM);
     driver_.Advance(5);
-    EXPECT_EQ(Calls("Play error"), 0);
+    EXPECT_EQ(Sounds("error"), 0);
     EXPECT_EQ(TileColours(), c.colours);
   }
 }
@@ -274,10 +276,11 @@ TEST_F(GameplayTest, WrongTryBlocksEveryTapForOneSecondThenSendsLettersBack) {
   EXPECT_EQ(TileColours(), "G..");
   EXPECT_EQ(firstA->GetTileIndex(), 0);
   const int64_t untilFull = int64_t{FireStoreData::Instance().minToHeartsRefill} * (8 - 4);
-  EXPECT_EQ(
-      GameplayStubs::calls,
-      (std::vector<std::string>{"Play click", "Play click", "Play click", "Play error",
-                                "UpdateHeartNotification 7 3 " + std::to_string(now + untilFull)}));
+  EXPECT_EQ(Sounds("click"), 3);
+  EXPECT_EQ(Sounds("error"), 1);
+  const HeartNotificationObject* notice = QuestionScreenWorld::HeartNotice(7, 3);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->timeToSend, now + untilFull);
 
   // The keyboard kept its arrangement; input works again.
   EXPECT_TRUE(driver_.Tap(x->node()));
@@ -289,28 +292,29 @@ TEST_F(GameplayTest, FailureEventIsSentOnceAVisitWhenHeartsRunOut) {
   Show("ABA", "ABAXYZQRSW");
   Press("XYZ");
   EXPECT_EQ(question_.lifeNum, 0);
-  EXPECT_EQ(Calls("LogEventFailedIn5Tries ABA"), 1);
+  EXPECT_EQ(FailureEvents("ABA"), 1);
   driver_.Advance(1.1);
 
   // Without hearts a key press only asks for the pop-up.
   const std::vector<KeyState> before = Keys();
-  ASSERT_TRUE(driver_.Tap(FreeKey("A")->node()));
-  EXPECT_EQ(Calls("OpenOutOfHearts"), 1);
+  driver_.Tap(FreeKey("A")->node());
+  EXPECT_EQ(world_.OutOfHeartsOpen(), 1);
   EXPECT_EQ(Keys(), before);
   EXPECT_EQ(Word(), "...");
 
   // A refilled heart lost again in the same visit sends nothing more.
   ClosePopUp();
   question_.lifeNum = 1;
+  gameplay_->SetLifeUIVIP();
   Press("QRS");
   driver_.Advance(1.1);
-  EXPECT_EQ(Calls("LogEventFailedIn5Tries ABA"), 1);
+  EXPECT_EQ(FailureEvents("ABA"), 1);
 
   // A new visit may send it again.
   question_.lifeNum = 1;
   Reshow();
   Press("AWB");
-  EXPECT_EQ(Calls("LogEventFailedIn5Tries ABA"), 2);
+  EXPECT_EQ(FailureEvents("ABA"), 2);
 }
 
 TEST_F(GameplayTest, PressingATileSendsItsKeyBackKeepingItsColour) {
@@ -391,13 +395,13 @@ TEST_F(GameplayTest, UndoWithoutHeartsOnlyAsksForThePopUp) {
   gameplay_->RemoveAllSelections();
   gameplay_->OnLetterClick(gameplay_->LetterOnTile(0));
   // One pop-up while it is open; another once it has closed.
-  EXPECT_EQ(Calls("OpenOutOfHearts"), 1);
-  EXPECT_TRUE(GameplayStubs::isOutOfHeartsOpen);
+  EXPECT_EQ(world_.OutOfHeartsOpen(), 1);
+  EXPECT_TRUE(world_.menu->isOutOfHeartsOpen);
   EXPECT_EQ(Word(), "C..");
   EXPECT_FALSE(gameplay_->LetterOnTile(0)->IsKeyBoard());
   ClosePopUp();
   EXPECT_TRUE(driver_.Tap(gameplay_->stepBack));
-  EXPECT_EQ(Calls("OpenOutOfHearts"), 2);
+  EXPECT_EQ(world_.OutOfHeartsOpen(), 1);
 }
 
 TEST_F(GameplayTest, RestoringMatchesSavedSlotsToKeysOfTheSameCharacterAndColour) {
@@ -504,7 +508,7 @@ TEST_F(GameplayTest, SolvedQuestionIsShownFinished) {
     data.levelsDataBase.assign(2, LevelsDataBase());
     data.levelsDataBase[1].dataBase = static_cast<int>(DataBase::data_fr);
     data.levelsDataBase[1].questionSolved = c.questionSolved;
-    GameplayStubs::canOpenRateUsGamePlay = c.canOpen;
+    world_.menu->canOpenRateUsGamePlay = c.canOpen;
     question_ = QuestionProgress();
     question_.answer = "CAT";
     question_.isDone = true;
@@ -536,7 +540,7 @@ TEST_F(GameplayTest, TypedKeysPressTheMatchingFreeKey) {
   driver_.PressKey("é");
   driver_.PressKey("T");
   EXPECT_EQ(Word(), "ÉT.");
-  EXPECT_EQ(Calls("Play click"), 2);
+  EXPECT_EQ(Sounds("click"), 2);
   driver_.PressKey("Backspace");
   EXPECT_EQ(Word(), "É..");
   driver_.PressKey("Shift");

@@ -1,3 +1,4 @@
+#include "core/GameplayServices.h"
 #include "core/LifeTimerController.h"
 #include "core/PopUpOutOfHearts.h"
 #include "presentation/Languagecontroller.h"
@@ -63,17 +64,16 @@ TEST_F(HeartsTest, AWrongTryStartsTheRefillOnTheClocksThatAreKnown) {
     std::string countdown;
   };
   const Case cases[] = {
-      {"network time", GameplayStubs::kYesApi, true, "59:59"},
-      {"time service down", GameplayStubs::kNoApiYeaInternet, false, "59:59"},
-      {"offline", GameplayStubs::kNoInternet, false,
+      {"network time", GameplayServices::kYesApi, true, "59:59"},
+      {"time service down", GameplayServices::kNoApiYeaInternet, false, "59:59"},
+      {"offline", GameplayServices::kNoInternet, false,
        Languagecontroller::Lookup(Languagecontroller::no_internet_title)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Db().levelProgresses.clear();
     AddLevel({Question("CAT", "CATXYZQRSW")});
-    GameplayStubs::internetState = c.state;
-    if (c.state == GameplayStubs::kYesApi) GameplayStubs::SetNetworkTime(kNetworkStart);
+    world_.SetInternet(c.state, kNetworkStart);
     Enter();
     EXPECT_FALSE(CountdownShown());
     EXPECT_TRUE(driver_.IsShown("vipLifeFull"));
@@ -90,7 +90,7 @@ TEST_F(HeartsTest, AWrongTryStartsTheRefillOnTheClocksThatAreKnown) {
     EXPECT_EQ(Countdown(), c.countdown);
     if (c.networkMoment) {
       EXPECT_NEAR(static_cast<double>(q.timeNextLifeURL),
-                  static_cast<double>(GameplayStubs::NetworkNow() + R()), 2.0);
+                  static_cast<double>(GameplayServices::NetworkNow() + R()), 2.0);
     } else {
       EXPECT_EQ(q.timeNextLifeURL, 0);
     }
@@ -109,7 +109,7 @@ TEST_F(HeartsTest, AWrongTryStartsTheRefillOnTheClocksThatAreKnown) {
 
 TEST_F(HeartsTest, CountdownTicksWithFrameTimeAndBringsTheHeart) {
   FireStoreData::Instance().minToHeartsRefill = 5;
-  GameplayStubs::internetState = GameplayStubs::kNoApiYeaInternet;
+  world_.SetInternet(GameplayServices::kNoApiYeaInternet);
   AddLevel({Question("CAT", "CATXYZQRSW")});
   Enter();
   WrongTry();
@@ -131,16 +131,14 @@ TEST_F(HeartsTest, MovingTheDeviceClockForwardBringsNoHeartWhileNetworkTimeIsKno
     int heartsAfter;
   };
   const Case cases[] = {
-      {"network time known", GameplayStubs::kYesApi, 7},
-      {"device clock only", GameplayStubs::kNoApiYeaInternet, 8},
+      {"network time known", GameplayServices::kYesApi, 7},
+      {"device clock only", GameplayServices::kNoApiYeaInternet, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Db().levelProgresses.clear();
     AddLevel({Question("CAT", "CATXYZQRSW")});
-    GameplayStubs::internetState = c.state;
-    GameplayStubs::SetNetworkTime(kNetworkStart);
-    GameplayStubs::internetState = c.state;
+    world_.SetInternet(c.state, kNetworkStart);
     Enter();
     WrongTry();
     ASSERT_EQ(Shown().lifeNum, 7);
@@ -148,22 +146,23 @@ TEST_F(HeartsTest, MovingTheDeviceClockForwardBringsNoHeartWhileNetworkTimeIsKno
     // The player moves the clock two intervals ahead; on the way back the
     // time is fetched again and tells the true time, a minute later.
     driver_.platform().clock.AdvanceSeconds(static_cast<double>(2 * R()));
-    if (c.state == GameplayStubs::kYesApi) GameplayStubs::SetNetworkTime(kNetworkStart + 60);
-    GameplayStubs::RaiseTakeInternetTime();
+    if (c.state == GameplayServices::kYesApi) world_.SetInternet(c.state, kNetworkStart + 60);
+    world_.RaiseTakeInternetTime();
     driver_.Step();
     EXPECT_EQ(Shown().lifeNum, c.heartsAfter);
   }
 }
 
 TEST_F(HeartsTest, NetworkTimeArrivingLaterResumesTheCountdown) {
+  world_.SetInternet(GameplayServices::kNoInternet);
   AddLevel({Question("CAT", "CATXYZQRSW")});
   Enter();
   WrongTry();  // offline: recorded on the device clock only
   ASSERT_EQ(Countdown(), Languagecontroller::Lookup(Languagecontroller::no_internet_title));
   ASSERT_EQ(Shown().timeNextLifeURL, 0);
   driver_.platform().clock.AdvanceSeconds(100);
-  GameplayStubs::SetNetworkTime(kNetworkStart);
-  GameplayStubs::RaiseTakeInternetTime();
+  world_.SetInternet(GameplayServices::kYesApi, kNetworkStart);
+  world_.RaiseTakeInternetTime();
   driver_.Step();
   // 100 s of the interval are gone.
   EXPECT_EQ(Countdown().substr(0, 4), "58:1");
@@ -180,17 +179,16 @@ TEST_F(HeartsTest, HeartsDueWhileAwayArriveWhenTheQuestionIsShown) {
     bool nextHeart;  // half an interval from now
   };
   const Case cases[] = {
-      {"3.5 intervals with 5", GameplayStubs::kNoApiYeaInternet, 5, 3.5, 8, false},
-      {"1.5 intervals with 2, device clock", GameplayStubs::kNoApiYeaInternet, 2, 1.5, 4, true},
-      {"1.5 intervals with 2, network clock", GameplayStubs::kYesApi, 2, 1.5, 4, true},
+      {"3.5 intervals with 5", GameplayServices::kNoApiYeaInternet, 5, 3.5, 8, false},
+      {"1.5 intervals with 2, device clock", GameplayServices::kNoApiYeaInternet, 2, 1.5, 4, true},
+      {"1.5 intervals with 2, network clock", GameplayServices::kYesApi, 2, 1.5, 4, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Db().levelProgresses.clear();
     // The network clock is far from the device's, so that a moment stored
     // on the wrong clock shows.
-    GameplayStubs::SetNetworkTime(kNetworkStart);
-    GameplayStubs::internetState = c.state;
+    world_.SetInternet(c.state, kNetworkStart);
     const auto late = static_cast<int64_t>(c.intervalsLate * static_cast<double>(R()));
     QuestionProgress q = Question("CAT", "CATXYZQRSW");
     q.lifeNum = c.hearts;
@@ -206,20 +204,20 @@ TEST_F(HeartsTest, HeartsDueWhileAwayArriveWhenTheQuestionIsShown) {
     }
     const int64_t half = 2 * R() - late;
     EXPECT_EQ(Shown().timeNextLifeLocal, DeviceNow() + half);
-    if (c.state == GameplayStubs::kYesApi) {
+    if (c.state == GameplayServices::kYesApi) {
       EXPECT_EQ(Shown().timeNextLifeURL, kNetworkStart + half);
     } else {
       EXPECT_EQ(Shown().timeNextLifeURL, 0) << "no network moment without network time";
     }
 
     // Offline later, the device copy brings the heart on time.
-    GameplayStubs::internetState = GameplayStubs::kNoApiYeaInternet;
+    world_.SetInternet(GameplayServices::kNoApiYeaInternet, kNetworkStart);
     driver_.platform().clock.AdvanceSeconds(static_cast<double>(half - 1));
-    GameplayStubs::RaiseTakeInternetTime();
+    world_.RaiseTakeInternetTime();
     driver_.Step();
     EXPECT_EQ(Shown().lifeNum, 4);
     driver_.platform().clock.AdvanceSeconds(1);
-    GameplayStubs::RaiseTakeInternetTime();
+    world_.RaiseTakeInternetTime();
     driver_.Step();
     EXPECT_EQ(Shown().lifeNum, 5);
   }
@@ -232,9 +230,10 @@ class OutOfHeartsTest : public HeartsTest {
     q.lifeNum = 0;
     q.timeNextLifeLocal = DeviceNow() + 600;
     AddLevel({q});
-    GameplayStubs::internetState = GameplayStubs::kNoApiYeaInternet;
+    GameData::Instance().heartNotificationObjects = {{11, 4, q.timeNextLifeLocal, false}};
+    world_.SetInternet(GameplayServices::kNoApiYeaInternet);
     Enter();
-    ASSERT_TRUE(driver_.Tap(FreeKey("C")->node()));
+    ASSERT_TRUE(driver_.Tap(gameplay_->outOfHeartsCover));
     popUp_ = PopUpOutOfHearts::Instance;
     ASSERT_NE(popUp_, nullptr);
     driver_.Step();
@@ -255,9 +254,9 @@ TEST_F(OutOfHeartsTest, OpensOnceWithTheCountdownAndClosesWhenItRunsOut) {
   EXPECT_EQ(driver_.TextOf("out_of_hearts/panel/titleBox/title"),
             Languagecontroller::Lookup(Languagecontroller::out_of_hearts_title));
   // Taps behind it do not open a second one.
-  EXPECT_EQ(Calls("OpenOutOfHearts"), 1);
+  EXPECT_EQ(world_.OutOfHeartsOpen(), 1);
   gameplay_->OnLetterClick(gameplay_->keyboardObjects[0]);
-  EXPECT_EQ(Calls("OpenOutOfHearts"), 1);
+  EXPECT_EQ(world_.OutOfHeartsOpen(), 1);
 
   driver_.Advance(3.05);
   EXPECT_EQ(driver_.TextOf("hearthTimer"), "09:57");
@@ -266,7 +265,7 @@ TEST_F(OutOfHeartsTest, OpensOnceWithTheCountdownAndClosesWhenItRunsOut) {
   popUp_->time = 1;
   driver_.Advance(1.1);
   EXPECT_TRUE(PopUpGone());
-  EXPECT_FALSE(GameplayStubs::isOutOfHeartsOpen);
+  EXPECT_FALSE(Menu().isOutOfHeartsOpen);
 }
 
 TEST_F(OutOfHeartsTest, RefillForCoinsOrTheStoreWhenShort) {
@@ -283,7 +282,7 @@ TEST_F(OutOfHeartsTest, RefillForCoinsOrTheStoreWhenShort) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameplayStubs::Reset();
+    Menu().CloseStore();
     Db().levelProgresses.clear();
     GameData::Instance().coins = c.coins;
     GameData::Instance().totalCoinsSpend = 0;
@@ -293,10 +292,10 @@ TEST_F(OutOfHeartsTest, RefillForCoinsOrTheStoreWhenShort) {
     EXPECT_EQ(GameData::Instance().coins, c.coinsAfter);
     EXPECT_EQ(GameData::Instance().totalCoinsSpend, c.coins - c.coinsAfter);
     EXPECT_EQ(Shown().lifeNum, c.hearts);
-    EXPECT_EQ(Has("OpenStore"), c.store);
-    EXPECT_EQ(Has("RemoveFromHeartNotification 11 4"), !c.store);
+    EXPECT_EQ(world_.StoreOpen(), c.store);
+    EXPECT_EQ(QuestionScreenWorld::HeartNotice(11, 4) == nullptr, !c.store);
     EXPECT_TRUE(PopUpGone());
-    EXPECT_FALSE(GameplayStubs::isOutOfHeartsOpen);
+    EXPECT_FALSE(Menu().isOutOfHeartsOpen);
     if (!c.store) {
       EXPECT_EQ(Shown().timeNextLifeLocal, 0);
       EXPECT_TRUE(driver_.IsShown("vipLifeFull"));
@@ -305,17 +304,21 @@ TEST_F(OutOfHeartsTest, RefillForCoinsOrTheStoreWhenShort) {
 }
 
 TEST_F(OutOfHeartsTest, OneHeartForAVideoGrantedAtTheEndOfTheRewardFrame) {
+  world_.StartAds(true);
   OpenWithNoHearts();
   ASSERT_TRUE(driver_.Tap(popUp_->videoButton));
   EXPECT_FALSE(popUp_->videoButton->button()->interactable());
-  ASSERT_TRUE(GameplayStubs::pendingReward);
-  GameplayStubs::pendingReward();
-  EXPECT_EQ(Shown().lifeNum, 0);  // not inside the network's callback
-  driver_.Step();
+  EXPECT_EQ(Shown().lifeNum, 0);  // the video plays first
+  driver_.StepFrames(3);
   EXPECT_EQ(Shown().lifeNum, 1);
-  EXPECT_TRUE(Has("LogEventRewardedFinish heart_popup"));
-  EXPECT_TRUE(Has("Play reward"));
-  EXPECT_TRUE(Has("DecreaseFromHeartNotification 11 4 " + std::to_string(DeviceNow() + R() * 7)));
+  EXPECT_EQ(
+      Events(EventsManager::EventRewardedFinish, {{EventsManager::ParameterFrom, "heart_popup"}}),
+      1);
+  EXPECT_EQ(Sounds("reward"), 1);
+  const HeartNotificationObject* notice = QuestionScreenWorld::HeartNotice(11, 4);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_NEAR(static_cast<double>(notice->timeToSend), static_cast<double>(DeviceNow() + R() * 7),
+              1.0);
   driver_.Step();
   EXPECT_TRUE(PopUpGone());
   // Play goes on.
@@ -326,10 +329,66 @@ TEST_F(OutOfHeartsTest, OneHeartForAVideoGrantedAtTheEndOfTheRewardFrame) {
 TEST_F(OutOfHeartsTest, NoVideoClosesThePopUp) {
   OpenWithNoHearts();
   ASSERT_TRUE(driver_.Tap(popUp_->videoButton));
-  GameplayStubs::pendingNoVideo();
   driver_.Step();
   EXPECT_TRUE(PopUpGone());
   EXPECT_EQ(Shown().lifeNum, 0);
+}
+
+// The board must not look playable at 0 hearts: it says so at once, and a
+// tap anywhere on it, struck-out keys and tiles too, asks for hearts.
+TEST_F(OutOfHeartsTest, AtNoHeartsTheBoardSaysSoAndEveryTapOnItAsksForHearts) {
+  QuestionProgress q = Question("CAT", "CATXYZQRSW");
+  q.lifeNum = 1;
+  AddLevel({q});
+  world_.SetInternet(GameplayServices::kNoApiYeaInternet);
+  Enter();
+  EXPECT_FALSE(driver_.IsShown("outOfHeartsCover"));
+  Press("CXY");
+  EXPECT_EQ(Shown().lifeNum, 0);
+  EXPECT_TRUE(driver_.IsShown("outOfHeartsCover")) << "before the letters have gone back";
+  EXPECT_EQ(driver_.TextOf("outOfHeartsText"),
+            Languagecontroller::Lookup(Languagecontroller::out_of_hearts_title));
+  EXPECT_EQ(world_.OutOfHeartsOpen(), 0) << "the pop-up waits for a tap";
+  driver_.Advance(1.05);
+
+  Letter* struckOut = nullptr;
+  for (Letter* key : gameplay_->keyboardObjects) {
+    if (key->GetLetter() == "X") struckOut = key;
+  }
+  ASSERT_NE(struckOut, nullptr);
+  ASSERT_FALSE(struckOut->IsPressable());
+  Letter* green = gameplay_->LetterOnTile(0);
+  ASSERT_NE(green, nullptr);
+  for (Node* tapped : {struckOut->node(), green->node(), FreeKey("A")->node()}) {
+    SCOPED_TRACE(tapped->Name());
+    driver_.Tap(tapped);
+    EXPECT_EQ(world_.OutOfHeartsOpen(), 1);
+    PopUpOutOfHearts::Instance->ClosePopUp();
+    driver_.Advance(0.3);
+    EXPECT_EQ(world_.OutOfHeartsOpen(), 0);
+  }
+  EXPECT_EQ(Word(), "C..");
+
+  // A heart back: the board is open again.
+  GameData::Instance().coins = 500;
+  driver_.Tap(FreeKey("A")->node());
+  ASSERT_TRUE(driver_.Tap(PopUpOutOfHearts::Instance->refillButton));
+  driver_.Advance(0.3);
+  EXPECT_FALSE(driver_.IsShown("outOfHeartsCover"));
+  Press("A");
+  EXPECT_EQ(Word(), "CA.");
+}
+
+TEST_F(OutOfHeartsTest, TheVideoButtonSaysItPlaysAVideo) {
+  OpenWithNoHearts();
+  const std::string name = popUp_->videoButton->accessibleName();
+  EXPECT_NE(name.find(Languagecontroller::Lookup(Languagecontroller::watch_video_title)),
+            std::string::npos)
+      << name;
+  EXPECT_NE(name.find(Languagecontroller::Lookup(Languagecontroller::out_of_hearts_video_button)),
+            std::string::npos)
+      << name;
+  EXPECT_TRUE(driver_.IsShown("videoButton/videoIcon"));
 }
 
 }  // namespace

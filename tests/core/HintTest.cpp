@@ -44,6 +44,7 @@ TEST_F(HintTest, FreeHintsFirstThenCoinsThenTheStore) {
   GameData& data = GameData::Instance();
   data.coins = 100;
   Enter();
+  const int savesBefore = world_.saveCount;
   EXPECT_TRUE(driver_.IsShown("hintFree"));
   EXPECT_EQ(driver_.TextOf("hintFree"), "3");
 
@@ -78,10 +79,10 @@ TEST_F(HintTest, FreeHintsFirstThenCoinsThenTheStore) {
     EXPECT_EQ(std::count(colours.begin(), colours.end(), 'G'), s.green);
   }
   EXPECT_EQ(driver_.TextOf("hintCoin/hintCostCoin"), "50");
-  EXPECT_EQ(Calls("OpenStore"), 1);
-  EXPECT_EQ(Calls("UpdateCoins"), 2);
+  EXPECT_TRUE(world_.StoreOpen());
+  EXPECT_EQ(driver_.TextOf("coinsCounter/coinText"), "0");
   // Each paid hint is written at once; the refused one changed nothing.
-  EXPECT_EQ(Calls("SaveData"), 5);
+  EXPECT_EQ(world_.saveCount - savesBefore, 5);
 }
 
 TEST_F(HintTest, RevealedKeyIsLockedGreenAndAGreenSlotIsNeverDrawn) {
@@ -131,12 +132,12 @@ TEST_F(HintTest, HintThatFillsTheLastSlotJudgesTheTry) {
     AddLevel({Question("CAT", "CATXYZQRSW"), Question("DOG", "DOGABCEFHI")});
     Enter();
     Press(c.typed);
+    const int savesBefore = world_.saveCount;
     random_.values = {c.slot};
     ASSERT_TRUE(TapHint());
     EXPECT_EQ(Shown().isDone, c.solved);
     EXPECT_EQ(Shown().lifeNum, c.hearts);
-    EXPECT_EQ(Calls("SaveData"), 1);  // once, by the solve or by the hint
-    GameplayStubs::calls.clear();
+    EXPECT_EQ(world_.saveCount - savesBefore, 1);  // once, by the solve or by the hint
     driver_.Advance(1.1);
   }
 }
@@ -145,12 +146,13 @@ TEST_F(HintTest, WithoutHeartsTheHintChargesNothing) {
   AddLevel({Question("CAT", "CATXYZQRSW")});
   Db().levelProgresses[0].levels[0].lifeNum = 0;
   Enter();
+  const int savesBefore = world_.saveCount;
   ASSERT_TRUE(TapHint());
   EXPECT_EQ(GameData::Instance().freeHintsAmount, 3);
   EXPECT_EQ(GameData::Instance().totalHintUsed, 0);
   EXPECT_EQ(Word(), "...");
-  EXPECT_EQ(Calls("OpenOutOfHearts"), 1);
-  EXPECT_EQ(Calls("SaveData"), 0);
+  EXPECT_EQ(world_.OutOfHeartsOpen(), 1);
+  EXPECT_EQ(world_.saveCount - savesBefore, 0);
 }
 
 TEST_F(HintTest, FewLetterLogicNeverTakesACorrectlyPlacedKey) {
@@ -169,7 +171,7 @@ TEST_F(HintTest, FewLetterLogicNeverTakesACorrectlyPlacedKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameplayStubs::calls.clear();
+    driver_.platform().analytics.Clear();
     Db().levelProgresses.clear();
     AddLevel({Question("ABAC", "ABACXYZQRS")});
     Enter();
@@ -183,7 +185,9 @@ TEST_F(HintTest, FewLetterLogicNeverTakesACorrectlyPlacedKey) {
     Letter* chosen = gameplay_->HintFewLetterLogic(candidates, c.randomIndex);
     if (c.chosenKey < 0) {
       EXPECT_EQ(chosen, nullptr);
-      EXPECT_EQ(Calls("LogEventBug HintFewLetterLogic 1.0.6"), 1);
+      EXPECT_EQ(
+          Events(EventsManager::EventBug, {{EventsManager::ParameterAnswer, "HintFewLetterLogic"}}),
+          1);
     } else {
       ASSERT_NE(chosen, nullptr);
       EXPECT_EQ(chosen->GetKeyBoardIndex(), c.chosenKey);

@@ -7,7 +7,6 @@
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "core/Gameplay.h"
-#include "core/GameplayStubs.h"
 #include "core/GameplayView.h"
 #include "core/Utf8.h"
 #include "platform/headless/TestDriver.h"
@@ -30,7 +29,6 @@ class MenuLevelFixture : public Base {
   void SetUp() override {
     GameData::ResetForTests();
     FireStoreData::ResetForTests();
-    GameplayStubs::Reset();
     GameData& data = GameData::Instance();
     // No finger hint unless a test asks for it.
     data.isFingerTutorial = true;
@@ -38,7 +36,6 @@ class MenuLevelFixture : public Base {
   }
 
   void TearDown() override {
-    GameplayStubs::Reset();
     GameData::ResetForTests();
     FireStoreData::ResetForTests();
   }

@@ -151,7 +151,7 @@ const PlayCase kCases[] = {
        t.driver.Advance(1.5);
        EXPECT_EQ(t.Question(0, 0).lifeNum, 0);
        // The next press finds no heart: the pop-up, and no second event.
-       t.Press("C");
+       t.driver.Tap(keyboard_taps::FreeKey(*Gameplay::Instance, "C")->node());
        t.driver.Step();
        EXPECT_TRUE(t.menu->isOutOfHeartsOpen);
      },
@@ -168,7 +168,7 @@ const PlayCase kCases[] = {
      [](AnalyticsPlayTest& t) {
        t.Question(0, 0).lifeNum = 0;
        t.OpenQuestion(0);
-       t.Press("C");
+       t.driver.Tap(keyboard_taps::FreeKey(*Gameplay::Instance, "C")->node());
        t.driver.Step();
        ASSERT_NE(PopUpOutOfHearts::Instance, nullptr);
        ASSERT_TRUE(t.driver.Tap(PopUpOutOfHearts::Instance->videoButton));

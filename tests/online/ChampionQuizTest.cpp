@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/Gameplay.h"
-#include "core/GameplayStubs.h"
 #include "core/GameplayView.h"
 #include "online/ChampionButton.h"
 #include "online/ChampionQuestions.h"
@@ -31,7 +30,6 @@ class ChampionQuizTest : public LevelMapFixture {
 
   void SetUp() override {
     LevelMapFixture::SetUp();
-    GameplayStubs::Reset();
     driver.platform().clock.SetNowUnixSeconds(kDeviceNow);
     LevelsDataBase& db = MakeDataBase(3);
     const char* letters = "ABCDEFGHIJ";
@@ -53,10 +51,7 @@ class ChampionQuizTest : public LevelMapFixture {
     SetNetworkTime(kNetworkNow);
   }
 
-  void TearDown() override {
-    GameplayStubs::Reset();
-    LevelMapFixture::TearDown();
-  }
+  void TearDown() override { LevelMapFixture::TearDown(); }
 
   void SetNetworkTime(int64_t networkNow) {
     helper->internetState = InternetState::yesApi;

@@ -84,13 +84,14 @@ TEST_F(AdsManagerTest, TwoMissesShowNoAdsThenAFullScreenAdvertStandsIn) {
   EXPECT_EQ(ads().shown(), std::vector<AdKind>{AdKind::Interstitial});
 }
 
-TEST_F(AdsManagerTest, WithNoAdvertEitherTheThirdMissEndsSilently) {
+TEST_F(AdsManagerTest, WithNoAdvertEitherTheThirdMissStillSaysSoAndAnswersTheCaller) {
   StartNetwork(false);
   Request();
   Request();
   Request();
-  EXPECT_EQ(noVideo, 2);
-  EXPECT_EQ(popUps->openPopUpsCounter, 2);
+  // A claim waiting on the answer would otherwise pay nothing.
+  EXPECT_EQ(noVideo, 3);
+  EXPECT_EQ(popUps->openPopUpsCounter, 3);
   EXPECT_EQ(AdsManager::rewardedNotWorkCount, 2);
   EXPECT_EQ(rewards, 0);
 }

@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <vector>
 
 namespace marbleth {
 
@@ -11,48 +10,30 @@ class Node;
 class Text;
 struct LevelProgress;
 
-// The question screen's seams into the services around it: the sound
-// player, heart-refill notifications, analytics, the main menu and its
-// pop-ups, the counters' flying coins and stars, rewarded video, the text
-// table, the emoji clue text, the network clock and the save store.
-//
-// Every call appends a line to `calls` ("Play click",
-// "LogEventFailedIn5Tries ABA", ...), so that the screen's behaviour can be
-// followed in tests, and then goes on to the live service: the main menu
-// (MainMenuController, PopUpManager), the sound player, the ad network, the
-// counters, GameHelper's network clock, the text table, EventsManager. Where
-// no live one exists (unit tests), the fallback fields below stand in. Main
-// thread only.
-class GameplayStubs {
+// The question screen's door to the services around it: the main menu and
+// its pop-ups, the sound player, heart-refill notifications, analytics, the
+// counters' flying coins and stars, rewarded video, the text table, the
+// emoji clue text, the network clock and the save store. Each call goes to
+// the live service; where that service is not running (no main menu, no
+// network clock, no save store) reads give the service's starting values
+// and calls do nothing. Main thread only.
+class GameplayServices {
  public:
-  GameplayStubs() = delete;
+  GameplayServices() = delete;
 
-  // --- recording ---
-  // The latest calls, oldest first (at most kMaxCalls).
-  static constexpr size_t kMaxCalls = 512;
-  static inline std::vector<std::string> calls;
-  static void Record(std::string call);
-  // Forgets the recorded calls and restores every field below (tests).
-  static void Reset();
-
-  // --- main menu state (the live menu's fields, else these fallbacks) ---
-  static bool& CanOpenRateUsGamePlay();
-  static bool& IsChampionEnter();
-  static int& CurrentLevelIndex();
-  static int& CurrentCelebIndex();
-  static LevelProgress*& NextUnlockedLevel();
-  static bool& IsNewLevelOpen();
-  static bool& IsOutOfHeartsOpen();
-  static inline bool canOpenRateUsGamePlay = true;
-  static inline bool isChampionEnter = false;
-  static inline int currentLevelIndex = 0;
-  static inline int currentCelebIndex = 0;
+  // --- main menu state ---
+  static bool CanOpenRateUsGamePlay();
+  static bool IsChampionEnter();
+  static void SetChampionEnter(bool entered);
+  static int CurrentLevelIndex();
+  static int CurrentCelebIndex();
+  static void SetCurrentCelebIndex(int index);
   // The first locked level of the current database, or null.
-  static inline LevelProgress* nextUnlockedLevel = nullptr;
-  static inline bool isNewLevelOpen = false;
-  static inline bool isOutOfHeartsOpen = false;
-  // One-shot listeners of the device's back action (when no menu is live).
-  static inline std::vector<std::function<void()>> backClickEvent;
+  static LevelProgress* NextUnlockedLevel();
+  static bool IsNewLevelOpen();
+  static void SetNewLevelOpen();
+  static bool IsOutOfHeartsOpen();
+  static void SetOutOfHeartsOpen(bool open);
   // Screens of the main menu, by index (level map 0, question screen 2, ...).
   static constexpr int kLevels = 0;
   static constexpr int kGamePlay = 2;
@@ -65,11 +46,11 @@ class GameplayStubs {
   static void OpenWatchVideo();
   // The rating strip's texts.
   static void RateUsTextsLocalize();
-  // A one-shot back listener; RemoveBackClick(tag) disarms the latest one
-  // added with that tag.
+  // A one-shot listener of the menu's back action; RemoveBackClick(tag)
+  // disarms the latest one added with that tag.
   static void AddBackClick(const std::string& tag, std::function<void()> action);
   static void RemoveBackClick(const std::string& tag);
-  // The device's back action: runs and drops the listeners (tests).
+  // The menu's back action.
   static void BackClick();
 
   // --- sound ---
@@ -93,10 +74,6 @@ class GameplayStubs {
   static void Animation(Node* start, int64_t amount);
 
   // --- rewarded video ---
-  // The last request's actions, until the video network answers (tests
-  // call them).
-  static inline std::function<void()> pendingReward;
-  static inline std::function<void()> pendingNoVideo;
   static void ShowRewardedAd(std::function<void()> onReward, std::function<void()> onNoVideo);
 
   // --- texts ---
@@ -123,29 +100,20 @@ class GameplayStubs {
   static constexpr int kYesApi = 1;
   static constexpr int kNoApiYeaInternet = 2;
   static constexpr int kNoInternet = 3;
-  // Used while no GameHelper exists.
-  static inline int internetState = kNoInternet;
-  static inline int64_t currentDate = 0;    // network Unix seconds at the last fetch
-  static inline int64_t deltaDistance = 0;  // device Unix seconds at that fetch
   static int InternetState();
   // Network now (meaningless unless InternetState() is kYesApi).
   static int64_t NetworkNow();
   // Device now in Unix seconds.
   static int64_t DeviceNow();
-  // Listeners told after every network-time fetch attempt.
+  // Listeners told after every network-time fetch attempt; 0 when there is
+  // no network clock to listen to.
   static int AddTakeInternetTime(std::function<void()> listener);
   static void RemoveTakeInternetTime(int token);
-  // A fetch attempt ended: tells the listeners (tests).
-  static void RaiseTakeInternetTime();
-  // A fetch that succeeded at the device's now (tests).
-  static void SetNetworkTime(int64_t networkNow);
 
   // --- save store ---
   static void SaveData();
 
  private:
-  static inline std::map<int, std::function<void()>> takeInternetTime_;
-  static inline int nextToken_ = 1;
   static inline std::map<std::string, int> backArmed_;  // tag -> armed generation
 };
 
