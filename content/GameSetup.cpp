@@ -7,6 +7,7 @@
 #include "content/SceneController.h"
 #include "core/GameplayView.h"
 #include "online/BackupUploader.h"
+#include "online/ClearedStorageRestore.h"
 #include "online/CountryLookup.h"
 #include "online/GameHelper.h"
 #include "online/LeaderBoardView.h"
@@ -47,6 +48,7 @@ void WireLoaderHooks() {
     }
     loader->StartRoutine(CountryLookup::HandleCountryFlag(std::move(done)));
   };
+  LoaderController::restoreClearedProgress = &ClearedStorageRestore::Run;
 }
 
 }  // namespace

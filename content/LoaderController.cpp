@@ -46,6 +46,8 @@ void LoaderController::ResetForTests() {
   countryLookUp = nullptr;
   cloudServicesCheck = nullptr;
   openLanguagesPopup = nullptr;
+  restoreClearedProgress = nullptr;
+  restoreTried = false;
 }
 
 int LoaderController::TitlePictureIndex(int currentDataBase) {
@@ -102,6 +104,35 @@ void LoaderController::InitLoaderContoller() {
     }
     return;
   }
+  if (restoreClearedProgress && !restoreTried) {
+    TryRestoreClearedProgress();
+    return;
+  }
+  ShowTermsView();
+}
+
+void LoaderController::TryRestoreClearedProgress() {
+  restoreTried = true;
+  // The bar stands still until the answer: either the restored game loads
+  // or the terms view comes.
+  loading->SetActive(true);
+  accept->SetActive(false);
+  ShowTitlePicture(GameData::Instance().currentDataBase);
+  NodeHandle self = node()->Handle();
+  restoreClearedProgress([self, this](bool restored) {
+    if (self.Get() == nullptr || instance != this) return;
+    if (!restored) {
+      ShowTermsView();
+    } else if (SceneController::instance) {
+      SceneController::instance->LoadLoader();
+    } else {
+      SceneController::LoadScene(SceneController::kLoaderScene);
+    }
+  });
+}
+
+void LoaderController::ShowTermsView() {
+  GameData& data = GameData::Instance();
   if (IDevice* device = Platform::Get().device) {
     data.currentLanguage = Languagecontroller::LanguageForSystemLanguage(device->SystemLanguage());
   }

@@ -15,7 +15,8 @@ namespace marbleth {
 // Returning start (the player has reached the menu before, or has a
 // content database): the bar runs at once; with country "WW" the country
 // look-up runs first and the bar waits at half until it ends. First start:
-// the terms view, then the choice of a content language, then loading. In
+// a restore of a cleared browser's progress when it has one (which loads
+// this scene again), else the terms view, then the choice of a content language, then loading. In
 // both cases SecondInit() brings up the cloud services, has the cloud
 // content reader (or, on any failure, the built-in content) prepare the
 // current database, runs the one-time initialisation of the long-lived
@@ -45,6 +46,13 @@ class LoaderController : public Behaviour {
   // and currentLanguage and calls SecondInit(). Unset: the loader's own
   // choice of the content databases.
   static inline std::function<void()> openLanguagesPopup;
+  // A first start's attempt to get back the progress of a browser whose
+  // stored files were cleared: replaces the records when it can and calls
+  // `done` with whether it did. Tried once per run, before the terms view;
+  // the loader scene is loaded again after a restore.
+  using RestoreClearedProgress = std::function<void(std::function<void(bool restored)> done)>;
+  static inline RestoreClearedProgress restoreClearedProgress;
+  static inline bool restoreTried = false;
 
   // Forgets the run's flags and the hooks.
   static void ResetForTests();
@@ -115,6 +123,8 @@ class LoaderController : public Behaviour {
 
  private:
   void InitLoaderContoller();
+  void TryRestoreClearedProgress();
+  void ShowTermsView();
   void ShowTitlePicture(int currentDataBase);
   void SetLoaderText();
   void MoveBar();

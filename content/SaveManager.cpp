@@ -120,21 +120,27 @@ std::optional<nlohmann::ordered_json> SaveManager::ReadFile(const std::string& p
 
 std::optional<nlohmann::ordered_json> SaveManager::LoadSave(const std::string& saveId) {
   struct Candidate {
-    std::string path;
+    std::string folder;
+    std::string name;
     const char* event;  // reported when this file is the one read
   };
   const Candidate candidates[] = {
-      {MainFilePath(saveId), nullptr},
-      {SideFilePath(saveId), "error_load_from_new_file"},
-      {ExtraFilePath(saveId), "error_load_from_extra_file"},
+      {SaveFolderPath, saveId, nullptr},
+      {SaveFolderPath, saveId + newPathFolder, "error_load_from_new_file"},
+      {SaveFolderPathExtraAndroid, saveId, "error_load_from_extra_file"},
   };
   IFileSystem& files = Files();
   bool anyFound = false;
   for (const Candidate& candidate : candidates) {
-    if (!files.FileExists(candidate.path)) continue;
+    const std::string path = FilePath(candidate.folder, candidate.name);
+    if (!files.FileExists(path)) continue;
     anyFound = true;
-    std::optional<nlohmann::ordered_json> data = ReadFile(candidate.path);
-    if (!data) continue;
+    std::optional<nlohmann::ordered_json> data = ReadFile(path);
+    if (!data) {
+      // The next save writes over every one of these names.
+      KeepUnreadableFile(candidate.folder, candidate.name);
+      continue;
+    }
     if (candidate.event != nullptr) ReportEvent(candidate.event);
     return data;
   }
@@ -143,28 +149,25 @@ std::optional<nlohmann::ordered_json> SaveManager::LoadSave(const std::string& s
     return std::nullopt;
   }
   Log::Error("No save file of " + saveId + " is readable, using defaults");
-  KeepUnreadableMainFile(saveId);
   return std::nullopt;
 }
 
-std::string SaveManager::UnreadableFilePath(const std::string& saveId) {
+std::string SaveManager::UnreadableFilePath(const std::string& folder, const std::string& name) {
   IFileSystem& files = Files();
-  std::string path = FilePath(SaveFolderPath, saveId + kUnreadableSuffix);
+  std::string path = FilePath(folder, name + kUnreadableSuffix);
   for (int n = 2; files.FileExists(path); ++n) {
-    path = FilePath(SaveFolderPath, saveId + kUnreadableSuffix + "_" + std::to_string(n));
+    path = FilePath(folder, name + kUnreadableSuffix + "_" + std::to_string(n));
   }
   return path;
 }
 
-void SaveManager::KeepUnreadableMainFile(const std::string& saveId) {
-  const std::string main = MainFilePath(saveId);
-  IFileSystem& files = Files();
-  if (!files.FileExists(main)) return;
-  const std::string kept = UnreadableFilePath(saveId);
-  if (files.MoveFile(main, kept)) {
-    Log::Error("The unreadable save file is kept as " + kept);
+void SaveManager::KeepUnreadableFile(const std::string& folder, const std::string& name) {
+  const std::string path = FilePath(folder, name);
+  const std::string kept = UnreadableFilePath(folder, name);
+  if (Files().MoveFile(path, kept)) {
+    Log::Error("The unreadable save file " + path + " is kept as " + kept);
   } else {
-    Log::Error("Could not keep the unreadable save file " + main);
+    Log::Error("Could not keep the unreadable save file " + path);
   }
 }
 
@@ -177,8 +180,20 @@ void SaveManager::SaveData() {
       written.emplace_back(saveable->SaveId(), std::move(*text));
     }
   }
-  if (IFileSystem* files = Platform::Get().files) files->Flush();
+  if (IFileSystem* files = Platform::Get().files) {
+    files->Flush();
+    AskToKeepFilesOnceProgressExists(*files);
+  }
   if (onRecordsSaved) onRecordsSaved(written);
+}
+
+void SaveManager::AskToKeepFilesOnceProgressExists(IFileSystem& files) {
+  // Before a first solve there is nothing to lose, and a browser that asks
+  // the player would ask too early to make sense.
+  const GameData* gameData = GameData::InstanceIfCreated();
+  if (askedToKeepFiles_ || gameData == nullptr || !gameData->isFinishTutorial) return;
+  askedToKeepFiles_ = true;
+  files.RequestPersistentStorage();
 }
 
 std::string SaveManager::WriteRecord(ISaveable& saveable) {

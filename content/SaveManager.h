@@ -10,6 +10,8 @@
 
 namespace marbleth {
 
+class IFileSystem;
+
 // The save store: keeps each saveable record in "<id>.json" in the main
 // folder and a copy in the second folder, and reads them back at start-up.
 //
@@ -19,9 +21,10 @@ namespace marbleth {
 // second folder is written the same way. Reading takes the first of the
 // main file, the side file and the copy that reads (decodes, with
 // encryption, and parses as a JSON object), reporting which fallback was
-// used. When files exist but none reads, the record keeps its defaults and
-// the main file is renamed to "<id>_unreadable.json" (or "..._2", ...), so
-// the next save cannot overwrite what may still be recovered by hand.
+// used. Every file tried that does not read is renamed, in its own folder,
+// to "<name>_unreadable.json" (or "..._2", ...; an earlier one is never
+// replaced), so the next save cannot overwrite what may still be recovered
+// by hand. When files exist but none reads, the record keeps its defaults.
 //
 // One instance lives for the whole run (Instance()); the engine wrapper calls
 // Start() once, CreateFolders() at the end of that frame, and the pause and
@@ -56,7 +59,9 @@ class SaveManager {
   void Unregister(const ISaveable& saveable);
 
   // Writes every registered record in registration order, then hands the
-  // texts written (before encryption) to `onRecordsSaved`.
+  // texts written (before encryption) to `onRecordsSaved`. Once the player
+  // has solved a question, the first of these in a run also asks the
+  // platform to keep the files under storage pressure.
   void SaveData();
   // Writes one record. Never throws: a failure is reported as the event
   // "error_while_saving" and logged, and the files stay as they were.
@@ -95,14 +100,19 @@ class SaveManager {
  private:
   // The parsed object of one file, or nothing when it does not read.
   std::optional<nlohmann::ordered_json> ReadFile(const std::string& path) const;
-  static std::string UnreadableFilePath(const std::string& saveId);
-  static void KeepUnreadableMainFile(const std::string& saveId);
+  // A free name "<name>_unreadable.json", "<name>_unreadable_2.json", ... in
+  // `folder`.
+  static std::string UnreadableFilePath(const std::string& folder, const std::string& name);
+  static void KeepUnreadableFile(const std::string& folder, const std::string& name);
   // Writes the record and returns its text before encryption; throws on
   // failure.
   std::string WriteRecord(ISaveable& saveable);
   // Save() that also returns the text written, or nothing on failure.
   std::optional<std::string> SaveAndKeepText(ISaveable& saveable);
   void ReportSaveFailure(const std::string& saveId, const std::string& message);
+  void AskToKeepFilesOnceProgressExists(IFileSystem& files);
+
+  bool askedToKeepFiles_ = false;
 };
 
 }  // namespace marbleth

@@ -57,6 +57,24 @@ BackupClient::Failure FailureOf(const HttpResult& response) {
   return Failure::Other;
 }
 
+// A reply that carries a backup as its body.
+IHttp::Callback BackupReply(
+    std::function<void(const nlohmann::ordered_json&, BackupClient::Failure)> done) {
+  return [done = std::move(done)](const HttpResult& response) {
+    if (!response.Ok()) {
+      done(nlohmann::ordered_json(), FailureOf(response));
+      return;
+    }
+    try {
+      nlohmann::ordered_json backup = JsonScanner::Parse(response.body);
+      if (!backup.is_object()) throw std::invalid_argument("not an object");
+      done(backup, BackupClient::Failure::None);
+    } catch (const std::exception&) {
+      done(nlohmann::ordered_json(), BackupClient::Failure::Other);
+    }
+  };
+}
+
 }  // namespace
 
 std::optional<std::string> BackupClient::BodyOf(const SaveManager::SavedRecords& records) {
@@ -107,20 +125,15 @@ void BackupClient::RequestCode(std::function<void(const std::string&, Failure)> 
 void BackupClient::Redeem(const std::string& code,
                           std::function<void(const nlohmann::ordered_json&, Failure)> done) {
   const std::string body = nlohmann::json{{"code", code}}.dump();
-  Send(MakeRequest("/backup/redeem", body, false),
-       [done = std::move(done)](const HttpResult& response) {
-         if (!response.Ok()) {
-           done(nlohmann::ordered_json(), FailureOf(response));
-           return;
-         }
-         try {
-           nlohmann::ordered_json backup = JsonScanner::Parse(response.body);
-           if (!backup.is_object()) throw std::invalid_argument("not an object");
-           done(backup, Failure::None);
-         } catch (const std::exception&) {
-           done(nlohmann::ordered_json(), Failure::Other);
-         }
-       });
+  Send(MakeRequest("/backup/redeem", body, false), BackupReply(std::move(done)));
+}
+
+void BackupClient::RestoreFromCookie(
+    std::function<void(const nlohmann::ordered_json&, Failure)> done) {
+  // The browser adds the cookie to a request to the page's own origin.
+  HttpCall request = MakeRequest("/backup/restore", "", false);
+  request.timeoutSeconds = kRestoreTimeoutSeconds;
+  Send(request, BackupReply(std::move(done)));
 }
 
 std::string BackupClient::CleanCode(const std::string& typed) {

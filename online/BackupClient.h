@@ -32,6 +32,15 @@ class BackupClient {
       const std::string& code,
       std::function<void(const nlohmann::ordered_json& backup, Failure failure)> done);
 
+  // The backup the browser's restore cookie names (the server sets it on
+  // each upload and replaces it on use), for a device whose stored files
+  // were cleared. Nothing, with a failure, when there is no cookie, it
+  // names nothing, or the server cannot be reached within
+  // kRestoreTimeoutSeconds (start-up waits for this).
+  static void RestoreFromCookie(
+      std::function<void(const nlohmann::ordered_json& backup, Failure failure)> done);
+  static constexpr double kRestoreTimeoutSeconds = 6.0;
+
   // The device id and secret requests go with; false when either is
   // missing (no upload is tried then).
   static bool HasIdentity();

@@ -32,6 +32,10 @@ class IFileSystem {
   // at start: the game then runs on what it has, and the platform keeps the
   // stored copy instead of writing over it.
   virtual bool StoredCopyLoaded() const { return true; }
+  // Asks that the stored files be kept when the device runs short of
+  // storage (the browser's persistent storage); the platform may refuse
+  // without telling. Nothing happens where storage is always kept.
+  virtual void RequestPersistentStorage() {}
   // Whether every write so far has reached lasting storage.
   virtual bool WritesStored() const { return true; }
 };

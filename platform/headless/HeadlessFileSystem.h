@@ -43,6 +43,8 @@ class HeadlessFileSystem : public IFileSystem {
   // As a browser whose stored copy could not be loaded at start.
   void SetStoredCopyLoaded(bool loaded) { storedCopyLoaded_ = loaded; }
   bool StoredCopyLoaded() const override { return storedCopyLoaded_; }
+  void RequestPersistentStorage() override { ++persistenceRequests_; }
+  int PersistenceRequests() const { return persistenceRequests_; }
 
  private:
   std::string root_;
@@ -50,6 +52,7 @@ class HeadlessFileSystem : public IFileSystem {
   std::set<std::string> failingWrites_;
   std::set<std::string> failingMoves_;
   bool storedCopyLoaded_ = true;
+  int persistenceRequests_ = 0;
 };
 
 }  // namespace marbleth

@@ -18,6 +18,12 @@ void WebFileSystem::Mount(std::function<void(bool loaded)> onLoaded) {
   const int id = WebCallbacks::Register(
       [onLoaded = std::move(onLoaded)](int code, const std::string&) { onLoaded(code == 1); });
   mb_js_files_mount(kPersistentPath, kSecondPath, id);
+  // An installed game is what a browser grants persistence to unasked.
+  mb_js_storage_persist(1);
+}
+
+void WebFileSystem::RequestPersistentStorage() {
+  mb_js_storage_persist(0);
 }
 
 bool WebFileSystem::FileExists(const std::string& path) const {

@@ -44,6 +44,7 @@ class WebFileSystem : public IFileSystem {
   bool DeleteFile(const std::string& path) override;
   bool DeleteDirectoryRecursive(const std::string& path) override;
   void Flush() override;
+  void RequestPersistentStorage() override;
   bool StoredCopyLoaded() const override { return storedCopyLoaded_; }
   bool WritesStored() const override;
 

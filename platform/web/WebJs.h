@@ -53,6 +53,12 @@ void mb_js_files_flush();
 void mb_js_files_keep_copy();
 int mb_js_files_stored();
 
+// web/lib/webStorage.js
+// Asks for persistent storage unless it is granted already; with
+// `onlyWhenInstalled`, only when the page runs as an installed app (and
+// again once it is installed).
+void mb_js_storage_persist(int onlyWhenInstalled);
+
 // web/lib/webHttp.js
 void mb_js_http_send(int id, const char* method, const char* url, const char* body, int bodyLength,
                      const char* headersJson, double timeoutMs);

@@ -10,6 +10,7 @@
 #include "server/ServerContext.h"
 #include "server/backup/BackupBody.h"
 #include "server/backup/RedisBackupStore.h"
+#include "server/backup/RestoreCookie.h"
 #include "server/backup/SqliteBackupStore.h"
 #include "server/backup/TransferCode.h"
 #include "server/links/ClientRateLimiter.h"
@@ -37,6 +38,20 @@ std::unique_ptr<BackupStore> OpenStore(const ServerContext& context) {
   return std::make_unique<SqliteBackupStore>(*context.database);
 }
 
+// The browser's cookie keeps naming this device's backup: its token is
+// renewed when it already does, else a new token replaces the device's
+// earlier one.
+void RenewRestoreCookie(Backups& backups, const HttpRequest& req, HttpResponse& res,
+                        const std::string& device, std::int64_t now) {
+  std::optional<std::string> token = RestoreCookie::TokenOf(req);
+  if (!token || backups.store->RestoreTokenDevice(RestoreCookie::Hash(*token), now) != device) {
+    token = RestoreCookie::MakeToken();
+  }
+  backups.store->PutRestoreToken(RestoreCookie::Hash(*token), device,
+                                 now + RestoreCookie::kLifetimeSeconds);
+  res.SetHeader("Set-Cookie", RestoreCookie::SetValue(*token));
+}
+
 void Store(Backups& backups, const HttpRequest& req, HttpResponse& res) {
   auto device = DeviceCheck::Authenticate(backups.ctx->storage->Devices(), req, res);
   if (!device) return;
@@ -48,6 +63,7 @@ void Store(Backups& backups, const HttpRequest& req, HttpResponse& res) {
   }
   const std::int64_t now = backups.ctx->unixNow();
   backups.store->PutBackup(*device, *body, now);
+  RenewRestoreCookie(backups, req, res, *device, now);
   SetNoStore(res);
   SetJsonReply(res, 200, {{"stored", true}, {"updated", now}});
 }
@@ -110,6 +126,32 @@ void Redeem(Backups& backups, const HttpRequest& req, HttpResponse& res) {
   res.status = 200;
   res.SetContent(*backup, "application/json");
 }
+// A browser that lost its storage but kept its cookie: the backup its
+// token names, once; the answer carries the token that replaces it.
+void Restore(Backups& backups, const HttpRequest& req, HttpResponse& res) {
+  SetNoStore(res);
+  std::optional<std::string> token = RestoreCookie::TokenOf(req);
+  if (!token) {
+    SetJsonReply(res, 401, {{"error", "no restore token"}});
+    return;
+  }
+  const std::int64_t now = backups.ctx->unixNow();
+  std::optional<std::string> device =
+      backups.store->TakeRestoreToken(RestoreCookie::Hash(*token), now);
+  std::optional<std::string> backup;
+  if (device) backup = backups.store->Backup(*device);
+  if (!backup) {
+    res.SetHeader("Set-Cookie", RestoreCookie::ClearValue());
+    SetJsonReply(res, 404, {{"error", "no backup for this restore token"}});
+    return;
+  }
+  const std::string next = RestoreCookie::MakeToken();
+  backups.store->PutRestoreToken(RestoreCookie::Hash(next), *device,
+                                 now + RestoreCookie::kLifetimeSeconds);
+  res.SetHeader("Set-Cookie", RestoreCookie::SetValue(next));
+  res.status = 200;
+  res.SetContent(*backup, "application/json");
+}
 }  // namespace
 
 void BackupRoutes::Register(Routes& routes, const ServerContext& context) {
@@ -123,6 +165,9 @@ void BackupRoutes::Register(Routes& routes, const ServerContext& context) {
              {kMaxSmallBody});
   routes.Add("POST", "/backup/redeem",
              [backups](const HttpRequest& req, HttpResponse& res) { Redeem(*backups, req, res); },
+             {kMaxSmallBody});
+  routes.Add("POST", "/backup/restore",
+             [backups](const HttpRequest& req, HttpResponse& res) { Restore(*backups, req, res); },
              {kMaxSmallBody});
 }
 

@@ -9,8 +9,8 @@ struct ServerContext;
 // device. Writes carry the device identity headers (DeviceCheck).
 //   PUT|POST /backup {"game_data": {...}, "firestore_data": {...}}
 //       → 200 {"stored": true, "updated": unix}; the device's previous
-//         backup is replaced. A body that is not a backup (BackupBody) gets
-//         400 and the previous backup stays; past 8 MiB 413.
+//         backup is replaced, and the restore cookie set or renewed. A body that is not a backup
+//         (BackupBody) gets 400 and the previous backup stays; past 8 MiB 413.
 //   POST /backup/code (no body)
 //       → 200 {"code": "ABCD2345", "expires": unix}: a code for the
 //         device's backup, valid 24 hours and for one use; the device's
@@ -20,6 +20,11 @@ struct ServerContext;
 //       that cannot be a code, 404 for an unknown code, 410 for an expired
 //       or used one; 429 past 10 tries a minute from one client address
 //       (behind the proxy on this host: the last X-Forwarded-For entry).
+//   POST /backup/restore (no identity, no body; the cookie RestoreCookie
+//       sets on every stored backup is the key) → 200 with the backup its
+//       token names, and a new token in its place (the old one stops
+//       working); 401 without the cookie, 404 for an unknown, used or
+//       expired token or a backup that is gone (the cookie is removed).
 // Codes, secrets and bodies never reach the log (codes travel in bodies
 // only, never in a path).
 class BackupRoutes {

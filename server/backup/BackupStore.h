@@ -5,10 +5,11 @@
 
 namespace marbleth {
 
-// The devices' backups and the transfer codes that lead to them. A device
-// has at most one backup (the newest replaces the one before) and at most
-// one live code (a new code replaces the one before). Codes are stored only
-// as their hash (TransferCode::Hash). Both backends are thread-safe.
+// The devices' backups and the transfer codes and restore tokens that lead
+// to them. A device has at most one backup (the newest replaces the one
+// before), at most one live code and at most one restore token (a new one
+// replaces the one before). Codes and tokens are stored only as their hash.
+// Both backends are thread-safe.
 class BackupStore {
  public:
   enum class Outcome { Taken, Unknown, Expired, Used };
@@ -34,6 +35,20 @@ class BackupStore {
   // cannot both win) when it exists, is unused and `unixNow` is before its
   // expiry. Any other outcome changes nothing.
   virtual Redemption TakeCode(const std::string& codeHash, std::int64_t unixNow) = 0;
+
+  // Makes `tokenHash` the device's one restore token, live until
+  // `expires`; the device's earlier token stops working. Putting the same
+  // hash again moves its expiry.
+  virtual void PutRestoreToken(const std::string& tokenHash, const std::string& deviceId,
+                               std::int64_t expires) = 0;
+  // The device a live token names, or nothing.
+  virtual std::optional<std::string> RestoreTokenDevice(const std::string& tokenHash,
+                                                        std::int64_t unixNow) = 0;
+  // Uses a live token: its device, and the token stops working in the same
+  // step, so two takers cannot both win. Nothing for an unknown, used or
+  // expired token.
+  virtual std::optional<std::string> TakeRestoreToken(const std::string& tokenHash,
+                                                      std::int64_t unixNow) = 0;
 };
 
 }  // namespace marbleth

@@ -1,5 +1,7 @@
 #include "server/backup/RedisBackupStore.h"
 
+#include <algorithm>
+#include <ctime>
 #include <map>
 
 #include "server/storage/RedisClient.h"
@@ -25,8 +27,16 @@ std::int64_t ToInt(const std::string& text) {
   try {
     return std::stoll(text);
   } catch (const std::exception&) {
-    throw StorageError("redis: damaged backup code record");
+    throw StorageError("redis: damaged backup record");
   }
+}
+// "<expires> <device id>" of a token key: the device while live.
+std::optional<std::string> LiveTokenDevice(const RedisValue& reply, std::int64_t unixNow) {
+  if (reply.IsNil()) return std::nullopt;
+  const std::size_t space = reply.text.find(' ');
+  if (space == std::string::npos) throw StorageError("redis: damaged restore token record");
+  if (unixNow >= ToInt(reply.text.substr(0, space))) return std::nullopt;
+  return reply.text.substr(space + 1);
 }
 }  // namespace
 
@@ -89,6 +99,40 @@ BackupStore::Redemption RedisBackupStore::TakeCode(const std::string& codeHash,
     }
     throw StorageError("redis: backup code kept changing; redemption given up");
   });
+}
+
+void RedisBackupStore::PutRestoreToken(const std::string& tokenHash, const std::string& deviceId,
+                                       std::int64_t expires) {
+  const std::string tokenKey = client_.Key("restoretoken:" + tokenHash);
+  const std::string ofKey = client_.Key("restoretokenof:" + deviceId);
+  // The expiry in the value is what counts (the caller's clock); Redis's own
+  // only clears keys, never earlier than a minute from now by its clock.
+  const std::string removeAt =
+      std::to_string(std::max<std::int64_t>(expires, std::time(nullptr) + 60));
+  client_.WithConnection([&](RedisConnection& connection) {
+    RedisValue previous = connection.Command({"GET", ofKey});
+    connection.Command({"MULTI"});
+    connection.Command(
+        {"SET", tokenKey, std::to_string(expires) + " " + deviceId, "EXAT", removeAt});
+    connection.Command({"SET", ofKey, tokenHash, "EXAT", removeAt});
+    if (!previous.IsNil() && previous.text != tokenHash) {
+      connection.Command({"DEL", client_.Key("restoretoken:" + previous.text)});
+    }
+    connection.Command({"EXEC"});
+  });
+}
+
+std::optional<std::string> RedisBackupStore::RestoreTokenDevice(const std::string& tokenHash,
+                                                                std::int64_t unixNow) {
+  return LiveTokenDevice(client_.Command({"GET", client_.Key("restoretoken:" + tokenHash)}),
+                         unixNow);
+}
+
+std::optional<std::string> RedisBackupStore::TakeRestoreToken(const std::string& tokenHash,
+                                                              std::int64_t unixNow) {
+  // GETDEL is one step: of two takers only one gets the device.
+  return LiveTokenDevice(client_.Command({"GETDEL", client_.Key("restoretoken:" + tokenHash)}),
+                         unixNow);
 }
 
 }  // namespace marbleth

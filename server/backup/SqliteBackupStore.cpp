@@ -22,6 +22,11 @@ SqliteBackupStore::SqliteBackupStore(Database& database) : database_(database) {
               " code_hash TEXT PRIMARY KEY, device_id TEXT NOT NULL UNIQUE,"
               " expires INTEGER NOT NULL, used INTEGER NOT NULL DEFAULT 0)")
         .Run();
+    Statement(db,
+              "CREATE TABLE IF NOT EXISTS restore_tokens ("
+              " token_hash TEXT PRIMARY KEY, device_id TEXT NOT NULL UNIQUE,"
+              " expires INTEGER NOT NULL)")
+        .Run();
   });
 }
 
@@ -79,6 +84,51 @@ BackupStore::Redemption SqliteBackupStore::TakeCode(const std::string& codeHash,
     std::string deviceId = select.ColumnText(0);
     Statement(db, "UPDATE backup_codes SET used = 1 WHERE code_hash = ?").Bind(1, codeHash).Run();
     return Redemption{Outcome::Taken, deviceId};
+  });
+}
+
+void SqliteBackupStore::PutRestoreToken(const std::string& tokenHash, const std::string& deviceId,
+                                        std::int64_t expires) {
+  database_.WithConnection([&](sqlite3* db) {
+    // The lock is held throughout, so these steps are one change to readers.
+    Statement(db, "DELETE FROM restore_tokens WHERE device_id = ? AND token_hash <> ?")
+        .Bind(1, deviceId)
+        .Bind(2, tokenHash)
+        .Run();
+    Statement(db,
+              "INSERT INTO restore_tokens (token_hash, device_id, expires) VALUES (?, ?, ?)"
+              " ON CONFLICT(token_hash) DO UPDATE SET device_id = excluded.device_id,"
+              " expires = excluded.expires")
+        .Bind(1, tokenHash)
+        .Bind(2, deviceId)
+        .Bind(3, expires)
+        .Run();
+  });
+}
+
+std::optional<std::string> SqliteBackupStore::RestoreTokenDevice(const std::string& tokenHash,
+                                                                 std::int64_t unixNow) {
+  return database_.WithConnection([&](sqlite3* db) -> std::optional<std::string> {
+    Statement select(db,
+                     "SELECT device_id FROM restore_tokens WHERE token_hash = ? AND expires > ?");
+    select.Bind(1, tokenHash).Bind(2, unixNow);
+    if (!select.Step()) return std::nullopt;
+    return select.ColumnText(0);
+  });
+}
+
+std::optional<std::string> SqliteBackupStore::TakeRestoreToken(const std::string& tokenHash,
+                                                               std::int64_t unixNow) {
+  return database_.WithConnection([&](sqlite3* db) -> std::optional<std::string> {
+    Statement select(db, "SELECT device_id, expires FROM restore_tokens WHERE token_hash = ?");
+    select.Bind(1, tokenHash);
+    if (!select.Step()) return std::nullopt;
+    std::string deviceId = select.ColumnText(0);
+    const bool live = unixNow < select.ColumnInt(1);
+    select.Reset();
+    Statement(db, "DELETE FROM restore_tokens WHERE token_hash = ?").Bind(1, tokenHash).Run();
+    if (!live) return std::nullopt;
+    return deviceId;
   });
 }
 

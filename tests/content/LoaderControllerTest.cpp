@@ -6,7 +6,9 @@
 #include "content/GameSetup.h"
 #include "content/LoaderController.h"
 #include "content/SaveManager.h"
+#include "online/GameHelper.h"
 #include "tests/content/ContentFixture.h"
+#include "tests/content/SavedText.h"
 
 namespace marbleth {
 namespace {
@@ -115,6 +117,75 @@ TEST_F(LoaderControllerTest, FirstStartOnlineGoesFromTermsThroughLanguageChoiceT
                              {"version", "1.0.0"},
                              {"language", "de"},
                              {"database", "data_de"}}));
+}
+
+// A browser whose stored files were cleared but whose cookie still names
+// its backup: the first start brings the game back without the terms view.
+TEST_F(LoaderControllerTest, AClearedBrowserGetsItsGameBackInsteadOfTheTermsView) {
+  PutCloud(fx::General(3, 1), fx::Database());
+  const std::string restoreUrl = GameHelper::ServiceUrl("/backup/restore");
+  GameData played;
+  played.isFirstEnter = false;
+  played.coins = 4321;
+  played.countryCode = "DE";
+  LevelsDataBase entry;
+  entry.version = 1;
+  entry.stars = 3;
+  entry.levelProgresses.resize(1);
+  entry.levelProgresses[0].levels.resize(1);
+  played.levelsDataBase = {entry};
+  FireStoreData settings;
+  settings.dbInfo = {{{"code", "data_en"}, {"version", 1}}};
+  platform().http.Answer(
+      restoreUrl, 200,
+      "{\"game_data\":" + SavedText(played) + ",\"firestore_data\":" + SavedText(settings) + "}");
+
+  GameSetup::Boot();
+  LoaderController::openLanguagesPopup = nullptr;
+  bool termsShown = false;
+  ASSERT_TRUE(driver.StepUntil(
+      [&] {
+        termsShown = termsShown || driver.IsShown("AcceptPanel");
+        return InMainMenu();
+      },
+      5.0));
+  EXPECT_FALSE(termsShown);
+  EXPECT_EQ(GameData::Instance().coins, 4321);
+  EXPECT_EQ(GameData::Instance().levelsDataBase.at(0).stars, 3);
+  EXPECT_EQ(platform().http.CountRequests(restoreUrl), 1u) << "once, and not after the reload";
+  std::string saved;
+  ASSERT_TRUE(platform().files.ReadFile(SaveManager::MainFilePath("game_data"), saved));
+  EXPECT_NE(saved.find("\"coins\":4321"), std::string::npos) << "the restored game is on disk";
+}
+
+TEST_F(LoaderControllerTest, WithoutARestorableBackupTheFirstStartShowsTheTermsView) {
+  const std::string restoreUrl = GameHelper::ServiceUrl("/backup/restore");
+  struct Case {
+    const char* name;
+    int status;  // 0: no answer
+    std::string body;
+  };
+  const Case cases[] = {
+      {"no cookie", 401, R"({"error":"no restore token"})"},
+      {"unknown token", 404, R"({"error":"no backup for this restore token"})"},
+      {"offline", 0, ""},
+      {"a backup that does not load", 200, R"({"game_data":{"coins":"many"},"firestore_data":{}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    driver.engine().SetScreen(platform().device.width, platform().device.height);
+    ResetRun();
+    platform().http.ClearRules();
+    if (c.status == 0) {
+      platform().http.Fail(restoreUrl);
+    } else {
+      platform().http.Answer(restoreUrl, c.status, c.body);
+    }
+    Boot();
+    ASSERT_TRUE(driver.StepUntil([&] { return driver.IsShown("AcceptPanel"); }, 1.0));
+    EXPECT_EQ(GameData::Instance().coins, 100);
+  }
 }
 
 TEST_F(LoaderControllerTest, FirstStartWithoutNetworkUsesTheBuiltInContent) {

@@ -299,6 +299,58 @@ TEST_F(SaveManagerTest, ASecondLossKeepsTheFirstKeptFileToo) {
   EXPECT_EQ(Read(SaveManager::SaveFolderPath + "/game_data_unreadable_2.json"), "second");
 }
 
+TEST_F(SaveManagerTest, EveryUnreadableFileIsKeptAsideBeforeASaveWritesOverIt) {
+  const std::string good = R"({"coins":321})";
+  const std::string bad = R"({"coins":5,"is_so)";
+  struct Layout {
+    const char* name;
+    std::optional<std::string> main, side, extra;
+    int coins;
+  };
+  const Layout layouts[] = {
+      {"main missing, copy damaged", std::nullopt, std::nullopt, bad, 100},
+      {"main damaged, copy intact", bad, std::nullopt, good, 321},
+      {"main missing, side damaged, copy intact", std::nullopt, bad, good, 321},
+      {"all three damaged", bad, bad + "x", bad + "y", 100},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    files.DeleteDirectoryRecursive(SaveManager::SaveFolderPath);
+    files.DeleteDirectoryRecursive(SaveManager::SaveFolderPathExtraAndroid);
+    Launch();
+    const std::string main = SaveManager::MainFilePath("game_data");
+    const std::string side = SaveManager::SideFilePath("game_data");
+    const std::string extra = SaveManager::ExtraFilePath("game_data");
+    const std::pair<const std::optional<std::string>&, std::string> placed[] = {
+        {layout.main, main}, {layout.side, side}, {layout.extra, extra}};
+    for (const auto& [text, path] : placed) {
+      if (text) Write(path, *text);
+    }
+
+    Launch();
+    EXPECT_EQ(GameData::Instance().coins, layout.coins);
+    manager->SaveData();
+    manager->SaveData();
+
+    for (const auto& [text, path] : placed) {
+      if (!text || *text == good) continue;
+      const std::string kept = path.substr(0, path.size() - 5) + "_unreadable.json";
+      EXPECT_EQ(Read(kept), *text) << path;
+    }
+  }
+}
+
+TEST_F(SaveManagerTest, OnceAQuestionIsSolvedEachRunAsksOnceToKeepTheFiles) {
+  Launch().SaveData();
+  EXPECT_EQ(files.PersistenceRequests(), 0) << "nothing to keep before a first solve";
+  GameData::Instance().isFinishTutorial = true;
+  manager->SaveData();
+  manager->SaveData();
+  EXPECT_EQ(files.PersistenceRequests(), 1);
+  Launch().SaveData();
+  EXPECT_EQ(files.PersistenceRequests(), 2) << "a refusal may turn into a grant later";
+}
+
 TEST_F(SaveManagerTest, ValueThatDoesNotConvertStopsLoadingAtThatKey) {
   Launch();
   Write(SaveManager::MainFilePath("game_data"),

@@ -6,6 +6,10 @@
 // and the second device shows the same level map, stars and coins. The code
 // then refuses a second use. Screenshots of the code and the comparison stay
 // in the output folder.
+//
+// A browser that loses the site's storage but keeps its cookies (the
+// player clears site data, or the browser evicts it) gets its game back at
+// the next start, without a code, through the server's restore cookie.
 import assert from "node:assert/strict";
 import path from "node:path";
 
@@ -67,6 +71,11 @@ async function playFirstQuestion(page, baseUrl, answer) {
   }
   await until(async () => Number(await textOf(page, '[data-name="starText"]')) === stars + 1, 10,
     `the star counter at ${stars + 1}`);
+}
+
+// The restore cookie as the browser holds it, or undefined.
+async function restoreCookie(context) {
+  return (await context.cookies()).find((c) => c.name === "marbleth_restore");
 }
 
 export const scenarios = [
@@ -159,6 +168,75 @@ export const scenarios = [
         for (const [name, device] of [["first", first], ["second", second]]) {
           await device.page.screenshot({ path: path.join(out, `failure-transfer-${name}.png`) }).catch(() => {});
         }
+        throw error;
+      } finally {
+        await browser.close().catch(() => {});
+      }
+    },
+  },
+  {
+    name: "restore: a browser whose site storage was cleared gets its game back at the next start",
+    slug: "restore",
+    async run({ baseUrl, out, log }) {
+      const answer = firstLevelQuestions()[0].answerTxt.toUpperCase();
+      const browser = await chromium.launch({
+        executablePath: chromiumPath(),
+        headless: true,
+        args: ["--disable-gpu"],
+      });
+      const device = await newDevice(browser);
+      const { context, page } = device;
+      try {
+        await playFirstQuestion(page, baseUrl, answer);
+        // The solve's save sends the backup at once; its answer sets the cookie.
+        const cookie = await until(() => restoreCookie(context), 15, "the restore cookie");
+        assert.equal(cookie.httpOnly, true, "the page can read the restore cookie");
+        assert.equal(cookie.sameSite, "Lax");
+        assert.equal(cookie.secure, true);
+        assert.equal(cookie.path, "/backup");
+        const storage = await until(() => page.evaluate(() => {
+          const s = window.marbleth && window.marbleth.storage;
+          return s && s.persisted !== null ? { ...s } : null;
+        }), 10, "the answer to the persistent storage request");
+        log(`persistent storage: ${JSON.stringify(storage)}`);
+
+        await saveByHiding(page);
+        await page.reload();
+        await until(() => shown(page, '[data-name="levelMap"]'), SECONDS, "the level map after the reload");
+        await page.waitForTimeout(600);
+        const played = await progress(page);
+        const deviceId = await page.evaluate(() => localStorage.getItem("marbleth.deviceId"));
+        log(`played: ${played.stars} stars, ${played.coins} coins`);
+        assert.ok(Number(played.stars) >= 1, `the game shows ${played.stars} stars`);
+
+        // Away from the game (which saves and keeps its copy as it closes),
+        // then everything the site stored but its cookies.
+        await page.goto("about:blank");
+        const cdp = await context.newCDPSession(page);
+        await cdp.send("Storage.clearDataForOrigin", {
+          origin: new URL(baseUrl).origin,
+          storageTypes: "indexeddb,local_storage,service_workers,cache_storage,file_systems,websql",
+        });
+        assert.ok(await restoreCookie(context), "clearing the storage took the cookie too");
+
+        let termsShown = false;
+        await page.goto(baseUrl + "/");
+        await until(async () => {
+          termsShown = termsShown || await shown(page, '[data-name="AcceptPanel"]');
+          return shown(page, '[data-name="levelMap"]');
+        }, SECONDS, "the level map after the storage was cleared");
+        await page.waitForTimeout(600);
+        assert.equal(termsShown, false, "the terms view came as on a new device");
+        assert.notEqual(await page.evaluate(() => localStorage.getItem("marbleth.deviceId")), deviceId,
+          "the storage was not cleared: the device id stayed");
+        const restored = await progress(page);
+        assert.deepEqual(restored, played, "the game did not come back");
+        const rotated = await restoreCookie(context);
+        assert.ok(rotated && rotated.value !== cookie.value, "the used token was not replaced");
+        await page.screenshot({ path: path.join(out, "restore-01-back.png") });
+        assert.deepEqual(device.errors, [], "the page reported errors");
+      } catch (error) {
+        await page.screenshot({ path: path.join(out, "failure-restore.png") }).catch(() => {});
         throw error;
       } finally {
         await browser.close().catch(() => {});

@@ -11,6 +11,7 @@
 #include <regex>
 #include <string>
 
+#include "server/backup/RestoreCookie.h"
 #include "tests/server/TestServer.h"
 
 namespace marbleth {
@@ -64,6 +65,17 @@ class BackupServer {
     EXPECT_EQ(res->status, 200) << res->body;
     if (res->status != 200) return "";
     return Json::parse(res->body).value("code", "");
+  }
+  // Stores a backup as a browser does, with its cookie (if any); the answer.
+  TestResponse PutFromBrowser(const std::string& id, int coins, const std::string& cookie) {
+    TestClient::Headers headers = Identity(id);
+    if (!cookie.empty()) headers.emplace_back("Cookie", cookie);
+    return *client_.Request("PUT", "/backup", headers, Backup(coins).dump());
+  }
+  TestResponse Restore(const std::string& cookie) {
+    TestClient::Headers headers = {{"Content-Type", "application/json"}};
+    if (!cookie.empty()) headers.emplace_back("Cookie", cookie);
+    return *client_.Request("POST", "/backup/restore", headers, "");
   }
   TestResponse Redeem(const std::string& code, const TestClient::Headers& extra = {}) {
     TestClient::Headers headers = {{"Content-Type", "application/json"}};
@@ -218,6 +230,79 @@ TEST(Backups, RedeemingIsLimitedToTenTriesAMinutePerAddress) {
       << "another address is not limited, and a limited try did not use the code";
 }
 
+// "marbleth_restore=<token>" of a Set-Cookie value, after checking its
+// attributes; "" when there is none.
+std::string CookieOf(const TestResponse& res) {
+  const std::string set = res.Header("Set-Cookie");
+  std::smatch match;
+  if (!std::regex_match(set, match, std::regex("(marbleth_restore=[0-9a-f]{64}); (.*)"))) return "";
+  EXPECT_EQ(match[2].str(), "Max-Age=34560000; Path=/backup; HttpOnly; Secure; SameSite=Lax");
+  return match[1].str();
+}
+
+TEST(Backups, TheRestoreCookieBringsTheBackupBackOnceAndIsReplacedOnUse) {
+  BackupServer s;
+  TestResponse stored = s.PutFromBrowser("devA", 10, "");
+  ASSERT_EQ(stored.status, 200);
+  const std::string first = CookieOf(stored);
+  ASSERT_FALSE(first.empty()) << stored.Header("Set-Cookie");
+  TestResponse renewed = s.PutFromBrowser("devA", 345, first);
+  EXPECT_EQ(CookieOf(renewed), first) << "an upload with the device's cookie renews the same token";
+
+  // The storage is gone: a new device id and secret, the cookie kept.
+  TestResponse restored = s.Restore(first);
+  ASSERT_EQ(restored.status, 200) << restored.body;
+  EXPECT_EQ(Json::parse(restored.body), Backup(345));
+  EXPECT_EQ(restored.Header("Cache-Control"), "no-store");
+  const std::string second = CookieOf(restored);
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(second, first);
+
+  TestResponse reused = s.Restore(first);
+  EXPECT_EQ(reused.status, 404) << "a token works once";
+  EXPECT_EQ(reused.Header("Set-Cookie"),
+            "marbleth_restore=; Max-Age=0; Path=/backup; HttpOnly; Secure; SameSite=Lax");
+  TestResponse again = s.Restore(second);
+  EXPECT_EQ(again.status, 200) << "the token that replaced it works";
+  EXPECT_EQ(Json::parse(again.body), Backup(345));
+}
+
+TEST(Backups, RestoreRefusesMissingWrongAndExpiredTokens) {
+  BackupServer s;
+  const std::string mine = CookieOf(s.PutFromBrowser("devA", 10, ""));
+  const std::string other = CookieOf(s.PutFromBrowser("devB", 20, ""));
+  ASSERT_FALSE(mine.empty());
+  const std::string token = mine.substr(mine.find('=') + 1);
+  struct Case {
+    std::string cookie;
+    int status;
+  };
+  const Case cases[] = {
+      {"", 401},
+      {"theme=dark", 401},
+      {"marbleth_restore=" + token.substr(1), 401},
+      {"marbleth_restore=" + std::string(64, 'a'), 404},
+      {"marbleth_restore=" + std::string(64, 'F'), 401},
+  };
+  for (const Case& c : cases) {
+    TestResponse res = s.Restore(c.cookie);
+    EXPECT_EQ(res.status, c.status) << c.cookie;
+    EXPECT_TRUE(Json::parse(res.body).contains("error")) << c.cookie;
+  }
+  // Among other cookies the token is found.
+  TestResponse amid = s.Restore("theme=dark; " + other + "; lang=en");
+  ASSERT_EQ(amid.status, 200);
+  EXPECT_EQ(Json::parse(amid.body), Backup(20));
+
+  // A device's upload from a browser holding another device's cookie gives
+  // that browser a token of its own.
+  const std::string taken = CookieOf(s.PutFromBrowser("devC", 30, CookieOf(amid)));
+  EXPECT_EQ(Json::parse(s.Restore(taken).body), Backup(30));
+
+  s.Advance(RestoreCookie::kLifetimeSeconds);
+  EXPECT_EQ(s.Restore(mine).status, 404) << "unused for its whole lifetime";
+}
+
 TEST(Backups, TheLogHoldsNoSecretCodeOrBody) {
   BackupServer s;
   const std::string secret = "a-very-recognisable-device-secret";
@@ -227,6 +312,9 @@ TEST(Backups, TheLogHoldsNoSecretCodeOrBody) {
   std::string code = Json::parse(made->body)["code"];
   s.Redeem(code);
   s.Redeem(code);
+  const std::string cookie = CookieOf(s.PutFromBrowser("devL", 10, ""));
+  ASSERT_FALSE(cookie.empty());
+  s.Restore(cookie);
   s.Server().Stop();
   std::vector<std::string> lines = s.Server().LogLines();
   EXPECT_GE(lines.size(), 4u);
@@ -234,6 +322,7 @@ TEST(Backups, TheLogHoldsNoSecretCodeOrBody) {
     EXPECT_EQ(line.find(secret), std::string::npos) << line;
     EXPECT_EQ(line.find(code), std::string::npos) << line;
     EXPECT_EQ(line.find(marker), std::string::npos) << line;
+    EXPECT_EQ(line.find(cookie.substr(cookie.find('=') + 1)), std::string::npos) << line;
   }
 }
 

@@ -74,6 +74,37 @@ TEST_P(BackupStoreTest, RacingRedeemersTakeACodeExactlyOnce) {
   EXPECT_EQ(taken.load(), 1);
 }
 
+TEST_P(BackupStoreTest, ARestoreTokenNamesOneDeviceUntilTakenOrExpired) {
+  const std::int64_t now = 1'800'000'000;
+  Store().PutRestoreToken("t1", "devA", now + 100);
+  EXPECT_EQ(Store().RestoreTokenDevice("t1", now), "devA");
+  EXPECT_FALSE(Store().RestoreTokenDevice("t1", now + 100)) << "expired";
+  EXPECT_FALSE(Store().TakeRestoreToken("nope", now));
+
+  Store().PutRestoreToken("t1", "devA", now + 200);
+  EXPECT_EQ(Store().RestoreTokenDevice("t1", now + 150), "devA") << "putting it again renews it";
+  Store().PutRestoreToken("t2", "devA", now + 200);
+  EXPECT_FALSE(Store().RestoreTokenDevice("t1", now)) << "one token per device";
+  Store().PutRestoreToken("t3", "devB", now + 200);
+
+  EXPECT_EQ(Store().TakeRestoreToken("t2", now), "devA");
+  EXPECT_FALSE(Store().TakeRestoreToken("t2", now)) << "taken once";
+  EXPECT_FALSE(Store().TakeRestoreToken("t3", now + 200)) << "expired";
+}
+
+TEST_P(BackupStoreTest, RacingRestorersTakeATokenExactlyOnce) {
+  Store().PutRestoreToken("t", "devA", 1'800'000'100);
+  std::atomic<int> taken{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([&] {
+      if (Store().TakeRestoreToken("t", 1'800'000'000)) ++taken;
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(taken.load(), 1);
+}
+
 MB_INSTANTIATE_FOR_EACH_BACKEND(BackupStoreTest);
 
 TEST(TransferCodes, CodesUseTheAlphabetEvenlyAndNormalizeAsTyped) {
