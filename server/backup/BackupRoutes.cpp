@@ -127,12 +127,14 @@ void Redeem(Backups& backups, const HttpRequest& req, HttpResponse& res) {
   res.SetContent(*backup, "application/json");
 }
 // A browser that lost its storage but kept its cookie: the backup its
-// token names, once; the answer carries the token that replaces it.
+// token names, once; the answer carries the token that replaces it. Every
+// first start asks, so "nothing to restore" is an ordinary empty answer
+// (204), not an error a working page would log.
 void Restore(Backups& backups, const HttpRequest& req, HttpResponse& res) {
   SetNoStore(res);
   std::optional<std::string> token = RestoreCookie::TokenOf(req);
   if (!token) {
-    SetJsonReply(res, 401, {{"error", "no restore token"}});
+    res.status = 204;
     return;
   }
   const std::int64_t now = backups.ctx->unixNow();
@@ -142,7 +144,7 @@ void Restore(Backups& backups, const HttpRequest& req, HttpResponse& res) {
   if (device) backup = backups.store->Backup(*device);
   if (!backup) {
     res.SetHeader("Set-Cookie", RestoreCookie::ClearValue());
-    SetJsonReply(res, 404, {{"error", "no backup for this restore token"}});
+    res.status = 204;
     return;
   }
   const std::string next = RestoreCookie::MakeToken();

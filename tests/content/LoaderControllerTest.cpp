@@ -166,8 +166,8 @@ TEST_F(LoaderControllerTest, WithoutARestorableBackupTheFirstStartShowsTheTermsV
     std::string body;
   };
   const Case cases[] = {
-      {"no cookie", 401, R"({"error":"no restore token"})"},
-      {"unknown token", 404, R"({"error":"no backup for this restore token"})"},
+      {"no cookie or an unknown token", 204, ""},
+      {"an older server's refusal", 404, R"({"error":"not found"})"},
       {"offline", 0, ""},
       {"a backup that does not load", 200, R"({"game_data":{"coins":"many"},"firestore_data":{}})"},
   };

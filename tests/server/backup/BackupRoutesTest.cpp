@@ -259,7 +259,7 @@ TEST(Backups, TheRestoreCookieBringsTheBackupBackOnceAndIsReplacedOnUse) {
   EXPECT_NE(second, first);
 
   TestResponse reused = s.Restore(first);
-  EXPECT_EQ(reused.status, 404) << "a token works once";
+  EXPECT_EQ(reused.status, 204) << "a token works once";
   EXPECT_EQ(reused.Header("Set-Cookie"),
             "marbleth_restore=; Max-Age=0; Path=/backup; HttpOnly; Secure; SameSite=Lax");
   TestResponse again = s.Restore(second);
@@ -267,7 +267,7 @@ TEST(Backups, TheRestoreCookieBringsTheBackupBackOnceAndIsReplacedOnUse) {
   EXPECT_EQ(Json::parse(again.body), Backup(345));
 }
 
-TEST(Backups, RestoreRefusesMissingWrongAndExpiredTokens) {
+TEST(Backups, RestoreGivesNothingForMissingWrongAndExpiredTokens) {
   BackupServer s;
   const std::string mine = CookieOf(s.PutFromBrowser("devA", 10, ""));
   const std::string other = CookieOf(s.PutFromBrowser("devB", 20, ""));
@@ -278,16 +278,16 @@ TEST(Backups, RestoreRefusesMissingWrongAndExpiredTokens) {
     int status;
   };
   const Case cases[] = {
-      {"", 401},
-      {"theme=dark", 401},
-      {"marbleth_restore=" + token.substr(1), 401},
-      {"marbleth_restore=" + std::string(64, 'a'), 404},
-      {"marbleth_restore=" + std::string(64, 'F'), 401},
+      {"", 204},
+      {"theme=dark", 204},
+      {"marbleth_restore=" + token.substr(1), 204},
+      {"marbleth_restore=" + std::string(64, 'a'), 204},
+      {"marbleth_restore=" + std::string(64, 'F'), 204},
   };
   for (const Case& c : cases) {
     TestResponse res = s.Restore(c.cookie);
     EXPECT_EQ(res.status, c.status) << c.cookie;
-    EXPECT_TRUE(Json::parse(res.body).contains("error")) << c.cookie;
+    EXPECT_TRUE(res.body.empty()) << c.cookie;
   }
   // Among other cookies the token is found.
   TestResponse amid = s.Restore("theme=dark; " + other + "; lang=en");
@@ -300,7 +300,7 @@ TEST(Backups, RestoreRefusesMissingWrongAndExpiredTokens) {
   EXPECT_EQ(Json::parse(s.Restore(taken).body), Backup(30));
 
   s.Advance(RestoreCookie::kLifetimeSeconds);
-  EXPECT_EQ(s.Restore(mine).status, 404) << "unused for its whole lifetime";
+  EXPECT_EQ(s.Restore(mine).status, 204) << "unused for its whole lifetime";
 }
 
 TEST(Backups, TheLogHoldsNoSecretCodeOrBody) {
