@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Utf8.h"
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "core/Gameplay.h"
@@ -11,7 +12,6 @@
 #include "core/GameplayView.h"
 #include "core/Letter.h"
 #include "core/PopUpOutOfHearts.h"
-#include "core/Utf8.h"
 #include "core/WordleGame.h"
 #include "platform/headless/TestDriver.h"
 #include "tests/core/KeyboardTaps.h"
