@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "common/Utf8.h"
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "content/SaveJson.h"
 #include "content/SaveManager.h"
 #include "core/DataBase.h"
-#include "core/Utf8.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessFileSystem.h"
 #include "platform/headless/RecordingAnalytics.h"

@@ -13,7 +13,7 @@ list(TRANSFORM MB_WASM_TEST_GLOBS APPEND /*.cpp)
 file(GLOB_RECURSE MB_WASM_TEST_SOURCES CONFIGURE_DEPENDS ${MB_WASM_TEST_GLOBS})
 add_executable(marbleth_unit_tests_wasm ${MB_WASM_TEST_SOURCES})
 mb_target_defaults(marbleth_unit_tests_wasm)
-target_link_libraries(marbleth_unit_tests_wasm PRIVATE marbleth_headless gtest gtest_main)
+target_link_libraries(marbleth_unit_tests_wasm PRIVATE marbleth_game marbleth_headless gtest gtest_main)
 target_link_options(marbleth_unit_tests_wasm PRIVATE
   -fexceptions
   -sWASM_ASYNC_COMPILATION=0

@@ -250,7 +250,10 @@ set(MB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 # The linked module; the site gets it as game.<build id>.js / .wasm.
 set(MB_MODULE_DIR ${CMAKE_BINARY_DIR}/module)
 
-file(GLOB MB_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
+# The web platform (platform/web) and the entry point that runs the game on
+# it (app/web), the only code that knows both.
+file(GLOB MB_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp
+  ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
 add_executable(marbleth_web ${MB_WEB_SOURCES})
 mb_target_defaults(marbleth_web)
 target_link_libraries(marbleth_web PRIVATE marbleth_game marbleth_platform)

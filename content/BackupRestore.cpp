@@ -1,8 +1,8 @@
 #include "content/BackupRestore.h"
 
+#include "common/JsonScanner.h"
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
-#include "content/JsonScanner.h"
 #include "content/Log.h"
 #include "content/SaveJson.h"
 #include "content/SaveManager.h"

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "common/JsonScanner.h"
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
-#include "content/JsonScanner.h"
 #include "content/Log.h"
 #include "core/DataBase.h"
 #include "platform/Engine.h"

@@ -6,10 +6,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "content/JsonScanner.h"
+#include "common/JsonScanner.h"
+#include "common/Utf8.h"
 #include "content/SaveJson.h"
 #include "core/RecordJson.h"
-#include "core/Utf8.h"
 
 namespace marbleth {
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "core/Utf8.h"
+#include "common/Utf8.h"
 
 namespace marbleth {
 

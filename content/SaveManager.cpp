@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/JsonScanner.h"
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
-#include "content/JsonScanner.h"
 #include "content/Log.h"
 #include "content/SaveCrypto.h"
 #include "content/SaveJson.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "content/JsonScanner.h"
+#include "common/JsonScanner.h"
 #include "content/SaveJson.h"
 
 namespace marbleth {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/Utf8.h"
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "core/GameplayServices.h"
 #include "core/Letter.h"
 #include "core/LifeTimerController.h"
-#include "core/Utf8.h"
 #include "core/WordleGame.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"

@@ -1,12 +1,12 @@
 // Gameplay: the hint button.
 #include <algorithm>
 
+#include "common/Utf8.h"
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "core/Gameplay.h"
 #include "core/GameplayServices.h"
 #include "core/Letter.h"
-#include "core/Utf8.h"
 #include "core/WordleGame.h"
 #include "platform/Engine.h"
 #include "platform/IRandom.h"

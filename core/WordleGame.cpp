@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Utf8.h"
+#include "common/Utf8.h"
 #include "platform/Platform.h"
 
 namespace marbleth {

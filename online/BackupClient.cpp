@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "content/JsonScanner.h"
+#include "common/JsonScanner.h"
 #include "online/DeviceIdentity.h"
 #include "online/GameHelper.h"
 #include "platform/Engine.h"

@@ -1,6 +1,6 @@
 #include "online/LeaderBoardCell.h"
 
-#include "core/Utf8.h"
+#include "common/Utf8.h"
 #include "online/GameHelper.h"
 #include "online/LeaderBoardLook.h"
 #include "platform/Node.h"

@@ -3,6 +3,9 @@
 
 namespace marbleth {
 
+// A platform whose text drawing shapes Arabic on its own installs one; the
+// page and the headless platform have none, and the game then shapes with
+// its own shaper.
 class IArabicShaper {
  public:
   virtual ~IArabicShaper() = default;

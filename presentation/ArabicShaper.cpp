@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/Utf8.h"
+#include "common/Utf8.h"
 
 namespace marbleth {
 

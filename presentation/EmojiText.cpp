@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "core/Utf8.h"
+#include "common/Utf8.h"
 #include "platform/Text.h"
 
 namespace marbleth {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/Utf8.h"
 #include "content/GameData.h"
-#include "core/Utf8.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "common/Utf8.h"
 #include "core/DataBase.h"
-#include "core/Utf8.h"
 #include "core/WordleGame.h"
 
 namespace marbleth {

@@ -20,7 +20,6 @@ HeadlessPlatform::HeadlessPlatform(uint32_t seed) : random(seed), previous_(Plat
   s.urlOpener = &urlOpener;
   s.device = &device;
   s.textResources = &textResources;
-  s.arabicShaper = &arabicShaper;
   s.audio = &audio;
   Platform::Install(s);
 }

@@ -12,13 +12,13 @@
 #include "platform/headless/ScriptedHttp.h"
 #include "platform/headless/SeededRandom.h"
 #include "platform/headless/VirtualClock.h"
-#include "presentation/ArabicShaper.h"
 
 namespace marbleth {
 
 // Every platform service in its test form, installed for the lifetime of
 // this object (the previous set is restored afterwards). Files live in a
-// fresh temporary folder.
+// fresh temporary folder. Like the page, it has no Arabic shaper of its
+// own, so the game shapes with its own.
 class HeadlessPlatform {
  public:
   explicit HeadlessPlatform(uint32_t seed = 5489u);
@@ -42,7 +42,6 @@ class HeadlessPlatform {
   RecordingUrlOpener urlOpener;
   HeadlessDevice device;
   MapTextResources textResources;
-  ArabicShaper arabicShaper;
   RecordingAudio audio;
 
  private:

@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "content/GameSetup.h"
 #include "platform/Engine.h"
 #include "platform/HttpDocumentStore.h"
 #include "platform/PictureCatalog.h"
 #include "platform/Platform.h"
 #include "platform/web/WebCallbacks.h"
 #include "platform/web/WebJs.h"
-#include "presentation/CanvasAdjust.h"
 
 namespace marbleth {
 
@@ -34,7 +32,9 @@ WebApp& WebApp::Get() {
   return app;
 }
 
-void WebApp::Start() {
+void WebApp::Start(IGame& game) {
+  game_ = &game;
+  push_.SetSecretSource([&game] { return game.DeviceSecret(); });
   PlatformServices s;
   s.clock = &clock_;
   s.random = &random_;
@@ -55,7 +55,6 @@ void WebApp::Start() {
   s.urlOpener = &urlOpener_;
   s.device = &device_;
   s.textResources = &textResources_;
-  s.arabicShaper = &arabicShaper_;
   s.audio = &audio_;
   Platform::Install(s);
 
@@ -87,7 +86,7 @@ void WebApp::Boot() {
     for (const std::string& file : files) lines.append(file).append(1, '\n');
     mb_js_pictures_warm_up(lines.c_str());
   });
-  GameSetup::Boot();
+  game_->Boot();
   mb_js_booted();
 }
 
@@ -110,8 +109,9 @@ void WebApp::Resize(int widthPx, int heightPx, ScreenRect safeArea) {
   device_.SetScreen(widthPx, heightPx, safeArea);
   Engine& engine = Engine::Get();
   engine.SetScreen(widthPx, heightPx);
-  // The same fit as CanvasAdjust at start-up, again for every new size.
-  const float factor = CanvasAdjust::ScaleFactorFor(
+  // The game's own fit of the canvas, again for every new size.
+  if (!game_) return;
+  const float factor = game_->CanvasScaleFactor(
       static_cast<float>(widthPx), static_cast<float>(heightPx), device_.SafeArea().height);
   if (factor > 0) engine.SetCanvasScaleFactor(factor);
 }

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "platform/IDevice.h"
+#include "platform/IGame.h"
 #include "platform/Math.h"
 #include "platform/web/OfflineDocumentStore.h"
 #include "platform/web/WebAds.h"
 #include "platform/web/WebAnalytics.h"
-#include "platform/web/WebArabicShaper.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebClipboard.h"
 #include "platform/web/WebClock.h"
@@ -34,7 +34,8 @@ enum class TextInputEventKind { Changed = 0, EndEdit = 1, Submit = 2, Focus = 3 
 // files and text resources, boots the game and runs the frame loop on
 // requestAnimationFrame. Each frame's change list goes to the page's
 // renderer (web/renderer.js); the page's input comes back through the
-// exported functions of WebMain.cpp.
+// exported functions of WebExports.cpp. The game itself comes from the
+// entry point (app/web/WebMain.cpp) as an IGame.
 //
 // Taps, keys and button activations are queued for the start of the next
 // frame (the engine's input step). Pause and quit reach the game at once,
@@ -46,8 +47,8 @@ class WebApp {
 
   // Installs the services, tells the renderer to start (which reports the
   // window size), starts the frame loop, and boots the game once the saved
-  // files and the text resources are loaded.
-  void Start();
+  // files and the text resources are loaded. `game` outlives the page.
+  void Start(IGame& game);
 
   void Resize(int widthPx, int heightPx, ScreenRect safeArea);
   void Pointer(PointerPhase phase, int pointerId, Vec2 canvasTopLeft);
@@ -96,9 +97,9 @@ class WebApp {
   WebUrlOpener urlOpener_;
   WebDevice device_;
   WebTextResources textResources_;
-  WebArabicShaper arabicShaper_;
   WebAudio audio_;
 
+  IGame* game_ = nullptr;
   int pendingStartSteps_ = 0;
   bool booted_ = false;
   bool paused_ = false;

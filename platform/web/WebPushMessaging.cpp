@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "online/DeviceIdentity.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
 #include "platform/web/WebJs.h"
@@ -48,10 +47,10 @@ void WebPushMessaging::EnsureClient() {
   if (client_) return;
   PlatformServices& services = Platform::Get();
   PushServiceClient::Hooks hooks;
-  hooks.identity = [] {
+  hooks.identity = [secret = secret_] {
     PushServiceClient::Identity identity;
     if (IDevice* device = Platform::Get().device) identity.deviceId = device->DeviceId();
-    identity.secret = DeviceIdentity::DeviceSecret();
+    if (secret) identity.secret = secret();
     return identity;
   };
   hooks.openStream = &OpenStream;

@@ -1,5 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/IPushMessaging.h"
 #include "platform/PushServiceClient.h"
@@ -12,6 +15,10 @@ namespace marbleth {
 // token stays in the persistent folder beside the save files.
 class WebPushMessaging : public IPushMessaging {
  public:
+  // Where the device's secret comes from (the game keeps it); set before
+  // Initialize.
+  void SetSecretSource(std::function<std::string()> secret) { secret_ = std::move(secret); }
+
   void Initialize(TokenCallback onToken, MessageCallback onMessage) override;
   void GetToken(TokenCallback onToken) override;
 
@@ -20,6 +27,7 @@ class WebPushMessaging : public IPushMessaging {
 
  private:
   void EnsureClient();
+  std::function<std::string()> secret_;
   std::unique_ptr<PushServiceClient> client_;
 };
 

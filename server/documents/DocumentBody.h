@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "content/JsonScanner.h"
+#include "common/JsonScanner.h"
 
 namespace marbleth {
 

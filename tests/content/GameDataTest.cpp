@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/JsonScanner.h"
 #include "content/GameData.h"
-#include "content/JsonScanner.h"
 #include "content/RecordText.h"
 #include "content/SaveJson.h"
 #include "tests/content/SaveStoreFixture.h"

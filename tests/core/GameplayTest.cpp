@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "common/Utf8.h"
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "core/Gameplay.h"
 #include "core/GameplayView.h"
 #include "core/Letter.h"
 #include "core/PopUpOutOfHearts.h"
-#include "core/Utf8.h"
 #include "core/WordleGame.h"
 #include "online/EventsManager.h"
 #include "platform/headless/TestDriver.h"

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "common/Utf8.h"
 #include "core/Gameplay.h"
 #include "core/Letter.h"
-#include "core/Utf8.h"
 #include "platform/headless/TestDriver.h"
 
 namespace marbleth {

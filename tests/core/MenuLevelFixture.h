@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "common/Utf8.h"
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "core/Gameplay.h"
 #include "core/GameplayView.h"
-#include "core/Utf8.h"
 #include "platform/headless/TestDriver.h"
 #include "presentation/Utilities.h"
 #include "progression/MainMenuController.h"

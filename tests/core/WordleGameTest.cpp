@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Utf8.h"
+#include "common/Utf8.h"
 #include "core/WordleGame.h"
 #include "platform/Platform.h"
 #include "platform/headless/SeededRandom.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Utf8.h"
+#include "common/Utf8.h"
 #include "presentation/ArabicShaper.h"
 
 namespace marbleth {

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "common/Utf8.h"
 #include "content/GameData.h"
-#include "core/Utf8.h"
+#include "platform/Platform.h"
 #include "platform/Text.h"
+#include "platform/headless/RecordingServices.h"
 #include "platform/headless/TestDriver.h"
 #include "presentation/ArabicShaper.h"
 #include "presentation/Languagecontroller.h"
@@ -172,6 +174,15 @@ TEST_F(LanguagecontrollerTest, LocalizeAppliesEachLanguagesTreatment) {
   LC::Localize(*label, LC::settings_title);
   EXPECT_EQ(label->text(), "設定");
   EXPECT_FALSE(label->rightToLeft());
+}
+
+TEST_F(LanguagecontrollerTest, APlatformsOwnArabicShaperTakesOverFromTheGames) {
+  PassthroughArabicShaper platformShaper;
+  Platform::Get().arabicShaper = &platformShaper;
+  UseLanguage(LC::kArabic);
+  LC::ShowInLanguage(*label, "مستوى");
+  Platform::Get().arabicShaper = nullptr;
+  EXPECT_EQ(label->text(), "مستوى") << "the platform's drawing shapes it";
 }
 
 TEST_F(LanguagecontrollerTest, LocalizeOnANodeTreatsItsTextAndSkipsANodeWithout) {

@@ -1,9 +1,9 @@
-#include "content/JsonScanner.h"
+#include "common/JsonScanner.h"
 
 #include <charconv>
 #include <cstring>
 
-#include "core/Utf8.h"
+#include "common/Utf8.h"
 
 namespace marbleth {
 

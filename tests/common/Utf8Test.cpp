@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/Utf8.h"
+#include "common/Utf8.h"
 
 namespace marbleth {
 namespace {

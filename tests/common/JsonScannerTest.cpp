@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "content/JsonScanner.h"
+#include "common/JsonScanner.h"
 
 namespace marbleth {
 namespace {

@@ -1,5 +1,5 @@
-// Entry point of the browser build and the functions the page calls
-// (docs/renderer-protocol.md, "Input").
+// The functions the page calls (docs/renderer-protocol.md, "Input"); the
+// entry point that starts WebApp is app/web/WebMain.cpp.
 #include <emscripten/emscripten.h>
 
 #include <string>
@@ -10,11 +10,6 @@ using marbleth::PointerPhase;
 using marbleth::ScreenRect;
 using marbleth::Vec2;
 using marbleth::WebApp;
-
-int main() {
-  WebApp::Get().Start();
-  return 0;
-}
 
 extern "C" {
 
