@@ -96,6 +96,8 @@ int main(int argc, char** argv) {
     context.settings.dataDir = dir.string();
     context.settings.workerThreads = options.workers;
     context.settings.maxConnections = options.clients + 100;
+    // Every load client shares the loopback address.
+    context.settings.eventsPerDay = 100'000'000;
     Database database(context.settings.DatabasePath());
     context.database = &database;
     std::unique_ptr<Storage> storage = Storage::Open("", database);

@@ -170,6 +170,10 @@ const std::vector<OptionSpec>& Options() {
       {"--country", "MARBLETH_COUNTRY", ApplyCountry},
       {"--country-header", "MARBLETH_COUNTRY_HEADER", ApplyCountryHeader},
       {"--ad-fill-rate", "MARBLETH_AD_FILL_RATE", ApplyAdFillRate},
+      {"--event-retention", "MARBLETH_EVENT_RETENTION",
+       ApplyCount<&ServerSettings::eventRetentionDays, 1, 3650>},
+      {"--events-per-day", "MARBLETH_EVENTS_PER_DAY",
+       ApplyCount<&ServerSettings::eventsPerDay, 1, 100'000'000>},
   };
   return options;
 }
@@ -298,6 +302,11 @@ std::string ServerUsage() {
          "                                            (none: the SQLite file)\n"
          "  --ad-fill-rate R    MARBLETH_AD_FILL_RATE  share of advert requests that get\n"
          "                                            one, 0 to 1 (1)\n"
+         "  --event-retention D MARBLETH_EVENT_RETENTION  days raw analytics events are\n"
+         "                                               kept; older days stay as daily\n"
+         "                                               counts (30)\n"
+         "  --events-per-day N  MARBLETH_EVENTS_PER_DAY  analytics events one client\n"
+         "                                               address may add a day (10000)\n"
          "  --content PATH      MARBLETH_CONTENT      built-in content loaded into the\n"
          "                                            document store where absent\n"
          "                                            (WEB/resources/db.json, else\n"

@@ -56,6 +56,11 @@ struct ServerSettings {
   // --ad-fill-rate / MARBLETH_AD_FILL_RATE: share of /ads/next requests
   // that get an advert, 0 to 1 (0: never, for trying the no-video path).
   double adFillRate = 1.0;
+  // Analytics: days raw events are kept (older days stay as daily counts
+  // per event and parameter), and the events one client (its address) may
+  // add in a UTC day.
+  int eventRetentionDays = 30;  // --event-retention / MARBLETH_EVENT_RETENTION
+  int eventsPerDay = 10'000;    // --events-per-day / MARBLETH_EVENTS_PER_DAY
   // --content / MARBLETH_CONTENT: the built-in content resource ("db.json")
   // loaded into the document store on start; empty: the web folder's
   // resources/db.json, else assets/resources/db.json of the working folder.

@@ -1,5 +1,6 @@
 #include "server/analytics/EventBatch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -11,14 +12,14 @@ namespace marbleth {
 namespace {
 using Json = nlohmann::ordered_json;
 constexpr std::int64_t kDay = 24 * 60 * 60;
-constexpr std::int64_t kOldestAccepted = 30 * kDay;
+constexpr std::int64_t kLongestPastDays = 30;
 constexpr std::size_t kMaxParams = 8;
 
-std::string EventDay(const Json& event, std::int64_t unixNow) {
+std::string EventDay(const Json& event, std::int64_t unixNow, std::int64_t oldest) {
   auto time = event.find("time");
   if (time != event.end() && time->is_number_integer()) {
     std::int64_t t = time->get<std::int64_t>();
-    if (t >= unixNow - kOldestAccepted && t <= unixNow + kDay) return EventBatch::UtcDay(t);
+    if (t >= oldest && t <= unixNow + kDay) return EventBatch::UtcDay(t);
   }
   return EventBatch::UtcDay(unixNow);
 }
@@ -59,8 +60,9 @@ std::string EventBatch::UtcDay(std::int64_t unixSeconds) {
   return text;
 }
 
-EventBatch::Result EventBatch::Parse(const std::string& body, std::int64_t unixNow) {
+EventBatch::Result EventBatch::Parse(const std::string& body, std::int64_t unixNow, int keepDays) {
   Result result;
+  const std::int64_t oldest = unixNow - std::min<std::int64_t>(kLongestPastDays, keepDays) * kDay;
   Json json = Json::parse(body, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     result.error = "body must be a JSON object";
@@ -86,7 +88,7 @@ EventBatch::Result EventBatch::Parse(const std::string& body, std::int64_t unixN
     const Json& event = events[i];
     Json params = event.contains("params") ? event["params"] : Json::object();
     result.events.push_back(
-        {EventDay(event, unixNow), event["name"].get<std::string>(), params.dump()});
+        {EventDay(event, unixNow, oldest), event["name"].get<std::string>(), params.dump()});
   }
   return result;
 }

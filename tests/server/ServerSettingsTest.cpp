@@ -158,6 +158,25 @@ TEST(ServerSettings, PortZeroAndLimitsAreAccepted) {
   EXPECT_EQ(Parse({"serve", "--max-body", "1"}).settings.maxBodyBytes, 1u);
 }
 
+TEST(ServerSettings, AnalyticsRetentionAndDailyCapHaveDefaultsAndBounds) {
+  auto defaults = Parse({"serve"});
+  EXPECT_EQ(defaults.settings.eventRetentionDays, 30);
+  EXPECT_EQ(defaults.settings.eventsPerDay, 10000);
+  auto given = Parse({"serve", "--event-retention", "7"}, {{"MARBLETH_EVENTS_PER_DAY", "500"}});
+  ASSERT_EQ(given.outcome, Outcome::Serve) << given.error;
+  EXPECT_EQ(given.settings.eventRetentionDays, 7);
+  EXPECT_EQ(given.settings.eventsPerDay, 500);
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"serve", "--event-retention", "0"},
+                                             {"serve", "--event-retention", "3651"},
+                                             {"serve", "--events-per-day", "0"},
+                                             {"serve", "--events-per-day", "lots"}}) {
+    auto result = Parse(args);
+    EXPECT_EQ(result.outcome, Outcome::Error) << args[1] << " " << args[2];
+    EXPECT_NE(result.error.find(args[1]), std::string::npos) << result.error;
+  }
+}
+
 TEST(ServerSettings, HelpIsRecognisedBeforeAndAfterTheCommand) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--help"}, {"-h"}, {"serve", "--help"}, {"serve", "--port", "1", "-h"}}) {
