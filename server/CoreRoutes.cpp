@@ -6,6 +6,7 @@
 #include "server/LegalPages.h"
 #include "server/Routes.h"
 #include "server/ServerContext.h"
+#include "server/http/SecurityHeaders.h"
 
 #ifndef MARBLETH_VERSION
 #define MARBLETH_VERSION "0.0.0"
@@ -20,8 +21,10 @@ void SetText(HttpResponse& res, const std::string& text) {
   res.SetContent(text, "text/plain; charset=utf-8");
 }
 
+// The legal pages run no script and carry their own small style.
 void SetPage(HttpResponse& res, const std::string& html) {
   res.SetHeader("Cache-Control", "public, max-age=3600");
+  res.SetHeader(SecurityHeaders::kPolicyHeader, SecurityHeaders::kDocumentPolicy);
   res.SetContent(html, "text/html; charset=utf-8");
 }
 

@@ -1,24 +1,14 @@
 #include "server/DeviceCheck.h"
 
+#include "server/IdentityFormat.h"
 #include "server/JsonReply.h"
 #include "server/http/HttpRequest.h"
 #include "server/storage/DeviceIdentityStore.h"
 
 namespace marbleth {
 
-namespace {
-constexpr std::size_t kMaxIdLength = 128;
-constexpr std::size_t kMaxSecretLength = 256;
-}  // namespace
-
 bool DeviceCheck::IsValidId(const std::string& id) {
-  if (id.empty() || id.size() > kMaxIdLength) return false;
-  for (char c : id) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '-' || c == '_' || c == '.' || c == ':';
-    if (!ok) return false;
-  }
-  return true;
+  return IdentityFormat::IsValidId(id);
 }
 
 std::optional<std::string> DeviceCheck::Authenticate(DeviceIdentityStore& devices,
@@ -29,8 +19,14 @@ std::optional<std::string> DeviceCheck::Authenticate(DeviceIdentityStore& device
     SetJsonReply(res, 401, {{"error", "device identity required"}});
     return std::nullopt;
   }
-  if (!IsValidId(id) || secret.size() > kMaxSecretLength) {
-    SetJsonReply(res, 401, {{"error", "malformed device identity"}});
+  if (!IdentityFormat::IsValidId(id)) {
+    SetJsonReply(
+        res, 400,
+        {{"error", IdentityFormat::IdRule(std::string("the device id (") + kIdHeader + ")")}});
+    return std::nullopt;
+  }
+  if (!IdentityFormat::IsValidSecret(secret)) {
+    SetJsonReply(res, 400, {{"error", IdentityFormat::SecretRule()}});
     return std::nullopt;
   }
   if (devices.Verify(id, secret) == DeviceIdentityStore::Check::Mismatch) {

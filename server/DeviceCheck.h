@@ -17,12 +17,13 @@ class DeviceCheck {
   static constexpr const char* kSecretHeader = "X-Marbleth-Device-Secret";
 
   // The verified device id; otherwise nothing, with `res` set to the JSON
-  // error: 401 when a header is missing or the id is malformed, 403 when
-  // the secret does not match the id's.
+  // error: 401 when a header is missing, 400 when the id or the secret is
+  // not of IdentityFormat's shape, 403 when the secret does not match the
+  // id's.
   static std::optional<std::string> Authenticate(DeviceIdentityStore& devices,
                                                  const HttpRequest& req, HttpResponse& res);
 
-  // 1 to 128 characters of A-Z a-z 0-9 and "-_.:" (device ids, inviter ids).
+  // IdentityFormat::IsValidId.
   static bool IsValidId(const std::string& id);
 };
 

@@ -48,7 +48,7 @@ struct HttpServer::Impl {
   Impl(const ServerContext& context, LogSink log, const RouteSetup& extraRoutes)
       : settings(context.settings),
         responder(BuildRoutes(context, extraRoutes), StaticFiles(settings.webDir),
-                  settings.maxBodyBytes, std::move(log)),
+                  settings.maxBodyBytes, std::move(log), SecurityHeaders(settings.frameAncestors)),
         workers(static_cast<std::size_t>(settings.workerThreads)),
         env{settings, responder, workers, open, {}, {}},
         contexts(MakeContexts(settings.NetworkThreadCount())),

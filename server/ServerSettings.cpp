@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "server/CountryResolver.h"
+#include "server/http/SecurityHeaders.h"
 
 namespace marbleth {
 
@@ -144,6 +145,28 @@ std::string ApplyContent(ServerSettings& s, const std::string& value) {
   return {};
 }
 
+std::string ApplyFrameAncestors(ServerSettings& s, const std::string& value) {
+  std::vector<std::string> origins;
+  std::string origin;
+  for (std::size_t i = 0; i <= value.size(); ++i) {
+    const bool separator = i == value.size() || value[i] == ' ' || value[i] == ',';
+    if (!separator) {
+      origin += value[i];
+      continue;
+    }
+    if (origin.empty()) continue;
+    if (!SecurityHeaders::IsFrameAncestor(origin)) {
+      return "must be origins such as https://games.example or https://*.portal.example, "
+             "not \"" +
+             origin + "\"";
+    }
+    origins.push_back(origin);
+    origin.clear();
+  }
+  s.frameAncestors = std::move(origins);
+  return {};
+}
+
 const std::vector<OptionSpec>& Options() {
   static const std::vector<OptionSpec> options{
       {"--port", "MARBLETH_PORT", ApplyPort},
@@ -174,6 +197,7 @@ const std::vector<OptionSpec>& Options() {
        ApplyCount<&ServerSettings::eventRetentionDays, 1, 3650>},
       {"--events-per-day", "MARBLETH_EVENTS_PER_DAY",
        ApplyCount<&ServerSettings::eventsPerDay, 1, 100'000'000>},
+      {"--frame-ancestors", "MARBLETH_FRAME_ANCESTORS", ApplyFrameAncestors},
   };
   return options;
 }
@@ -311,6 +335,9 @@ std::string ServerUsage() {
          "                                            document store where absent\n"
          "                                            (WEB/resources/db.json, else\n"
          "                                            assets/resources/db.json)\n"
+         "  --frame-ancestors O MARBLETH_FRAME_ANCESTORS  origins, besides the game's own,\n"
+         "                                               that may embed it in a frame\n"
+         "                                               (none)\n"
          "Durations T: 10s, 250ms, or plain seconds.\n";
 }
 

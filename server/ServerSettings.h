@@ -65,6 +65,10 @@ struct ServerSettings {
   // loaded into the document store on start; empty: the web folder's
   // resources/db.json, else assets/resources/db.json of the working folder.
   std::string contentPath;
+  // --frame-ancestors / MARBLETH_FRAME_ANCESTORS: origins, besides the
+  // game's own, whose pages may embed the game in a frame (game portals),
+  // separated by spaces or commas; empty: only the game's own origin.
+  std::vector<std::string> frameAncestors;
 
   std::string DatabasePath() const { return dataDir + "/marbleth.sqlite"; }
   // networkThreads with 0 resolved.

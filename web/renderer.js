@@ -191,9 +191,12 @@
       const old = rec.el;
       const button = document.createElement("button");
       button.type = "button";
+      // The style goes over through the CSSOM: the page's policy refuses
+      // style attributes set as text.
       for (const attribute of Array.from(old.attributes)) {
-        button.setAttribute(attribute.name, attribute.value);
+        if (attribute.name !== "style") button.setAttribute(attribute.name, attribute.value);
       }
+      button.style.cssText = old.style.cssText;
       while (old.firstChild) button.appendChild(old.firstChild);
       old.replaceWith(button);
       rec.el = button;

@@ -50,11 +50,12 @@ std::string FailureText(std::exception_ptr error) {
 }  // namespace
 
 Responder::Responder(Routes routes, StaticFiles staticFiles, std::size_t defaultMaxBody,
-                     LogSink log)
+                     LogSink log, SecurityHeaders security)
     : routes_(std::move(routes)),
       staticFiles_(std::move(staticFiles)),
       defaultMaxBody_(defaultMaxBody),
-      log_(std::move(log)) {}
+      log_(std::move(log)),
+      security_(std::move(security)) {}
 
 RequestPlan Responder::Plan(HttpRequest& req) const {
   RequestPlan plan;
@@ -95,6 +96,7 @@ HttpResponse Responder::Run(const RequestPlan& plan, const HttpRequest& req) con
     }
   }
   FillErrorBody(res, req, plan);
+  security_.Apply(req.path, res);
   return res;
 }
 
@@ -110,6 +112,7 @@ HttpResponse Responder::OpenStream(const RequestPlan& plan, const HttpRequest& r
     res.status = 500;
   }
   FillErrorBody(res, req, plan);
+  security_.Apply(req.path, res);
   return res;
 }
 
@@ -119,6 +122,7 @@ HttpResponse Responder::Error(int status, const HttpRequest& req, const std::str
   res.status = status;
   if (!allow.empty()) res.SetHeader("Allow", allow);
   SetJsonReply(res, status, ErrorBody(status, req, maxBody));
+  security_.Apply(req.path, res);
   return res;
 }
 

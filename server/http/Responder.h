@@ -10,6 +10,7 @@
 #include "server/StaticFiles.h"
 #include "server/http/HttpRequest.h"
 #include "server/http/HttpResponse.h"
+#include "server/http/SecurityHeaders.h"
 
 namespace marbleth {
 
@@ -28,14 +29,16 @@ struct RequestPlan {
 
 // The network-free half of the HTTP server: picks the route or file for a
 // request, runs handlers (turning a throw into a 500), gives every error
-// status its JSON body, and writes the request log. Thread-safe after
+// status its JSON body, adds the security headers to every reply, and
+// writes the request log. Thread-safe after
 // construction.
 class Responder {
  public:
   using LogSink = std::function<void(const std::string& line)>;
 
   // `routes` must be complete; `defaultMaxBody` caps routes without a cap.
-  Responder(Routes routes, StaticFiles staticFiles, std::size_t defaultMaxBody, LogSink log);
+  Responder(Routes routes, StaticFiles staticFiles, std::size_t defaultMaxBody, LogSink log,
+            SecurityHeaders security = SecurityHeaders());
 
   // Fills `req.captures` for a pattern route.
   RequestPlan Plan(HttpRequest& req) const;
@@ -63,6 +66,7 @@ class Responder {
   StaticFiles staticFiles_;
   std::size_t defaultMaxBody_;
   LogSink log_;
+  SecurityHeaders security_;
   mutable std::mutex logMutex_;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "server/DeviceCheck.h"
+#include "server/IdentityFormat.h"
 #include "server/JsonBody.h"
 #include "server/JsonReply.h"
 #include "server/Routes.h"
@@ -80,8 +81,8 @@ void Join(Storage& storage, const HttpRequest& req, HttpResponse& res) {
   if (!body) return;
   auto inviter = body->find("inviter");
   if (inviter == body->end() || !inviter->is_string() ||
-      !DeviceCheck::IsValidId(inviter->get<std::string>())) {
-    SetJsonReply(res, 400, {{"error", "inviter must be a device id"}});
+      !IdentityFormat::IsValidId(inviter->get<std::string>())) {
+    SetJsonReply(res, 400, {{"error", IdentityFormat::IdRule("inviter")}});
     return;
   }
   const std::string inviterId = inviter->get<std::string>();
@@ -114,6 +115,10 @@ void MarkRewarded(Storage& storage, const HttpRequest& req, HttpResponse& res) {
   }
   std::set<std::string> udids;
   for (const Json& v : *list) udids.insert(v.get<std::string>());
+  if (!std::all_of(udids.begin(), udids.end(), IdentityFormat::IsValidId)) {
+    SetJsonReply(res, 400, {{"error", IdentityFormat::IdRule("each of udids")}});
+    return;
+  }
   DocumentStore& documents = storage.Documents();
   if (!documents.Get(InviteRoutes::kCollection, *self)) {
     SetJsonReply(res, 404, {{"error", "no invitation document"}});

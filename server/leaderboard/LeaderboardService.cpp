@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "server/IdentityFormat.h"
 #include "server/leaderboard/LeaderboardPeriods.h"
 #include "server/storage/StorageError.h"
 
@@ -54,6 +55,15 @@ std::string Text(const Json& request, const char* name, std::size_t maxBytes, Em
                                           std::to_string(maxBytes) + " bytes"};
   }
   return text;
+}
+
+// A request's `userId`: a player id of IdentityFormat's shape.
+std::string UserId(const Json& request) {
+  std::string id = Text(request, "userId", IdentityFormat::kMaxIdLength, EmptyText::Refused);
+  if (!IdentityFormat::IsValidId(id)) {
+    throw RequestError{"bad_request", IdentityFormat::IdRule("\"userId\"")};
+  }
+  return id;
 }
 
 // A whole number sent as decimal text ("7") or as a JSON number (7).
@@ -225,7 +235,7 @@ class LeaderboardService::Batch {
 
   Json Update(const Json& request) {
     const LeaderboardType type = BoardType(request);
-    const std::string userId = Text(request, "userId", kMaxIdBytes, EmptyText::Refused);
+    const std::string userId = UserId(request);
     const std::int64_t amount = Amount(request);
     const std::string metadata = Metadata(request);
     const std::string heldId = Text(request, "leaderboardId", kMaxIdBytes, EmptyText::Allowed);
@@ -235,10 +245,7 @@ class LeaderboardService::Batch {
     const std::string current = LeaderboardPeriods::CurrentId(type, now_);
     if (heldId != current) return Json{{"message", kWrongId}, {"leaderboardId", current}};
 
-    if (playerId_.empty() || playerId_.size() > kMaxIdBytes) {
-      throw RequestError{"bad_request", "the envelope needs a \"playerId\" of at most " +
-                                            std::to_string(kMaxIdBytes) + " bytes"};
-    }
+    if (playerId_.empty()) throw RequestError{"bad_request", "the envelope needs a \"playerId\""};
     if (userId != playerId_) {
       throw RequestError{"wrong_player", "a score can only be sent for the envelope's playerId"};
     }
@@ -256,7 +263,7 @@ class LeaderboardService::Batch {
   Json Board(const Json& request, const std::string& country) {
     StoreQueuedScores();  // a board read sees the scores sent before it
     const LeaderboardType type = BoardType(request);
-    const std::string userId = Text(request, "userId", kMaxIdBytes, EmptyText::Refused);
+    const std::string userId = UserId(request);
     const std::string current = LeaderboardPeriods::CurrentId(type, now_);
     const LeaderboardKey key = Key(type, current);
     LeaderboardView view = service_.boards_.View(key, service_.options_.topRows, country, userId);
@@ -290,11 +297,10 @@ class LeaderboardService::Batch {
 
   // The device secret is checked once per batch, at the first write.
   void CheckIdentity() {
-    if (secret_.size() < kMinSecretBytes || secret_.size() > kMaxSecretBytes) {
+    if (!IdentityFormat::IsValidSecret(secret_)) {
       throw RequestError{"device_secret_missing",
                          std::string("scores need the device secret in the ") +
-                             kDeviceSecretHeader + " header (" + std::to_string(kMinSecretBytes) +
-                             " to " + std::to_string(kMaxSecretBytes) + " bytes)"};
+                             kDeviceSecretHeader + " header: " + IdentityFormat::SecretRule()};
     }
     if (!identity_) identity_ = service_.devices_.Verify(playerId_, secret_);
     if (*identity_ == DeviceIdentityStore::Check::Mismatch) {
@@ -336,6 +342,13 @@ LeaderboardReply LeaderboardService::Handle(const std::string& body,
   auto requests = envelope.find("requests");
   if (requests == envelope.end() || !requests->is_array()) {
     return BodyError(400, "the body needs a \"requests\" array");
+  }
+  // Checked before any request: every score and row of the batch is this
+  // player's.
+  auto player = envelope.find("playerId");
+  if (player != envelope.end() &&
+      !(player->is_string() && IdentityFormat::IsValidId(player->get<std::string>()))) {
+    return BodyError(400, IdentityFormat::IdRule("\"playerId\""));
   }
 
   Batch batch(*this, envelope, deviceSecret);

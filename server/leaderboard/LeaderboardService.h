@@ -62,15 +62,14 @@ struct LeaderboardServiceOptions {
 // time, 11 the week, 12 the month (LeaderboardPeriods gives their ids).
 //
 // Only the envelope's `playerId` can be written, and only with its device
-// secret: a player id is bound to the secret (16 to 256 bytes) sent with
-// its first score; later scores for that id need the same secret. Body
-// errors (not JSON, no `requests` array) answer 400 with { error }.
+// secret: a player id is bound to the secret sent with its first score;
+// later scores for that id need the same secret. Player ids and secrets
+// have IdentityFormat's shape. Body errors (not JSON, no `requests` array,
+// a `playerId` of another shape) answer 400 with { error }.
 class LeaderboardService {
  public:
   static constexpr const char* kDeviceSecretHeader = "X-Marbleth-Device-Secret";
-  static constexpr std::size_t kMaxIdBytes = 128;  // player ids and period ids
-  static constexpr std::size_t kMinSecretBytes = 16;
-  static constexpr std::size_t kMaxSecretBytes = 256;
+  static constexpr std::size_t kMaxIdBytes = 128;  // request types and period ids
   static constexpr std::size_t kMaxCountryBytes = 16;
 
   using Clock = std::function<std::int64_t()>;  // Unix seconds, UTC

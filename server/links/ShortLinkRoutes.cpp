@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "server/DeviceCheck.h"
+#include "server/IdentityFormat.h"
 #include "server/JsonBody.h"
 #include "server/JsonReply.h"
 #include "server/Routes.h"
@@ -35,8 +35,8 @@ void Create(ShortLinks& links, const HttpRequest& req, HttpResponse& res) {
   if (!body) return;
   auto udid = body->find("udid");
   if (udid == body->end() || !udid->is_string() ||
-      !DeviceCheck::IsValidId(udid->get<std::string>())) {
-    SetJsonReply(res, 400, {{"error", "udid must be a device id"}});
+      !IdentityFormat::IsValidId(udid->get<std::string>())) {
+    SetJsonReply(res, 400, {{"error", IdentityFormat::IdRule("udid")}});
     return;
   }
   std::string token = links.store.TokenFor(udid->get<std::string>(), links.ctx->unixNow());

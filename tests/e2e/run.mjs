@@ -20,6 +20,7 @@ import { parseArgs } from "node:util";
 import { chromium } from "playwright-core";
 
 import { phoneOptions } from "./game-page.mjs";
+import { takePolicyViolations, watchPolicyViolations } from "./policy-watch.mjs";
 import { scenarios as accessScenarios } from "./access.test.mjs";
 import { scenarios as adsScenarios } from "./ads.test.mjs";
 import { scenarios as analyticsScenarios } from "./analytics.test.mjs";
@@ -238,6 +239,7 @@ async function main() {
   const baseUrl = await server.start();
   log(`server at ${baseUrl}, site ${sitePath}`);
 
+  watchPolicyViolations();
   browser = new Browser(executablePath, path.join(scratch, "profile"), options.headed);
   await browser.launch();
   log(`chromium ${executablePath}`);
@@ -262,6 +264,10 @@ async function main() {
     const started = Date.now();
     try {
       await scenario.run(env);
+      const violations = takePolicyViolations();
+      if (violations.length) {
+        throw new Error(`the page's security policy was violated:\n  ${violations.join("\n  ")}`);
+      }
       log(`ok   ${scenario.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     } catch (error) {
       failed++;

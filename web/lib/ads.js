@@ -93,27 +93,6 @@ mergeInto(LibraryManager.library, {
       }).catch(() => {});
     }
 
-    let styled = false;
-    function addStyle() {
-      if (styled) return;
-      styled = true;
-      const style = document.createElement("style");
-      style.textContent = `
-        .mb-ad { position: fixed; inset: 0; z-index: 2147483000; background: #2B2D5C;
-                 font-family: system-ui, "Noto Sans", sans-serif; color: #FFFFFF; }
-        .mb-ad iframe { position: absolute; inset: 0; width: 100%; height: 100%; border: 0; }
-        .mb-ad-bar { position: absolute; top: max(12px, env(safe-area-inset-top)); left: 12px; right: 12px;
-                     display: flex; justify-content: space-between; align-items: center; gap: 12px;
-                     pointer-events: none; }
-        .mb-ad-count { background: rgba(26, 27, 58, 0.85); border-radius: 24px; padding: 10px 18px;
-                       font-size: 18px; font-weight: 700; }
-        .mb-ad-close { pointer-events: auto; min-width: 48px; min-height: 48px; border: 0;
-                       border-radius: 24px; padding: 0 18px; font: inherit; font-size: 18px;
-                       font-weight: 700; background: #FFC93C; color: #1A1B3A; cursor: pointer; }
-        .mb-ad-close:focus-visible { outline: 3px solid #FFFFFF; outline-offset: 2px; }`;
-      document.head.appendChild(style);
-    }
-
     let current = null;
     // The back step that removes a closed advert's history entry arrives
     // later; a new advert adds its own entry only after it, or that step
@@ -140,7 +119,6 @@ mergeInto(LibraryManager.library, {
         setTimeout(() => say("show_failed", current ? "another advert is showing" : "no advert"), 0);
         return null;
       }
-      addStyle();
       const rewarded = ad.kind === "rewarded";
       const overlay = document.createElement("div");
       overlay.className = "mb-ad";

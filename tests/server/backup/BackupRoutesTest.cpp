@@ -25,7 +25,7 @@ constexpr std::int64_t kDay = 24 * 60 * 60;
 TestClient::Headers Identity(const std::string& id, const std::string& secret = "") {
   return {{"Content-Type", "application/json"},
           {"X-Marbleth-Device-Id", id},
-          {"X-Marbleth-Device-Secret", secret.empty() ? "secret-of-" + id : secret}};
+          {"X-Marbleth-Device-Secret", secret.empty() ? "secret-of-device-" + id : secret}};
 }
 
 // A small backup in the form the game writes: the question tree as JSON text.
@@ -120,7 +120,7 @@ TEST(Backups, CodesAreForTheCallersOwnBackupOnly) {
   s.Put("devA", Backup(10).dump());
   auto none = s.Client().Request("POST", "/backup/code", Identity("devB"), "");
   EXPECT_EQ(none->status, 404) << "devB has no backup: " << none->body;
-  auto stolen = s.Client().Request("POST", "/backup/code", Identity("devA", "guessed"), "");
+  auto stolen = s.Client().Request("POST", "/backup/code", Identity("devA", "a-guessed-secret-0000"), "");
   EXPECT_EQ(stolen->status, 403);
   auto anonymous =
       s.Client().Request("POST", "/backup/code", {{"Content-Type", "application/json"}}, "");
@@ -154,7 +154,7 @@ TEST(Backups, RefusedBackupsKeepThePreviousOne) {
   };
   const Case cases[] = {
       {{{"Content-Type", "application/json"}}, Backup(1).dump(), 401},
-      {Identity("devA", "not-the-secret"), Backup(1).dump(), 403},
+      {Identity("devA", "not-the-device-secret"), Backup(1).dump(), 403},
       {Identity("devA"), "not json", 400},
       {Identity("devA"), "[1,2]", 400},
       {Identity("devA"), R"({"game_data":[],"firestore_data":{}})", 400},
@@ -180,7 +180,7 @@ TEST(Backups, RefusedBackupsKeepThePreviousOne) {
   std::string tooLarge = RawExchange(s.Server().Port(),
                                      "PUT /backup HTTP/1.1\r\nHost: x\r\n"
                                      "X-Marbleth-Device-Id: devA\r\n"
-                                     "X-Marbleth-Device-Secret: secret-of-devA\r\n"
+                                     "X-Marbleth-Device-Secret: secret-of-device-devA\r\n"
                                      "Content-Length: 9437184\r\n\r\n");
   EXPECT_EQ(tooLarge.rfind("HTTP/1.1 413", 0), 0u) << tooLarge.substr(0, 80);
 

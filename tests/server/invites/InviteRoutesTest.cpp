@@ -19,7 +19,7 @@ using Json = nlohmann::json;
 TestClient::Headers Identity(const std::string& id, const std::string& secret = "") {
   return {{"Content-Type", "application/json"},
           {"X-Marbleth-Device-Id", id},
-          {"X-Marbleth-Device-Secret", secret.empty() ? "secret-of-" + id : secret}};
+          {"X-Marbleth-Device-Secret", secret.empty() ? "secret-of-device-" + id : secret}};
 }
 
 class Invites : public ::testing::Test {
@@ -79,7 +79,7 @@ TEST_F(Invites, ReadsOnlyTheDevicesOwnDocument) {
   EXPECT_EQ(Call("GET", "/invites/me", Identity("D")).status, 404);
   EXPECT_EQ(Call("GET", "/invites/me", {}).status, 401);
   EXPECT_EQ(Call("GET", "/invites/me", Identity("A")).status, 200);  // binds A
-  EXPECT_EQ(Call("GET", "/invites/me", Identity("A", "a-guess")).status, 403);
+  EXPECT_EQ(Call("GET", "/invites/me", Identity("A", "a-guessed-secret-0000")).status, 403);
 }
 
 TEST_F(Invites, RefusedWritesStoreNothing) {
@@ -105,8 +105,8 @@ TEST_F(Invites, RefusedWritesStoreNothing) {
        {{"X-Marbleth-Device-Id", "E"}},
        R"({"inviter":"A"})",
        401},
-      {"join as another device (wrong secret)", "/invites/join", Identity("D", "not-D"),
-       R"({"inviter":"A"})", 403},
+      {"join as another device (wrong secret)", "/invites/join",
+       Identity("D", "not-the-secret-of-D"), R"({"inviter":"A"})", 403},
       {"a second referred_by", "/invites/join", Identity("B"), R"({"inviter":"D"})", 409},
       {"an inviter, already holding a document, joins", "/invites/join", Identity("A"),
        R"({"inviter":"D"})", 409},
@@ -117,8 +117,8 @@ TEST_F(Invites, RefusedWritesStoreNothing) {
       {"no inviter", "/invites/join", Identity("D"), R"({})", 400},
       {"not JSON", "/invites/join", Identity("D"), "inviter=A", 400},
       {"reward without identity", "/invites/rewarded", noIdentity, R"({"udids":["B"]})", 401},
-      {"reward another device's invitees", "/invites/rewarded", Identity("A", "stolen"),
-       R"({"udids":["B"]})", 403},
+      {"reward another device's invitees", "/invites/rewarded",
+       Identity("A", "a-stolen-secret-0000"), R"({"udids":["B"]})", 403},
       {"un-rewarding", "/invites/rewarded", Identity("A"), R"({"udids":["C"],"is_rewarded":false})",
        400},
       {"udids that are no list", "/invites/rewarded", Identity("A"), R"({"udids":"B"})", 400},

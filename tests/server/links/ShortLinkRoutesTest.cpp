@@ -25,13 +25,13 @@ std::string PathOf(const TestResponse& res) {
 TEST(ShortLinks, ALinkHas128RandomBitsAndRedirectsToTheGameWithTheId) {
   TestServer server;
   TestClient client = server.Client();
-  auto first = MakeLink(client, R"({"udid":"dev-A_1.x:y"})");
+  auto first = MakeLink(client, R"({"udid":"dev-A_1"})");
   ASSERT_TRUE(first);
   ASSERT_EQ(first->status, 200) << first->body;
   std::string path = PathOf(*first);
   EXPECT_TRUE(std::regex_match(path, std::regex("/l/[0-9a-f]{32}"))) << path;
 
-  auto again = MakeLink(client, R"({"udid":"dev-A_1.x:y"})");
+  auto again = MakeLink(client, R"({"udid":"dev-A_1"})");
   EXPECT_EQ(PathOf(*again), path) << "one link per device";
   auto other = MakeLink(client, R"({"udid":"dev-B"})");
   EXPECT_NE(PathOf(*other), path);
@@ -39,7 +39,7 @@ TEST(ShortLinks, ALinkHas128RandomBitsAndRedirectsToTheGameWithTheId) {
   auto follow = client.Get(path);
   ASSERT_TRUE(follow);
   EXPECT_EQ(follow->status, 302);
-  EXPECT_EQ(follow->Header("Location"), "/?udid=dev-A_1.x:y");
+  EXPECT_EQ(follow->Header("Location"), "/?udid=dev-A_1");
 }
 
 TEST(ShortLinks, TokensDifferAcrossManyDevices) {

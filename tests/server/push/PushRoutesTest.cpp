@@ -20,7 +20,7 @@ constexpr const char* kAdmin = "admin-token-for-tests";
 
 TestClient::Headers Identity(const std::string& id, const std::string& secret = "") {
   return {{"X-Marbleth-Device-Id", id},
-          {"X-Marbleth-Device-Secret", secret.empty() ? "secret-of-" + id : secret}};
+          {"X-Marbleth-Device-Secret", secret.empty() ? "secret-of-device-" + id : secret}};
 }
 
 TestClient::Headers Admin() {
@@ -72,7 +72,10 @@ TEST_F(Push, RegisteringNeedsTheDeviceIdentityAndGivesAFreshToken) {
   EXPECT_EQ(client_.Request("POST", "/push/register", {}, "")->status, 401);
   std::string first = Register("dev1");
   EXPECT_EQ(first.size(), 64u);
-  EXPECT_EQ(client_.Request("POST", "/push/register", Identity("dev1", "guess"), "")->status, 403);
+  EXPECT_EQ(
+      client_.Request("POST", "/push/register", Identity("dev1", "a-guessed-secret-0000"), "")
+          ->status,
+      403);
 
   ASSERT_EQ(SendCoins(first, 50), 200);
   std::string second = Register("dev1");

@@ -18,7 +18,7 @@ using Json = nlohmann::json;
 TestClient::Headers Identity(const std::string& id, const std::string& secret = "") {
   return {{"Content-Type", "application/json"},
           {"X-Marbleth-Device-Id", id},
-          {"X-Marbleth-Device-Secret", secret.empty() ? "secret-of-" + id : secret}};
+          {"X-Marbleth-Device-Secret", secret.empty() ? "secret-of-device-" + id : secret}};
 }
 
 std::string RatingsOutput(TestServer& server) {
@@ -62,7 +62,7 @@ TEST(Ratings, RefusedRatingsStoreNothing) {
   };
   const Case cases[] = {
       {{{"Content-Type", "application/json"}}, R"({"stars":5})", 401},
-      {Identity("devA", "not-the-secret"), R"({"stars":5})", 403},
+      {Identity("devA", "not-the-device-secret"), R"({"stars":5})", 403},
       {Identity("devA"), R"({"stars":0})", 400},
       {Identity("devA"), R"({"stars":6})", 400},
       {Identity("devA"), R"({"stars":4.5})", 400},
