@@ -757,6 +757,12 @@ void Gameplay::OnKeyInput(const KeyEvent& event) {
   }
   const std::u32string typed = Utf8ToCodePoints(event.key);
   if (typed.size() != 1) return;
+  // With no hearts the board lies under its cover: a typed letter asks for
+  // hearts as a tap on the board would.
+  if (outOfHeartsCover != nullptr && outOfHeartsCover->ActiveInHierarchy()) {
+    PressButton(outOfHeartsCover);
+    return;
+  }
   if (Letter* key = FreeKeyTyped(typed.front())) PressButton(key->node());
 }
 

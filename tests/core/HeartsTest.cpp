@@ -367,6 +367,15 @@ TEST_F(OutOfHeartsTest, AtNoHeartsTheBoardSaysSoAndEveryTapOnItAsksForHearts) {
     driver_.Advance(0.3);
     EXPECT_EQ(world_.OutOfHeartsOpen(), 0);
   }
+  // A letter typed on a real keyboard, on the board or not, asks the same.
+  for (const char* typed : {"a", "x", "q"}) {
+    SCOPED_TRACE(typed);
+    driver_.PressKey(typed);
+    driver_.Step();
+    ASSERT_EQ(world_.OutOfHeartsOpen(), 1);
+    PopUpOutOfHearts::Instance->ClosePopUp();
+    driver_.Advance(0.3);
+  }
   EXPECT_EQ(Word(), "C..");
 
   // A heart back: the board is open again.
