@@ -19,7 +19,7 @@ struct ServerContext;
 //       is the key) → 200 with the backup body as stored; 400 for a text
 //       that cannot be a code, 404 for an unknown code, 410 for an expired
 //       or used one; 429 past 10 tries a minute from one client address
-//       (behind the proxy on this host: the last X-Forwarded-For entry).
+//       (behind a --trusted-proxy: the address it forwards).
 // Codes, secrets and bodies never reach the log (codes travel in bodies
 // only, never in a path).
 class BackupRoutes {
