@@ -17,6 +17,12 @@
 //   accept    [--connections N]  N quick connections (one request each)
 //             from 16 threads; counts failures and the kernel's
 //             accept-queue overflows.
+//   streams   [--connections N] [--clients N] [--seconds S]  registers one
+//             device for push, then opens N event streams with its one
+//             token from 16 threads, holding every one the server leaves
+//             open, while N clients call GET /get_time each on a fresh
+//             connection (every 10 ms); reports the streams' answers and
+//             the clients' latency percentiles and failures.
 // With --pid, the server's resident memory (VmRSS) is reported before, at
 // the peak during and 7 s after the scenario.
 #include <poll.h>
@@ -323,6 +329,126 @@ void Accept(const Options& options) {
       options.connections, seconds, failed.load(), ListenOverflows() - before);
 }
 
+// The status of the reply that starts arriving on `fd` (its first line), or
+// 0 when none comes before the socket's time-out.
+int FirstStatus(int fd) {
+  std::string head;
+  char buffer[512];
+  while (head.find("\r\n") == std::string::npos && head.size() < 4096) {
+    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) return 0;
+    head.append(buffer, static_cast<std::size_t>(n));
+  }
+  return head.rfind("HTTP/1.", 0) == 0 && head.size() > 12 ? std::atoi(head.c_str() + 9) : 0;
+}
+
+std::string PushToken(int port) {
+  LoadClient client(port);
+  const std::string request =
+      "POST /push/register HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n"
+      "X-Marbleth-Device-Id: bench-stream-device\r\n"
+      "X-Marbleth-Device-Secret: bench-stream-device-secret-0123456789\r\n\r\n";
+  if (client.Exchange(request) != 200) return {};
+  const std::string& body = client.LastBody();
+  const auto start = body.find("\"token\":\"");
+  if (start == std::string::npos) return {};
+  return body.substr(start + 9, body.find('"', start + 9) - start - 9);
+}
+
+void Streams(const Options& options) {
+  const std::string token = PushToken(options.port);
+  if (token.empty()) {
+    std::printf("streams: could not register a push device\n");
+    return;
+  }
+  std::atomic<bool> attacking{true};
+  std::atomic<int> next{0}, opened{0}, busy{0}, failed{0};
+  std::mutex heldMutex;
+  std::vector<int> held;
+  const std::string request = "GET /push/stream?token=" + token +
+                              " HTTP/1.1\r\nHost: x\r\nAccept: text/event-stream\r\n\r\n";
+  std::vector<std::thread> attackers;
+  const auto start = Clock::now();
+  for (int t = 0; t < 16; ++t) {
+    attackers.emplace_back([&] {
+      while (next++ < options.connections) {
+        int fd = LoadClient::Connect(options.port, 5);
+        const int status = fd >= 0 && LoadClient::SendAll(fd, request) ? FirstStatus(fd) : 0;
+        if (status == 200) {
+          ++opened;
+          std::lock_guard<std::mutex> lock(heldMutex);
+          held.push_back(fd);
+          continue;
+        }
+        ++(status == 503 ? busy : failed);
+        if (fd >= 0) close(fd);
+      }
+    });
+  }
+  std::thread done([&] {
+    for (auto& attacker : attackers) attacker.join();
+    attacking = false;
+  });
+
+  std::mutex mutex;
+  std::vector<double> latencies;
+  std::atomic<long> failures{0};
+  const auto minimumEnd = Clock::now() + std::chrono::seconds(options.seconds);
+  std::vector<std::thread> clients;
+  for (int c = 0; c < options.clients; ++c) {
+    clients.emplace_back([&] {
+      std::vector<double> mine;
+      while (attacking || Clock::now() < minimumEnd) {
+        const auto begin = Clock::now();
+        int fd = LoadClient::Connect(options.port, 5);
+        bool closes = false;
+        std::string pending;
+        const int status =
+            fd >= 0 && LoadClient::SendAll(
+                           fd, "GET /get_time HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+                ? LoadClient::ReadReply(fd, pending, closes)
+                : 0;
+        if (fd >= 0) close(fd);
+        if (status == 200) {
+          mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        } else {
+          ++failures;
+        }
+        std::this_thread::sleep_for(milliseconds(10));
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      latencies.insert(latencies.end(), mine.begin(), mine.end());
+    });
+  }
+  done.join();
+  const double attackSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  for (auto& client : clients) client.join();
+
+  // Streams the server still holds open: the others it has closed.
+  int stillOpen = 0;
+  for (int fd : held) {
+    pollfd p{fd, POLLIN | POLLRDHUP, 0};
+    char byte = 0;
+    const bool ended = poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0 &&
+                       recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
+    stillOpen += ended ? 0 : 1;
+    close(fd);
+  }
+  std::sort(latencies.begin(), latencies.end());
+  auto at = [&](double q) {
+    return latencies.empty() ? 0.0
+                             : latencies[static_cast<std::size_t>(q * (latencies.size() - 1))];
+  };
+  std::printf(
+      "streams: %d attempts with one token in %.1f s: %d opened, %d refused 503, %d failed; "
+      "%d still open at the end\n"
+      "get_time: %d clients on fresh connections: %zu answers, %ld failed; "
+      "p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+      options.connections, attackSeconds, opened.load(), busy.load(), failed.load(), stillOpen,
+      options.clients, latencies.size(), failures.load(), at(0.5), at(0.99),
+      latencies.empty() ? 0.0 : latencies.back());
+}
+
 bool Parse(int argc, char** argv, Options& options) {
   std::map<std::string, int*> numbers{
       {"--port", &options.port},           {"--pid", &options.pid},
@@ -349,10 +475,11 @@ bool Parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: ServerLoad --port P [--pid PID] latency|chunked|headers|pipeline|accept "
-                 "[--clients N] [--seconds S] [--idle N] [--slow N] [--attackers N] "
-                 "[--connections N]\n");
+    std::fprintf(
+        stderr,
+        "usage: ServerLoad --port P [--pid PID] latency|chunked|headers|pipeline|accept|streams "
+        "[--clients N] [--seconds S] [--idle N] [--slow N] [--attackers N] "
+        "[--connections N]\n");
     return 2;
   }
   if (options.scenario == "latency") {
@@ -363,6 +490,8 @@ int main(int argc, char** argv) {
     Pipeline(options);
   } else if (options.scenario == "accept") {
     Accept(options);
+  } else if (options.scenario == "streams") {
+    Streams(options);
   } else {
     std::fprintf(stderr, "ServerLoad: unknown scenario %s\n", options.scenario.c_str());
     return 2;

@@ -3,7 +3,9 @@
 # at 50 connections, /get_time latency from 50 clients while 5,000 idle and
 # 1,000 slow-header connections are held open, 50 pipelined requests, a
 # 256 MiB chunked body and endless header lines (with the server's memory
-# before, at the peak and after), and 10,000 quick connections.
+# before, at the peak and after), 10,000 quick connections, and 10,000
+# event-stream attempts with one push token while 50 clients call /get_time
+# on fresh connections.
 #
 #   bench/ServerLoad.sh [SERVER_BINARY] [LOAD_BINARY]
 #
@@ -56,4 +58,5 @@ run pipeline
 run chunked --attackers 10
 run headers --attackers 10
 run accept --connections 10000
+run streams --connections 10000 --clients 50 --seconds 5
 echo; echo "server log: $(wc -l <"$work/server.log") lines"

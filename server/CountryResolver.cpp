@@ -9,17 +9,19 @@ CountryResolver::CountryResolver(AddressLookup lookup, std::string fixedCode,
     headers_ = {"CF-IPCountry", "X-Country-Code"};
   } else {
     headers_ = {std::move(headerName)};
+    headerConfigured_ = true;
   }
 }
 
 std::string CountryResolver::Resolve(const HttpRequest& req) const {
   if (IsCountryCode(fixedCode_)) return fixedCode_;
   for (const auto& header : headers_) {
+    if (!headerConfigured_ && !req.viaTrustedProxy) break;
     std::string code = req.Header(header);
     if (IsCountryCode(code)) return code;
   }
   if (lookup_) {
-    auto code = lookup_(req.clientAddress);
+    auto code = lookup_(req.client.empty() ? req.clientAddress : req.client);
     if (code && IsCountryCode(*code)) return *code;
   }
   return kUnknown;

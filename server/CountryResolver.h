@@ -11,8 +11,10 @@ namespace marbleth {
 // Decides the two-letter country code answered by GET /country:
 // 1. a fixed code for the whole deployment, when one is set;
 // 2. else the code the proxy in front of the server puts in a header: the
-//    configured header only, or when none is configured "CF-IPCountry",
-//    then "X-Country-Code";
+//    configured header only (read from every peer: configuring it says
+//    the proxy sets it), or when none is configured "CF-IPCountry", then
+//    "X-Country-Code", read only from a trusted proxy (any client can send
+//    them);
 // 3. else the optional address lookup (an IP range table, say);
 // 4. else "WW", the game's "unknown".
 // A value that is not a country code (see IsCountryCode) is skipped.
@@ -36,6 +38,7 @@ class CountryResolver {
   AddressLookup lookup_;
   std::string fixedCode_;
   std::vector<std::string> headers_;
+  bool headerConfigured_ = false;
 };
 
 }  // namespace marbleth

@@ -50,7 +50,8 @@ struct HttpServer::Impl {
         responder(BuildRoutes(context, extraRoutes), StaticFiles(settings.webDir),
                   settings.maxBodyBytes, std::move(log), SecurityHeaders(settings.frameAncestors)),
         workers(static_cast<std::size_t>(settings.workerThreads)),
-        env{settings, responder, workers, open, {}, {}},
+        proxies(settings.trustedProxies),
+        env{settings, responder, workers, open, proxies, openStreams, {}, {}},
         contexts(MakeContexts(settings.NetworkThreadCount())),
         acceptor(acceptContext),
         acceptRetry(acceptContext),
@@ -86,6 +87,8 @@ struct HttpServer::Impl {
   Responder responder;
   std::atomic<int> open{0};
   net::thread_pool workers;
+  const TrustedProxies proxies;
+  std::atomic<int> openStreams{0};
   ConnectionEnv env;
   std::vector<std::unique_ptr<net::io_context>> contexts;
   std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;

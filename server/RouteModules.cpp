@@ -1,7 +1,13 @@
 #include "server/RouteModules.h"
 
+#include <memory>
+#include <string>
+
 #include "server/CoreRoutes.h"
 #include "server/LeaderboardRoutes.h"
+#include "server/Routes.h"
+#include "server/ServerContext.h"
+#include "server/WriteLimits.h"
 #include "server/ads/AdRoutes.h"
 #include "server/analytics/AnalyticsRoutes.h"
 #include "server/backup/BackupRoutes.h"
@@ -12,6 +18,23 @@
 #include "server/ratings/RatingRoutes.h"
 
 namespace marbleth {
+
+namespace {
+
+// Writes any client can send without an account behind them: each gets its
+// fair share per device and per address. (Score posts have the
+// leaderboard's own checks; backup redemption and links their own limits.)
+void LimitOpenWrites(Routes& routes, const ServerContext& context) {
+  auto limits = std::make_shared<WriteLimits>(context.settings);
+  for (const char* path : {"/events", "/ads/event", "/ratings", "/backup/code", "/invites/join"}) {
+    const std::string route = path;
+    routes.AddGuard("POST", route, [limits, route](const HttpRequest& req, HttpResponse& res) {
+      return limits->Admit(route, req, res);
+    });
+  }
+}
+
+}  // namespace
 
 void RegisterServerRoutes(Routes& routes, const ServerContext& context) {
   CoreRoutes::Register(routes, context);
@@ -24,6 +47,7 @@ void RegisterServerRoutes(Routes& routes, const ServerContext& context) {
   AnalyticsRoutes::Register(routes, context);
   RatingRoutes::Register(routes, context);
   BackupRoutes::Register(routes, context);
+  LimitOpenWrites(routes, context);
   // Feature modules join here as they are built, each with its own
   // Register(routes, context): the leaderboard batch (POST /), documents,
   // short links, analytics events, the push stream and house ads.

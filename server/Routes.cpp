@@ -42,6 +42,19 @@ void Routes::AddEventStream(const std::string& path, StreamHandler handler, Rout
   routes_.push_back(Route{"GET", pattern, std::regex(pattern), {}, std::move(handler), options});
 }
 
+bool Routes::AddGuard(const std::string& method, const std::string& path, Guard guard) {
+  const std::string pattern = EscapeRegex(path);
+  for (auto& route : routes_) {
+    if (route.method != method || route.pattern != pattern || !route.handler) continue;
+    route.handler = [guard, handler = std::move(route.handler)](const HttpRequest& req,
+                                                                HttpResponse& res) {
+      if (guard(req, res)) handler(req, res);
+    };
+    return true;
+  }
+  return false;
+}
+
 std::vector<std::string> Routes::MethodsFor(const std::string& path) const {
   std::vector<std::string> methods;
   for (const auto& route : routes_) {

@@ -68,6 +68,13 @@ class Routes {
   // stream (see EventStream.h).
   void AddEventStream(const std::string& path, StreamHandler handler, RouteOptions options = {});
 
+  // Runs before a route's handler; returning false refuses the request
+  // with `res` as the reply, without the handler.
+  using Guard = std::function<bool(const HttpRequest& req, HttpResponse& res)>;
+  // Puts `guard` in front of the handler of the route `method` `path`
+  // (added before, with Add). Returns false when there is no such route.
+  bool AddGuard(const std::string& method, const std::string& path, Guard guard);
+
   // Methods with a route for `path`, in the order added ("GET" implies HEAD).
   std::vector<std::string> MethodsFor(const std::string& path) const;
 

@@ -1,5 +1,6 @@
 #include "server/ServerSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <map>
@@ -7,6 +8,7 @@
 
 #include "server/CountryResolver.h"
 #include "server/http/SecurityHeaders.h"
+#include "server/http/TrustedProxies.h"
 
 namespace marbleth {
 
@@ -120,6 +122,25 @@ std::string ApplyCountryHeader(ServerSettings& s, const std::string& value) {
   return {};
 }
 
+std::string ApplyTrustedProxies(ServerSettings& s, const std::string& value) {
+  std::vector<std::string> entries;
+  std::size_t start = 0;
+  while (start <= value.size()) {
+    std::size_t comma = value.find(',', start);
+    if (comma == std::string::npos) comma = value.size();
+    std::string entry = value.substr(start, comma - start);
+    entry.erase(0, entry.find_first_not_of(' '));
+    entry.erase(entry.find_last_not_of(' ') + 1);
+    if (!TrustedProxies::IsValidEntry(entry)) {
+      return "must be IP addresses or ranges separated by commas, such as 127.0.0.1,10.0.0.0/8";
+    }
+    entries.push_back(entry);
+    start = comma + 1;
+  }
+  s.trustedProxies = std::move(entries);
+  return {};
+}
+
 std::string ApplyAdminToken(ServerSettings& s, const std::string& value) {
   s.adminToken = value;
   return {};
@@ -198,6 +219,13 @@ const std::vector<OptionSpec>& Options() {
       {"--events-per-day", "MARBLETH_EVENTS_PER_DAY",
        ApplyCount<&ServerSettings::eventsPerDay, 1, 100'000'000>},
       {"--frame-ancestors", "MARBLETH_FRAME_ANCESTORS", ApplyFrameAncestors},
+      {"--trusted-proxy", "MARBLETH_TRUSTED_PROXY", ApplyTrustedProxies},
+      {"--streams-per-device", "MARBLETH_STREAMS_PER_DEVICE",
+       ApplyCount<&ServerSettings::streamsPerDevice, 1, 100>},
+      {"--device-writes", "MARBLETH_DEVICE_WRITES",
+       ApplyCount<&ServerSettings::deviceWrites, 0, 1'000'000>},
+      {"--address-writes", "MARBLETH_ADDRESS_WRITES",
+       ApplyCount<&ServerSettings::addressWrites, 0, 1'000'000>},
   };
   return options;
 }
@@ -226,6 +254,10 @@ int ServerSettings::NetworkThreadCount() const {
   if (networkThreads > 0) return networkThreads;
   unsigned cores = std::thread::hardware_concurrency();
   return static_cast<int>(cores == 0 ? 1 : (cores < 4 ? cores : 4));
+}
+
+int ServerSettings::MaxStreams() const {
+  return std::max(1, maxConnections / 4 * 3);
 }
 
 EnvLookup ProcessEnvironment() {
@@ -318,6 +350,16 @@ std::string ServerUsage() {
          "  --country-header H  MARBLETH_COUNTRY_HEADER  header with the client's country\n"
          "                                               set by the proxy (CF-IPCountry,\n"
          "                                               then X-Country-Code)\n"
+         "  --trusted-proxy A,B MARBLETH_TRUSTED_PROXY  proxies (addresses or ranges such\n"
+         "                                               as 10.0.0.0/8) whose forwarded\n"
+         "                                               address and country are believed\n"
+         "                                               (none)\n"
+         "  --streams-per-device N MARBLETH_STREAMS_PER_DEVICE  event streams of one\n"
+         "                                               device; more close the oldest (2)\n"
+         "  --device-writes N   MARBLETH_DEVICE_WRITES   writes a minute per route from one\n"
+         "                                               device, 0 for no limit (30)\n"
+         "  --address-writes N  MARBLETH_ADDRESS_WRITES  writes a minute per route from one\n"
+         "                                               address, 0 for no limit (300)\n"
          "  --admin-token TEXT  MARBLETH_ADMIN_TOKEN  token for operator routes (none);\n"
          "                                            prefer the variable: options are\n"
          "                                            visible to other local users\n"

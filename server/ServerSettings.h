@@ -47,6 +47,20 @@ struct ServerSettings {
   // X-Country-Code).
   std::string country;        // --country / MARBLETH_COUNTRY
   std::string countryHeader;  // --country-header / MARBLETH_COUNTRY_HEADER
+  // --trusted-proxy / MARBLETH_TRUSTED_PROXY: addresses or ranges
+  // ("127.0.0.1,10.0.0.0/8") of the proxies whose X-Forwarded-For and
+  // country headers are believed; empty: none, the socket's address counts.
+  std::vector<std::string> trustedProxies;
+  // --streams-per-device / MARBLETH_STREAMS_PER_DEVICE: event streams one
+  // device may hold; a further one closes its oldest.
+  int streamsPerDevice = 2;
+  // Writes anyone can send (events, advert counts, ratings, transfer codes,
+  // invitation joins), per route and minute: from one device
+  // (--device-writes / MARBLETH_DEVICE_WRITES) and from one client address
+  // (--address-writes / MARBLETH_ADDRESS_WRITES), which many players behind
+  // one router share. Each is also the burst allowed at once; 0: no limit.
+  int deviceWrites = 30;
+  int addressWrites = 300;
   // --admin-token / MARBLETH_ADMIN_TOKEN; empty: operator routes refuse
   // everyone. Never logged or echoed.
   std::string adminToken;
@@ -73,6 +87,9 @@ struct ServerSettings {
   std::string DatabasePath() const { return dataDir + "/marbleth.sqlite"; }
   // networkThreads with 0 resolved.
   int NetworkThreadCount() const;
+  // Event streams open at once: three quarters of maxConnections, so
+  // streams never take the room ordinary requests need.
+  int MaxStreams() const;
 };
 
 // What the command line asks for.

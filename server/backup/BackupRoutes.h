@@ -19,12 +19,13 @@ struct ServerContext;
 //       is the key) → 200 with the backup body as stored; 400 for a text
 //       that cannot be a code, 404 for an unknown code, 410 for an expired
 //       or used one; 429 past 10 tries a minute from one client address
-//       (behind the proxy on this host: the last X-Forwarded-For entry).
+//       (behind a --trusted-proxy: the address it forwards).
 //   POST /backup/restore (no identity, no body; the cookie RestoreCookie
 //       sets on every stored backup is the key) → 200 with the backup its
 //       token names, and a new token in its place (the old one stops
-//       working); 401 without the cookie, 404 for an unknown, used or
-//       expired token or a backup that is gone (the cookie is removed).
+//       working); 204 (nothing to restore) without the cookie, or for an
+//       unknown, used or expired token or a backup that is gone (the cookie
+//       is removed then).
 // Codes, secrets and bodies never reach the log (codes travel in bodies
 // only, never in a path).
 class BackupRoutes {

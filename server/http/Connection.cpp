@@ -41,6 +41,18 @@ std::string ClientAddress(const tcp::socket& socket) {
   return address.to_string();
 }
 
+// Every X-Forwarded-For line in order, as one list: a proxy appends its
+// entry to the last.
+std::string ForwardedFor(const HttpRequest& req) {
+  std::string list;
+  for (const auto& [name, value] : req.headers) {
+    if (!EqualsIgnoreCase(name, "X-Forwarded-For")) continue;
+    if (!list.empty()) list += ", ";
+    list += value;
+  }
+  return list;
+}
+
 }  // namespace
 
 Connection::Connection(tcp::socket socket, ConnectionEnv& env, ConnectionSlot slot)
@@ -149,6 +161,8 @@ bool Connection::FillRequest() {
     request_.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
   }
   request_.clientAddress = clientAddress_;
+  request_.viaTrustedProxy = env_.proxies.Trusts(clientAddress_);
+  request_.client = env_.proxies.ClientOf(clientAddress_, ForwardedFor(request_));
   return true;
 }
 
@@ -189,10 +203,18 @@ void Connection::Dispatch() {
 }
 
 void Connection::OpenStream() {
-  auto stream = std::make_shared<StreamConnection>(env_);
+  if (env_.openStreams.fetch_add(1) >= env_.settings.MaxStreams()) {
+    // The rest of the connections stay for ordinary requests.
+    env_.openStreams.fetch_sub(1);
+    HttpResponse busy = env_.responder.Error(503, request_);
+    busy.SetHeader("Retry-After", "5");
+    return Reply(std::move(busy), true);
+  }
+  auto stream = std::make_shared<StreamConnection>(env_, ConnectionSlot(&env_.openStreams));
   auto open = [self = shared_from_this(), stream](HttpResponse res) {
     if (res.status != 200) {
       stream->Close();
+      stream->Detach();
       return self->Reply(std::move(res), true);
     }
     std::string head =

@@ -7,6 +7,7 @@
 #include "server/ServerSettings.h"
 #include "server/http/Beast.h"
 #include "server/http/Responder.h"
+#include "server/http/TrustedProxies.h"
 
 namespace marbleth {
 
@@ -41,6 +42,10 @@ struct ConnectionEnv {
   const Responder& responder;
   net::thread_pool& workers;
   std::atomic<int>& open;
+  const TrustedProxies& proxies;
+  // Event streams open now; kept below the settings' MaxStreams so that
+  // ordinary requests always find a free connection.
+  std::atomic<int>& openStreams;
 
   // Open event streams, so the server can detach them from the network
   // before it stops (a stream may be held by a feature past that).

@@ -22,6 +22,10 @@ namespace marbleth {
 // - `body`: the whole body, at most the route's body cap.
 // - `clientAddress`: the peer's IP address ("127.0.0.1", "::1"). Behind a
 //   proxy this is the proxy's address.
+// - `viaTrustedProxy`: the peer is a proxy named in --trusted-proxy, so the
+//   headers it adds (X-Forwarded-For, the country) can be believed.
+// - `client`: whom the request comes from: `clientAddress`, or behind a
+//   trusted proxy the address it forwarded (see TrustedProxies).
 struct HttpRequest {
   std::string method;
   std::string target;
@@ -31,6 +35,8 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   std::string clientAddress;
+  bool viaTrustedProxy = false;
+  std::string client;
 
   // The first header named `name` (case-insensitive), or "" when absent.
   std::string Header(const std::string& name) const;

@@ -23,7 +23,8 @@ void ConnectionEnv::AddStream(const std::shared_ptr<StreamConnection>& stream) {
   streams.push_back(stream);
 }
 
-StreamConnection::StreamConnection(ConnectionEnv& env) : env_(env) {}
+StreamConnection::StreamConnection(ConnectionEnv& env, ConnectionSlot streamSlot)
+    : env_(env), streamSlot_(std::move(streamSlot)) {}
 
 StreamConnection::~StreamConnection() = default;
 
@@ -144,6 +145,7 @@ void StreamConnection::Shutdown() {
     io_->heartbeat.cancel();
   }
   slot_.Release();
+  streamSlot_.Release();
 }
 
 void StreamConnection::Detach() {
@@ -152,6 +154,7 @@ void StreamConnection::Detach() {
   queue_.clear();
   io_.reset();
   slot_.Release();
+  streamSlot_.Release();
 }
 
 }  // namespace marbleth

@@ -22,7 +22,8 @@ class StreamConnection : public EventStream, public std::enable_shared_from_this
   // Frames waiting unsent past this mean the client stopped reading.
   static constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
 
-  explicit StreamConnection(ConnectionEnv& env);
+  // `streamSlot` holds the stream's place in the count of open streams.
+  StreamConnection(ConnectionEnv& env, ConnectionSlot streamSlot);
   ~StreamConnection() override;
 
   // Takes over `socket` (with its place in the connection count) and writes
@@ -50,6 +51,7 @@ class StreamConnection : public EventStream, public std::enable_shared_from_this
 
   ConnectionEnv& env_;
   ConnectionSlot slot_;
+  ConnectionSlot streamSlot_;
   std::unique_ptr<Io> io_;  // null before Start and after Detach
 
   mutable std::mutex mutex_;

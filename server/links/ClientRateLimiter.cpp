@@ -24,14 +24,7 @@ void ClientRateLimiter::DropExpired(Clock::time_point now) {
 }
 
 std::string ClientRateLimiter::ClientOf(const HttpRequest& req) {
-  const bool fromLoopback = req.clientAddress == "::1" || req.clientAddress.rfind("127.", 0) == 0 ||
-                            req.clientAddress.rfind("::ffff:127.", 0) == 0;
-  std::string forwarded = req.Header("X-Forwarded-For");
-  if (!fromLoopback || forwarded.empty()) return req.clientAddress;
-  std::string last = forwarded.substr(forwarded.rfind(',') + 1);
-  last.erase(0, last.find_first_not_of(' '));
-  last.erase(last.find_last_not_of(' ') + 1);
-  return last.empty() ? req.clientAddress : last;
+  return req.client.empty() ? req.clientAddress : req.client;
 }
 
 }  // namespace marbleth

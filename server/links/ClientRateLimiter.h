@@ -22,9 +22,9 @@ class ClientRateLimiter {
   // limit (the request is then not counted).
   bool Allow(const std::string& address, Clock::time_point now = Clock::now());
 
-  // Whom to count `req` against: its peer address, or behind the TLS proxy
-  // on this host (a loopback peer) the last X-Forwarded-For entry, which
-  // the proxy appends (earlier entries are whatever the client sent).
+  // Whom to count `req` against: its peer address, or behind a proxy named
+  // in --trusted-proxy the client address that proxy forwarded. Any other
+  // peer's X-Forwarded-For is ignored: a client could write anything there.
   static std::string ClientOf(const HttpRequest& req);
 
  private:

@@ -8,8 +8,8 @@ struct ServerContext;
 // Invitation short links:
 //   POST /links {"udid": ID}  → 200 {"path": "/l/<token>"} (the same path
 //                               for the same id); 429 past 20 per minute
-//                               from one client address (behind the proxy
-//                               on this host: the last X-Forwarded-For entry).
+//                               from one client address (behind a
+//                               --trusted-proxy: the address it forwards).
 //   GET /l/<token>            → 302 to "/?udid=ID"; 404 for an unknown token.
 // The target is always the game's own page.
 class ShortLinkRoutes {

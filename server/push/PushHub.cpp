@@ -1,5 +1,6 @@
 #include "server/push/PushHub.h"
 
+#include <algorithm>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -7,8 +8,10 @@
 
 namespace marbleth {
 
-PushHub::PushHub(PushStore& store, std::chrono::milliseconds pollInterval)
-    : store_(store), pollInterval_(pollInterval) {
+PushHub::PushHub(PushStore& store, std::chrono::milliseconds pollInterval, int streamsPerDevice)
+    : store_(store),
+      pollInterval_(pollInterval),
+      streamsPerDevice_(static_cast<std::size_t>(std::max(1, streamsPerDevice))) {
   lastSeen_ = store_.LastId();
   thread_ = std::thread([this] { Run(); });
 }
@@ -32,6 +35,7 @@ void PushHub::Attach(const std::string& deviceId, const std::shared_ptr<EventStr
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (++attachesSinceSweep_ >= kSweepEvery) DropClosed();
+    MakeRoom(deviceId);
     streams_.emplace(deviceId, stream);
   }
   // After joining the table: a message queued meanwhile comes by the poll if
@@ -46,6 +50,24 @@ void PushHub::DropClosed() {
   for (auto it = streams_.begin(); it != streams_.end();) {
     auto stream = it->second.lock();
     it = stream && stream->IsOpen() ? std::next(it) : streams_.erase(it);
+  }
+}
+
+void PushHub::MakeRoom(const std::string& deviceId) {
+  // Equal keys keep their order of insertion: the first is the oldest.
+  auto [first, last] = streams_.equal_range(deviceId);
+  std::vector<std::multimap<std::string, std::weak_ptr<EventStream>>::iterator> open;
+  for (auto it = first; it != last;) {
+    auto stream = it->second.lock();
+    if (stream && stream->IsOpen()) {
+      open.push_back(it++);
+    } else {
+      it = streams_.erase(it);
+    }
+  }
+  for (std::size_t i = 0; i + streamsPerDevice_ <= open.size(); ++i) {
+    if (auto stream = open[i]->second.lock()) stream->Close();
+    streams_.erase(open[i]);
   }
 }
 

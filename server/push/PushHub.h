@@ -23,7 +23,10 @@ class EventStream;
 // stream that opens gets what waits first, so a client may see one id twice.
 class PushHub {
  public:
-  PushHub(PushStore& store, std::chrono::milliseconds pollInterval);
+  // A device holds at most `streamsPerDevice` streams: one more closes its
+  // oldest (a reload or a second tab), so one token cannot hold the server's
+  // connections.
+  PushHub(PushStore& store, std::chrono::milliseconds pollInterval, int streamsPerDevice);
   ~PushHub();
   PushHub(const PushHub&) = delete;
   PushHub& operator=(const PushHub&) = delete;
@@ -42,9 +45,13 @@ class PushHub {
   void DeliverNew();
   // Forgets streams that have closed (under mutex_).
   void DropClosed();
+  // Closes the oldest streams of `deviceId` until one more fits (under
+  // mutex_).
+  void MakeRoom(const std::string& deviceId);
 
   PushStore& store_;
   const std::chrono::milliseconds pollInterval_;
+  const std::size_t streamsPerDevice_;
   std::int64_t lastSeen_ = 0;  // only the poll thread touches it
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -22,7 +22,9 @@ constexpr std::size_t kMaxTokenLength = 128;
 
 struct Push {
   explicit Push(const ServerContext& context)
-      : ctx(&context), store(*context.database), hub(store, std::chrono::milliseconds(500)) {}
+      : ctx(&context),
+        store(*context.database),
+        hub(store, std::chrono::milliseconds(500), context.settings.streamsPerDevice) {}
   const ServerContext* ctx;
   PushStore store;
   PushHub hub;

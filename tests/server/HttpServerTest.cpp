@@ -291,8 +291,8 @@ TEST(HttpServerCoreRoutes, ProbeAnswersOkUncached) {
   EXPECT_EQ(res->Header("Cache-Control"), "no-store");
 }
 
-TEST(HttpServerCoreRoutes, CountryTakesAValidProxyHeaderElseWW) {
-  TestServer server;
+TEST(HttpServerCoreRoutes, CountryTakesAValidHeaderOfATrustedProxyElseWW) {
+  TestServer server([](ServerSettings& s) { s.trustedProxies = {"127.0.0.1"}; });
   struct Case {
     TestClient::Headers headers;
     std::string expected;
@@ -316,6 +316,22 @@ TEST(HttpServerCoreRoutes, CountryTakesAValidProxyHeaderElseWW) {
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->body, c.expected);
     EXPECT_EQ(res->Header("Content-Type"), "text/plain; charset=utf-8");
+  }
+}
+
+TEST(HttpServerCoreRoutes, CountryHeadersOfAPeerThatIsNoTrustedProxyAreIgnored) {
+  TestServer direct;
+  TestServer otherProxy([](ServerSettings& s) { s.trustedProxies = {"10.0.0.0/8", "::2"}; });
+  for (TestServer* server : {&direct, &otherProxy}) {
+    for (const TestClient::Headers& headers : std::vector<TestClient::Headers>{
+             {{"CF-IPCountry", "ZZ"}},
+             {{"X-Country-Code", "FR"}},
+             {{"CF-IPCountry", "GB"}, {"X-Forwarded-For", "10.1.2.3"}},
+         }) {
+      auto res = server->Client().Get("/country", headers);
+      ASSERT_TRUE(res);
+      EXPECT_EQ(res->body, "WW") << headers.front().first << ": " << headers.front().second;
+    }
   }
 }
 

@@ -45,6 +45,29 @@ TEST(ServerSettings, DefaultsWhenNothingIsGiven) {
   EXPECT_EQ(s.workerThreads, 4);
   EXPECT_EQ(s.country, "");
   EXPECT_EQ(s.countryHeader, "");
+  EXPECT_TRUE(s.trustedProxies.empty());
+  EXPECT_EQ(s.streamsPerDevice, 2);
+  EXPECT_EQ(s.deviceWrites, 30);
+  EXPECT_EQ(s.addressWrites, 300);
+  EXPECT_EQ(s.MaxStreams(), 7500);
+}
+
+TEST(ServerSettings, TrustedProxiesStreamsAndWriteLimitsFromOptionsOrEnvironment) {
+  auto fromOptions =
+      Parse({"serve", "--trusted-proxy", "127.0.0.1, 10.0.0.0/8,::1", "--streams-per-device", "3",
+             "--device-writes", "0", "--address-writes", "1000"});
+  auto fromEnv = Parse({"serve"}, {{"MARBLETH_TRUSTED_PROXY", "127.0.0.1,10.0.0.0/8,::1"},
+                                   {"MARBLETH_STREAMS_PER_DEVICE", "3"},
+                                   {"MARBLETH_DEVICE_WRITES", "0"},
+                                   {"MARBLETH_ADDRESS_WRITES", "1000"}});
+  for (const auto* result : {&fromOptions, &fromEnv}) {
+    ASSERT_EQ(result->outcome, Outcome::Serve) << result->error;
+    const ServerSettings& s = result->settings;
+    EXPECT_EQ(s.trustedProxies, (std::vector<std::string>{"127.0.0.1", "10.0.0.0/8", "::1"}));
+    EXPECT_EQ(s.streamsPerDevice, 3);
+    EXPECT_EQ(s.deviceWrites, 0);
+    EXPECT_EQ(s.addressWrites, 1000);
+  }
 }
 
 TEST(ServerSettings, ConnectionLimitsDeadlinesAndCountryFromOptionsOrEnvironment) {
@@ -225,6 +248,12 @@ TEST(ServerSettings, BadCommandLinesAndValuesAreErrorsNamingTheCulprit) {
       {{"serve", "--country", "FRA"}, {}, "--country"},
       {{"serve", "--country-header", "X Geo"}, {}, "--country-header"},
       {{"serve", "--country-header", "X-Geo\r\nSet-Cookie"}, {}, "--country-header"},
+      {{"serve", "--trusted-proxy", "proxy.example"}, {}, "--trusted-proxy"},
+      {{"serve", "--trusted-proxy", "127.0.0.1,"}, {}, "--trusted-proxy"},
+      {{"serve", "--trusted-proxy", "10.0.0.0/40"}, {}, "--trusted-proxy"},
+      {{"serve", "--streams-per-device", "0"}, {}, "--streams-per-device"},
+      {{"serve", "--device-writes", "-1"}, {}, "--device-writes"},
+      {{"serve", "--address-writes", "lots"}, {}, "--address-writes"},
   };
   for (const auto& c : cases) {
     auto result = Parse(c.args, c.env);

@@ -44,9 +44,9 @@ Json Backup(int coins, const std::string& marker = "name") {
 
 class BackupServer {
  public:
-  BackupServer()
+  explicit BackupServer(const std::function<void(ServerSettings&)>& adjust = {})
       : now_(std::make_shared<std::atomic<std::int64_t>>(kStart)),
-        server_({}, {},
+        server_(adjust, {},
                 [now = now_](ServerContext& context) {
                   context.unixNow = [now] { return now->load(); };
                 }),
@@ -210,7 +210,7 @@ TEST(Backups, ACodeLastsADayAndANewCodeEndsTheOldOne) {
 }
 
 TEST(Backups, RedeemingIsLimitedToTenTriesAMinutePerAddress) {
-  BackupServer s;
+  BackupServer s([](ServerSettings& settings) { settings.trustedProxies = {"127.0.0.1"}; });
   s.Put("devA", Backup(10).dump());
   std::string code = s.MakeCode("devA");
   const std::string wrong = code == "AAAAAAAA" ? "BBBBBBBB" : "AAAAAAAA";

@@ -105,8 +105,8 @@ TEST(ShortLinks, OneAddressMakesAtMostTwentyLinksAMinute) {
   EXPECT_EQ(refused->Header("Retry-After"), "60");
 }
 
-TEST(ShortLinks, BehindTheLocalProxyEachForwardedClientHasItsOwnLimit) {
-  TestServer server;
+TEST(ShortLinks, BehindATrustedProxyEachForwardedClientHasItsOwnLimit) {
+  TestServer server([](ServerSettings& s) { s.trustedProxies = {"127.0.0.1"}; });
   TestClient client = server.Client();
   auto from = [&](const std::string& forwardedFor, int i) {
     return client
@@ -120,6 +120,17 @@ TEST(ShortLinks, BehindTheLocalProxyEachForwardedClientHasItsOwnLimit) {
   // the proxy's entry is the last one.
   EXPECT_EQ(from("203.0.113.9, 198.51.100.7", 21), 429);
   EXPECT_EQ(from("198.51.100.8", 22), 200);
+}
+
+TEST(ShortLinks, AClientThatIsNoTrustedProxyCannotForwardItselfOutOfItsLimit) {
+  TestServer server;
+  TestClient client = server.Client();
+  for (int i = 0; i < 25; ++i) {
+    auto res =
+        client.Request("POST", "/links", {{"X-Forwarded-For", "198.51.100." + std::to_string(i)}},
+                       "{\"udid\":\"d" + std::to_string(i) + "\"}");
+    ASSERT_EQ(res->status, i < 20 ? 200 : 429) << i;
+  }
 }
 
 TEST(ClientRateLimiter, CountsPerAddressInWindows) {
