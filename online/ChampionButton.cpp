@@ -48,6 +48,9 @@ void ChampionButton::MoveProgress(float share) {
 
 void ChampionButton::InitButton() {
   isNeedToEnterGame = false;
+  // The entry shows only off the question screen, which is when a quiz a
+  // new day has marked goes (whichever way the player left the question).
+  GameHelper::CheckDeleteChampion();
   if (champions_quiz_unlock_enter && champions_quiz_unlock_enter->text()) {
     Languagecontroller::Localize(*champions_quiz_unlock_enter->text(),
                                  Languagecontroller::champions_quiz_unlock_enter);

@@ -159,7 +159,15 @@ void GameHelper::HandleDayPass() {
 
 void GameHelper::CheckDeleteChampion() {
   LevelsDataBase* db = CurrentDataBase();
-  if (db && db->championObject && db->championObject->needsToDelete) db->championObject.reset();
+  if (!db || !db->championObject || !db->championObject->needsToDelete) return;
+  // A finished quiz still owes its prize: the champion screen hands it out
+  // and drops the quiz then.
+  if (ChampionPrizePending(*db->championObject)) return;
+  db->championObject.reset();
+}
+
+bool GameHelper::ChampionPrizePending(const ChampionObject& quiz) {
+  return quiz.needsToTakePrize && !quiz.isFromVideo;
 }
 
 // ---------------------------------------------------------------- resume

@@ -12,6 +12,7 @@
 namespace marbleth {
 
 class Node;
+struct ChampionObject;
 struct HttpResult;
 
 // The long-lived helper of the whole run: the trusted network clock, the
@@ -84,8 +85,12 @@ class GameHelper : public Behaviour {
   // sent; either way one batch, errors ignored, stale period ids renewed
   // (and their stars reset).
   void UpdateLeaderBoard();
-  // Drops the current database's champion quiz if it is marked for deletion.
+  // Drops the current database's champion quiz if it is marked for
+  // deletion, unless it still owes its prize (ChampionPrizePending).
   static void CheckDeleteChampion();
+  // A finished quiz whose level-completed prize is not handed out yet (a
+  // quiz a video paid for has none).
+  static bool ChampionPrizePending(const ChampionObject& quiz);
 
   // Local reminders (NotificationController): the come-back and onboarding
   // schedule of a start (sets isNeedToOpenNotification when a bonus is
