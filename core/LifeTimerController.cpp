@@ -104,6 +104,10 @@ void LifeTimerController::TakeInternetTime() {
 
 void LifeTimerController::NoInternet() {
   if (timer == nullptr) return;
+  // One line that shrinks to the countdown's box, never a second line over
+  // the heart count.
+  timer->SetWrap(false);
+  timer->SetFontSizeMax(fontSize);
   timer->SetAutoSize(true);
   GameplayStubs::Localize(*timer, "no_internet_title");
 }
@@ -136,7 +140,10 @@ void LifeTimerController::Tick() {
 }
 
 void LifeTimerController::ShowRemaining(int64_t seconds) {
-  if (timer != nullptr) timer->SetText(Languagecontroller::LocalDigits(FormatTime(seconds)));
+  if (timer == nullptr) return;
+  timer->SetAutoSize(false);
+  timer->SetFontSize(fontSize);
+  timer->SetText(Languagecontroller::LocalDigits(FormatTime(seconds)));
 }
 
 }  // namespace marbleth

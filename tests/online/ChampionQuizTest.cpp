@@ -302,6 +302,18 @@ TEST_F(ChampionQuizTest, WithoutNetworkTimeTheEntryOpensNoInternetAndTheCountdow
   EXPECT_EQ(driver.TextOf("timer"), "12:00:00");
 }
 
+TEST_F(ChampionQuizTest, TheEntryAsksTheNetworkAgainBeforeRefusing) {
+  DataBase().stars = kOrdinary;
+  helper->internetState = InternetState::noInternet;  // left from a network gone a while
+  driver.platform().http.Answer("http://marbleth.test/get_time", 200, std::to_string(kNetworkNow));
+  Go(Screens::levels);
+  TapEntry();
+  driver.Advance(0.3);
+  EXPECT_EQ(helper->internetState, InternetState::yesApi);
+  EXPECT_FALSE(PopUpShown("PopUpNoInternet"));
+  EXPECT_EQ(menu->screen(), Screens::championQuiz);
+}
+
 class ChampionExtraTest : public ChampionQuizTest {
  protected:
   void SetUp() override {
