@@ -108,6 +108,7 @@ void LifeTimerController::NoInternet() {
   // the heart count.
   timer->SetWrap(false);
   timer->SetFontSizeMax(fontSize);
+  timer->SetFontSizeMin(kNoInternetMinFontSize);
   timer->SetAutoSize(true);
   GameplayStubs::Localize(*timer, "no_internet_title");
 }
