@@ -49,6 +49,8 @@ void FireStoreInit::ResetForTests() {
   inviteFriendsListDic.clear();
   inviteFriendEvent.Clear();
   IsHavePrizeFromInviteFriends = false;
+  rewardedBusy_ = false;
+  rewardedRetry_ = kRewardedRetrySeconds;
 }
 
 void FireStoreInit::Call(const std::function<void()>& step) {

@@ -77,14 +77,27 @@ class FireStoreInit {
   // (POST /invites/join). Not awaited, not retried.
   static void DidAddYourselfToInviteUsers(const std::string& udidInviter);
   // Reads the own document and sets IsHavePrizeFromInviteFriends; a failed
-  // read or no document leaves it false with an empty list.
+  // read or no document leaves it false with an empty list. Also sends the
+  // rewarded marks an earlier run could not deliver.
   static void CheckIfNeedsToTakePrize();
-  // Reads the own document; the list is its invitees (none without one).
-  // A failed read is logged and tells nobody.
+  // Reads the own document; the list is its invitees (none without one),
+  // those recorded as paid counting as rewarded. A failed read is logged
+  // and tells nobody.
   static void ReadInviteFriendsData();
-  // Marks every invitee of the list rewarded and tells the service the ids
-  // that were not (POST /invites/rewarded). Not awaited, not retried.
+  // Marks every invitee of the list rewarded and records the ids that were
+  // not in the player record (GameData::invitePaidUdids), so that no read
+  // can have them paid again. The caller pays and saves, then sends.
   static void SetInviteFriendsTookPrice();
+  // Tells the service the recorded ids (POST /invites/rewarded, at most
+  // kMaxUdidsPerMark a call) and forgets those it acknowledges. A failed
+  // call is sent again after kRewardedRetrySeconds, doubling up to
+  // kRewardedRetryMaxSeconds; a refusal (a 4xx answer) waits for the next
+  // start. One call at a time; a call while one is under way or waiting
+  // to be retried changes nothing.
+  static void SendRewardedInvitees();
+  static constexpr double kRewardedRetrySeconds = 5.0;
+  static constexpr double kRewardedRetryMaxSeconds = 300.0;
+  static constexpr size_t kMaxUdidsPerMark = 1000;
   // The invitees of an "inviteUsers" document (entries without a text
   // "udid" are skipped; a missing "is_rewarded" counts as false).
   static std::vector<InviteFriend> ParseInvitees(const nlohmann::json& document);
@@ -113,6 +126,10 @@ class FireStoreInit {
   void OnGeneralData(const DocumentResult& result);
   void OnLevelsData(const DocumentResult& result, int version);
   static void Call(const std::function<void()>& step);
+
+  // The rewarded marks on their way: a call under way or a retry waiting.
+  static inline bool rewardedBusy_ = false;
+  static inline double rewardedRetry_ = kRewardedRetrySeconds;
 
   Listener listener_;
   bool initialized_ = false;

@@ -1,13 +1,17 @@
 // The invitation operations of FireStoreInit, over the service's
 // /invites routes.
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
 
 #include "content/FireStoreInit.h"
+#include "content/GameData.h"
 #include "content/Log.h"
+#include "content/SaveManager.h"
 #include "online/GameHelper.h"
 #include "online/IdentityHeaders.h"
+#include "platform/Engine.h"
 #include "platform/Platform.h"
 
 namespace marbleth {
@@ -49,6 +53,38 @@ std::string Status(const HttpResult& response) {
   return response.status == 0 ? "no answer" : "status " + std::to_string(response.status);
 }
 
+bool Contains(const std::vector<std::string>& list, const std::string& udid) {
+  return std::find(list.begin(), list.end(), udid) != list.end();
+}
+
+// Invitees this device has paid for count as rewarded whatever the service
+// still says; those the service shows rewarded need no mark any more.
+void ApplyPaidRecord(std::vector<FireStoreInit::InviteFriend>& list) {
+  std::vector<std::string>& paid = GameData::Instance().invitePaidUdids;
+  for (FireStoreInit::InviteFriend& invitee : list) {
+    if (invitee.is_rewarded) {
+      paid.erase(std::remove(paid.begin(), paid.end(), invitee.udid), paid.end());
+    } else if (Contains(paid, invitee.udid)) {
+      invitee.is_rewarded = true;
+    }
+  }
+}
+
+// Answers a call will never get by being sent again unchanged.
+bool Refused(const HttpResult& response) {
+  return response.status >= 400 && response.status < 500 && response.status != 408 &&
+         response.status != 429;
+}
+
+Routine AfterSeconds(double seconds, std::function<void()> action) {
+  co_await WaitForSeconds{seconds};
+  action();
+}
+
+void SaveRecord() {
+  if (SaveManager* saves = SaveManager::Instance()) saves->SaveData();
+}
+
 }  // namespace
 
 std::vector<FireStoreInit::InviteFriend> FireStoreInit::ParseInvitees(
@@ -86,11 +122,13 @@ void FireStoreInit::CheckIfNeedsToTakePrize() {
       return;
     }
     inviteFriendsListDic = *list;
+    ApplyPaidRecord(inviteFriendsListDic);
     IsHavePrizeFromInviteFriends = false;
     for (const InviteFriend& invitee : inviteFriendsListDic) {
       if (!invitee.is_rewarded) IsHavePrizeFromInviteFriends = true;
     }
   });
+  SendRewardedInvitees();
 }
 
 void FireStoreInit::ReadInviteFriendsData() {
@@ -101,6 +139,7 @@ void FireStoreInit::ReadInviteFriendsData() {
       return;
     }
     inviteFriendsListDic = *list;
+    ApplyPaidRecord(inviteFriendsListDic);
     inviteFriendEvent.Invoke();
   });
 }
@@ -108,16 +147,44 @@ void FireStoreInit::ReadInviteFriendsData() {
 void FireStoreInit::SetInviteFriendsTookPrice() {
   // Only the ids paid for now: someone who joined since the read stays
   // unpaid on the service and is counted next time.
-  nlohmann::json paid = nlohmann::json::array();
+  std::vector<std::string>& paid = GameData::Instance().invitePaidUdids;
   for (InviteFriend& invitee : inviteFriendsListDic) {
-    if (!invitee.is_rewarded) paid.push_back(invitee.udid);
+    if (!invitee.is_rewarded && !Contains(paid, invitee.udid)) paid.push_back(invitee.udid);
     invitee.is_rewarded = true;
   }
-  if (paid.empty()) return;
-  const std::string body = nlohmann::json{{"udids", paid}}.dump();
-  Send("POST", kInvitesRewardedPath, body, [](const HttpResult& response) {
-    if (!response.Ok())
-      Log::Error("invitation: marking rewarded failed (" + Status(response) + ")");
+}
+
+void FireStoreInit::SendRewardedInvitees() {
+  const std::vector<std::string>& paid = GameData::Instance().invitePaidUdids;
+  if (rewardedBusy_ || paid.empty()) return;
+  rewardedBusy_ = true;
+  const std::vector<std::string> sent(
+      paid.begin(),
+      paid.begin() + static_cast<std::ptrdiff_t>(std::min(paid.size(), kMaxUdidsPerMark)));
+  const std::string body = nlohmann::json{{"udids", sent}}.dump();
+  Send("POST", kInvitesRewardedPath, body, [sent](const HttpResult& response) {
+    if (response.Ok()) {
+      std::vector<std::string>& record = GameData::Instance().invitePaidUdids;
+      for (const std::string& udid : sent) {
+        record.erase(std::remove(record.begin(), record.end(), udid), record.end());
+      }
+      SaveRecord();
+      rewardedBusy_ = false;
+      rewardedRetry_ = kRewardedRetrySeconds;
+      SendRewardedInvitees();  // ids recorded meanwhile, or past one call's limit
+      return;
+    }
+    Log::Error("invitation: marking rewarded failed (" + Status(response) + ")");
+    if (Refused(response)) {
+      rewardedBusy_ = false;  // kept in the record: the next start sends them again
+      return;
+    }
+    const double wait = rewardedRetry_;
+    rewardedRetry_ = std::min(rewardedRetry_ * 2, kRewardedRetryMaxSeconds);
+    Engine::Get().StartRoutine(nullptr, AfterSeconds(wait, [] {
+                                 rewardedBusy_ = false;
+                                 SendRewardedInvitees();
+                               }));
   });
 }
 

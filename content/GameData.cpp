@@ -1,5 +1,7 @@
 #include "content/GameData.h"
 
+#include <stdexcept>
+
 #include "content/RecordText.h"
 #include "content/SaveJson.h"
 #include "content/SaveReader.h"
@@ -131,6 +133,7 @@ std::optional<SaveMap> GameData::Save() {
   map.Set("game_version", gameVersion);
   map.Set("game_first_version", gameFirstVersion);
   map.Set("high_contrast", highContrast);
+  map.Set("invite_paid_udids", SaveJson::NestedValue(Json(invitePaidUdids)));
   return map;
 }
 
@@ -191,6 +194,13 @@ void GameData::LoadSaveData(bool exists, const nlohmann::ordered_json& data) {
   in.Read("game_version", gameVersion);
   in.Read("game_first_version", gameFirstVersion);
   in.Read("high_contrast", highContrast);
+  in.ReadNested("invite_paid_udids", [this](const Json& j) {
+    if (!j.is_array()) throw std::invalid_argument("invite_paid_udids is not a list");
+    invitePaidUdids.clear();
+    for (const Json& udid : j) {
+      if (udid.is_string()) invitePaidUdids.push_back(udid.get<std::string>());
+    }
+  });
 }
 
 }  // namespace marbleth

@@ -73,6 +73,10 @@ class GameData : public SaveableManager<GameData> {
   // marks (save key "high_contrast"; saves from before it lack the key and
   // load with it off).
   bool highContrast = false;
+  // Invitees already paid for whose "rewarded" mark the service has not
+  // acknowledged yet (save key "invite_paid_udids"): they are never paid
+  // again, and the mark is sent until it is taken.
+  std::vector<std::string> invitePaidUdids;
 
   // The six return reminders of a new player: Day0, Day1, Day2, Day3, Day7, Day30.
   static std::vector<RetentionNotificationObject> DefaultRetentionNotifications();

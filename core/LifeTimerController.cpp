@@ -125,6 +125,11 @@ void LifeTimerController::StoreNextMoment(QuestionProgress& q, int64_t remaining
 
 void LifeTimerController::NoInternet() {
   if (timer == nullptr) return;
+  // One line that shrinks to the countdown's box, never a second line over
+  // the heart count.
+  timer->SetWrap(false);
+  timer->SetFontSizeMax(fontSize);
+  timer->SetFontSizeMin(kNoInternetMinFontSize);
   timer->SetAutoSize(true);
   GameplayServices::Localize(*timer, "no_internet_title");
 }
@@ -157,7 +162,10 @@ void LifeTimerController::Tick() {
 }
 
 void LifeTimerController::ShowRemaining(int64_t seconds) {
-  if (timer != nullptr) timer->SetText(Languagecontroller::LocalDigits(FormatTime(seconds)));
+  if (timer == nullptr) return;
+  timer->SetAutoSize(false);
+  timer->SetFontSize(fontSize);
+  timer->SetText(Languagecontroller::LocalDigits(FormatTime(seconds)));
 }
 
 }  // namespace marbleth

@@ -31,6 +31,9 @@ class LifeTimerController : public Behaviour {
   int lifeNum = 8;  // the heart ceiling
   Text* timer = nullptr;
   float fontSize = 48;  // of the countdown while it shows a time
+  // The offline label shrinks down to this to stay on one line in the
+  // countdown's box, in every language.
+  static constexpr float kNoInternetMinFontSize = 16;
 
   // What a recomputation grants: the question's new hearts and the moment
   // of the next heart (0 when the hearts are full again).

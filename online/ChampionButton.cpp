@@ -5,6 +5,7 @@
 #include "core/LevelsDataBase.h"
 #include "online/ChampionQuestions.h"
 #include "online/GameHelper.h"
+#include "platform/Engine.h"
 #include "platform/Node.h"
 #include "presentation/Languagecontroller.h"
 #include "presentation/Utilities.h"
@@ -48,6 +49,9 @@ void ChampionButton::MoveProgress(float share) {
 
 void ChampionButton::InitButton() {
   isNeedToEnterGame = false;
+  // The entry shows only off the question screen, which is when a quiz a
+  // new day has marked goes (whichever way the player left the question).
+  GameHelper::CheckDeleteChampion();
   if (champions_quiz_unlock_enter && champions_quiz_unlock_enter->text()) {
     Languagecontroller::Localize(*champions_quiz_unlock_enter->text(),
                                  Languagecontroller::champions_quiz_unlock_enter);
@@ -85,6 +89,25 @@ void ChampionButton::InitButton() {
 }
 
 void ChampionButton::ButtonClick() {
+  GameHelper* helper = GameHelper::Instance();
+  if (helper == nullptr || helper->HasNetworkTime()) {
+    Enter();
+    return;
+  }
+  // The state may be left from a network that has come back since.
+  const double now = Engine::Get().time();
+  if (now - recheckAsked_ < GameHelper::kRecheckAnswerSeconds) return;
+  recheckAsked_ = now;
+  BehaviourHandle self = Handle();
+  helper->RecheckConnectivity([self] {
+    auto* button = static_cast<ChampionButton*>(self.Get());
+    if (button == nullptr) return;
+    button->recheckAsked_ = -1e9;
+    if (button->IsActiveAndEnabled()) button->Enter();
+  });
+}
+
+void ChampionButton::Enter() {
   GameHelper* helper = GameHelper::Instance();
   if (helper == nullptr || !helper->HasNetworkTime()) {
     if (PopUpManager* popUps = PopUpManager::Instance) popUps->OpenNoInternetPopUp(nullptr);

@@ -15,7 +15,9 @@ class Node;
 // - a finished quiz whose prize waits: the champion screen opens at the
 //   end of the frame, which hands the prize out.
 // A click needs the network clock (the quiz day is a UTC day of network
-// time): offline it opens "no_internet" and nothing else.
+// time): without it the connectivity is looked at again first, and only
+// when that finds no network time does it open "no_internet" (and nothing
+// else).
 class ChampionButton : public Behaviour {
  public:
   // The live entry, or null (the champion screen refreshes it at day end).
@@ -37,9 +39,15 @@ class ChampionButton : public Behaviour {
   void ButtonClick();
 
  private:
+  // The click once the connectivity state is fresh.
+  void Enter();
   void ShowBadge(bool badge);
   void SetBadgeText(const std::string& text);
   void MoveProgress(float share);
+
+  // Game time of a click waiting for the connectivity check; a waiting
+  // click is not doubled, and one that never got an answer expires.
+  double recheckAsked_ = -1e9;
 };
 
 }  // namespace marbleth

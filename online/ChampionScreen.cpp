@@ -59,23 +59,12 @@ void ChampionScreen::OnEnable() {
     if (starsToUnlockChampionText && starsToUnlockChampionText->text()) {
       starsToUnlockChampionText->text()->SetText(Languagecontroller::LocalDigits(need));
     }
-  } else if (db->championObject) {
+  } else if (db->championObject && !HandOutPrize(*db)) {
     ShowView(doneScreen);
     TakeInternetTime();
     if (timeListener_ == 0) {
       if (GameHelper* helper = GameHelper::Instance()) {
         timeListener_ = helper->takeInternetTime.Add([this] { TakeInternetTime(); });
-      }
-    }
-    ChampionObject& quiz = *db->championObject;
-    // The prize of a finished quiz is handed out once; a quiz a video paid
-    // for has none.
-    if (quiz.needsToTakePrize) {
-      quiz.needsToTakePrize = false;
-      if (quiz.isFromVideo) {
-        quiz.isFromVideo = false;
-      } else if (PopUpManager* popUps = PopUpManager::Instance) {
-        popUps->OpenLevelCompleted();
       }
     }
   } else {
@@ -86,6 +75,24 @@ void ChampionScreen::OnEnable() {
         FireStoreData::Instance().championsQuizExtraQuestionsPrice));
   }
   LocalizeTexts();
+}
+
+bool ChampionScreen::HandOutPrize(LevelsDataBase& db) {
+  ChampionObject& quiz = *db.championObject;
+  // The prize of a finished quiz is handed out once; a quiz a video paid
+  // for has none.
+  if (quiz.needsToTakePrize) {
+    quiz.needsToTakePrize = false;
+    if (quiz.isFromVideo) {
+      quiz.isFromVideo = false;
+    } else if (PopUpManager* popUps = PopUpManager::Instance) {
+      popUps->OpenLevelCompleted();
+    }
+  }
+  // A quiz of a day that has ended (it was finished across midnight) goes
+  // once it owes nothing, so the new day offers its own.
+  GameHelper::CheckDeleteChampion();
+  return !db.championObject;
 }
 
 void ChampionScreen::OnDisable() {

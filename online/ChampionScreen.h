@@ -8,6 +8,7 @@ namespace marbleth {
 
 class Button;
 class Node;
+struct LevelsDataBase;
 
 // The champion quiz screen (`Screens::championQuiz`). Each time it is shown
 // it picks one of three views:
@@ -17,7 +18,7 @@ class Node;
 //   00:00 UTC of network time, the extra quiz for coins and the
 //   one-question quiz for a video. A prize that waits (needsToTakePrize) is
 //   handed out here exactly once: the "level_completed" pop-up, except for
-//   a quiz a video paid for;
+//   a quiz a video paid for; a quiz of a day that has ended then goes;
 // - enterScreen otherwise: the day's free quiz.
 // When the countdown runs out on screen, the screen leaves (the menu's back
 // action), drops the quiz and refreshes the entry button.
@@ -70,6 +71,9 @@ class ChampionScreen : public Behaviour {
   void KeepPlayingClick();
 
  private:
+  // Hands out the prize the quiz owes (once) and drops a quiz marked for
+  // deletion; true when the quiz is gone.
+  bool HandOutPrize(LevelsDataBase& db);
   void ShowView(Node* view);
   void LocalizeTexts();
   void WriteTimer();

@@ -7,6 +7,7 @@
 #include "content/FireStoreData.h"
 #include "content/GameData.h"
 #include "core/Gameplay.h"
+#include "online/ConnectivityHttp.h"
 #include "online/EventsManager.h"
 #include "online/FlagImages.h"
 #include "online/HttpWait.h"
@@ -42,6 +43,7 @@ int64_t DeviceNowUnixSeconds() {
 
 GameHelper::~GameHelper() {
   // The engine may drop the tree without destroy hooks (on reset).
+  StopWatchingRequests();
   if (instance_ == this) instance_ = nullptr;
 }
 
@@ -53,14 +55,77 @@ void GameHelper::Awake() {
   }
   instance_ = this;
   Engine::Get().DontDestroyOnLoad(node());
+  WatchRequests();
 }
 
 void GameHelper::Start() {
-  if (IDevice* device = Platform::Get().device) deviceUdid = device->DeviceId();
+  if (IDevice* device = Platform::Get().device) {
+    deviceUdid = device->DeviceId();
+    onlineReturns_ = device->OnlineReturns();
+  }
 }
 
 void GameHelper::OnDestroy() {
+  StopWatchingRequests();
   if (instance_ == this) instance_ = nullptr;
+}
+
+// ---------------------------------------------------------------- connectivity
+
+void GameHelper::WatchRequests() {
+  IHttp* http = Platform::Get().http;
+  if (http == nullptr || watchedHttp_) return;
+  watchedHttp_ = std::make_unique<ConnectivityHttp>(*http, [](const std::string& url) {
+    if (GameHelper* helper = Instance()) helper->OnRequestSucceeded(url);
+  });
+  Platform::Get().http = watchedHttp_.get();
+}
+
+void GameHelper::StopWatchingRequests() {
+  if (!watchedHttp_) return;
+  // Only when no other client has been installed since.
+  PlatformServices& services = Platform::Get();
+  if (services.http == watchedHttp_.get()) services.http = &watchedHttp_->inner();
+  watchedHttp_.reset();
+}
+
+void GameHelper::OnRequestSucceeded(const std::string& url) {
+  // Before the first fetch has ended the state says nothing yet.
+  if (!fetchFoundNoTime_ || isInInternetProcces) return;
+  // The fetch's own requests decide the state themselves.
+  if (url == ServiceUrl(FireStoreData::Instance().timerURL) || url == ServiceUrl(probeURL)) return;
+  const double now = Engine::Get().time();
+  if (now - lastRecheckAfterSuccess_ < kRecheckAfterSuccessSeconds) return;
+  lastRecheckAfterSuccess_ = now;
+  GetInternetTime();
+}
+
+void GameHelper::CheckDeviceCameOnline(float dt) {
+  onlinePoll_ += dt;
+  if (onlinePoll_ < 1.f) return;
+  onlinePoll_ = 0;
+  IDevice* device = Platform::Get().device;
+  if (device == nullptr) return;
+  const int returns = device->OnlineReturns();
+  if (returns == onlineReturns_) return;
+  onlineReturns_ = returns;
+  if (!HasNetworkTime()) GetInternetTime();
+}
+
+void GameHelper::RecheckConnectivity(std::function<void()> then) {
+  if (HasNetworkTime()) {
+    if (then) then();
+    return;
+  }
+  if (then) {
+    auto token = std::make_shared<int>(0);
+    const double asked = Engine::Get().time();
+    *token = takeInternetTime.Add([this, token, asked, then = std::move(then)] {
+      takeInternetTime.Remove(*token);
+      if (Engine::Get().time() - asked <= kRecheckAnswerSeconds) then();
+    });
+  }
+  GetInternetTime();
 }
 
 // ---------------------------------------------------------------- network time
@@ -78,16 +143,20 @@ Routine GameHelper::HandleInternetTime() {
   co_await WaitUntil{[answer = pending.get()] { return answer->done; }};
   isInInternetProcces = false;
   if (!pending->response.Ok()) {
+    fetchFoundNoTime_ = true;
     StartRoutine(InternetCheck());  // not waited for
     co_return;
   }
   // A body that is not a whole number ends the fetch with no result.
   if (std::optional<int64_t> seconds = ParseUnixSeconds(pending->response.body)) {
     ApplyNetworkTime(*seconds);
+  } else {
+    fetchFoundNoTime_ = true;
   }
 }
 
 void GameHelper::ApplyNetworkTime(int64_t unixSeconds) {
+  fetchFoundNoTime_ = false;
   internetState = InternetState::yesApi;
   currentDate = DateTimeOffset{unixSeconds, 0};
   deltaDistance = DeviceNowUnixSeconds();
@@ -158,7 +227,15 @@ void GameHelper::HandleDayPass() {
 
 void GameHelper::CheckDeleteChampion() {
   LevelsDataBase* db = CurrentDataBase();
-  if (db && db->championObject && db->championObject->needsToDelete) db->championObject.reset();
+  if (!db || !db->championObject || !db->championObject->needsToDelete) return;
+  // A finished quiz still owes its prize: the champion screen hands it out
+  // and drops the quiz then.
+  if (ChampionPrizePending(*db->championObject)) return;
+  db->championObject.reset();
+}
+
+bool GameHelper::ChampionPrizePending(const ChampionObject& quiz) {
+  return quiz.needsToTakePrize && !quiz.isFromVideo;
 }
 
 // ---------------------------------------------------------------- resume
@@ -192,6 +269,7 @@ void GameHelper::InitGameHelper() {
 // ---------------------------------------------------------------- reminders
 
 void GameHelper::Update(float dt) {
+  CheckDeviceCameOnline(dt);
   if (!notificationsStarted_) return;
   notificationCoolDown -= dt;
   if (notificationCoolDown > 0) return;

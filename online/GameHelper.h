@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "online/ConnectivityHttp.h"
 #include "online/InternetState.h"
 #include "online/ListenerList.h"
 #include "platform/Behaviour.h"
@@ -12,6 +15,7 @@
 namespace marbleth {
 
 class Node;
+struct ChampionObject;
 struct HttpResult;
 
 // The long-lived helper of the whole run: the trusted network clock, the
@@ -23,6 +27,14 @@ struct HttpResult;
 // engine's persistent root, so it survives scene loads; a later copy
 // destroys its own node at once and never becomes the instance.
 //
+// Once a time fetch has ended without a time, the connectivity is looked at
+// again, with a new fetch, when any other request of the game succeeds (at
+// most once every
+// kRecheckAfterSuccessSeconds; the helper sits in front of the platform's
+// HTTP client for this), when the device comes back online (the platform's
+// count of returns, read once a second), and before a feature is refused
+// (RecheckConnectivity).
+//
 // Network now: while internetState is yesApi, currentDate (the time the
 // last fetch received) plus the device seconds gone by since that fetch
 // completed (device now - deltaDistance). Moving the device clock after a
@@ -30,6 +42,10 @@ struct HttpResult;
 class GameHelper : public Behaviour {
  public:
   static constexpr double kTimeFetchTimeoutSeconds = 5.0;
+  static constexpr double kRecheckAfterSuccessSeconds = 10.0;
+  // A caller of RecheckConnectivity is answered only within this time (a
+  // fetch whose body is no time tells nobody).
+  static constexpr double kRecheckAnswerSeconds = 15.0;
 
   ~GameHelper() override;
 
@@ -67,6 +83,12 @@ class GameHelper : public Behaviour {
 
   // Starts a time fetch unless one is under way.
   void GetInternetTime();
+  // Runs `then` once the connectivity state is fresh: at once while the
+  // network time is known, otherwise after the time fetch this starts (or
+  // the one under way) has ended, whatever it found; the caller reads
+  // internetState then. Not run when no answer comes within
+  // kRecheckAnswerSeconds.
+  void RecheckConnectivity(std::function<void()> then);
   bool HasNetworkTime() const { return internetState == InternetState::yesApi; }
   // The trusted now in Unix seconds; meaningless unless HasNetworkTime().
   int64_t NetworkNowUnixSeconds() const;
@@ -84,8 +106,12 @@ class GameHelper : public Behaviour {
   // sent; either way one batch, errors ignored, stale period ids renewed
   // (and their stars reset).
   void UpdateLeaderBoard();
-  // Drops the current database's champion quiz if it is marked for deletion.
+  // Drops the current database's champion quiz if it is marked for
+  // deletion, unless it still owes its prize (ChampionPrizePending).
   static void CheckDeleteChampion();
+  // A finished quiz whose level-completed prize is not handed out yet (a
+  // quiz a video paid for has none).
+  static bool ChampionPrizePending(const ChampionObject& quiz);
 
   // Local reminders (NotificationController): the come-back and onboarding
   // schedule of a start (sets isNeedToOpenNotification when a bonus is
@@ -106,8 +132,18 @@ class GameHelper : public Behaviour {
   Routine HandleInternetTime();
   Routine InternetCheck();
   void ApplyNetworkTime(int64_t unixSeconds);
+  void WatchRequests();
+  void StopWatchingRequests();
+  // Another request got through: the device is online after all.
+  void OnRequestSucceeded(const std::string& url);
+  void CheckDeviceCameOnline(float dt);
 
   bool notificationsStarted_ = false;
+  bool fetchFoundNoTime_ = false;  // the last time fetch ended without a time
+  std::unique_ptr<ConnectivityHttp> watchedHttp_;
+  double lastRecheckAfterSuccess_ = -kRecheckAfterSuccessSeconds;
+  int onlineReturns_ = 0;
+  float onlinePoll_ = 0;
 
   static inline GameHelper* instance_ = nullptr;
 };

@@ -51,8 +51,9 @@ void RefillAllHearts() {
   for (LevelProgress& level : db->levelProgresses) {
     for (QuestionProgress& question : level.levels) refill(question);
   }
-  if (db->championObjectQuestionList) {
-    for (QuestionProgress& question : *db->championObjectQuestionList) refill(question);
+  // The quiz being played, not the pool its questions are drawn from.
+  if (db->championObject && db->championObject->levelProgress) {
+    for (QuestionProgress& question : db->championObject->levelProgress->levels) refill(question);
   }
   LuckyWheelNotification::DeleteAllHeartsNotifications();
 }
@@ -172,13 +173,15 @@ void PopUpInviteFriends::PayNewInvitees() {
   if (newPaid_) return;
   newPaid_ = true;
   const int coins = inviteFriendsCountNotTookLength * coinsPerInviter;
+  // The paid ids are recorded with the coins, in one save, before the
+  // service hears of them: a page closed now keeps the coins, and a mark the
+  // service misses can never pay them twice.
+  FireStoreInit::SetInviteFriendsTookPrice();
   GameData::Instance().coins += coins;
   FlyCoins(coinAnimPos, coins);
   SoundController::PlaySound("reward");
-  // Saved before the service hears that they are paid, so a page closed
-  // now keeps the coins.
   SaveNow();
-  FireStoreInit::SetInviteFriendsTookPrice();
+  FireStoreInit::SendRewardedInvitees();
   remaining_ = inviteFriendsCountNotTookLength;
   segmentStart_ = static_cast<float>(currentFriends);
   segmentTarget_ = static_cast<float>(currentFriends + remaining_);

@@ -17,9 +17,11 @@ class Node;
 // When it starts it reads the own invitation document; until the answer
 // comes (or for good, when the read fails) the waiting loader shows and the
 // invite button is off. With new invitees, after 0.5 s it pays
-// coinsPerInviter for each, marks them rewarded on the service, and counts
-// the ladder up over 3 s per segment: each stage filled pays its prize and
-// refills every heart of the current database. Closing the pop-up during
+// coinsPerInviter for each, records them as paid in the player record and
+// marks them rewarded on the service (sent until it is acknowledged), and
+// counts the ladder up over 3 s per segment: each stage filled pays its
+// prize and refills every heart of the current database and of its champion
+// quiz. Closing the pop-up during
 // the count-up books what is left at once, so nothing is lost.
 class PopUpInviteFriends : public PopUp {
  public:

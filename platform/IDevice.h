@@ -26,6 +26,9 @@ class IDevice {
   // The system asks for reduced motion (slides and shakes become fades, no
   // animation longer than 0.3 s). False where the platform cannot tell.
   virtual bool PrefersReducedMotion() const { return false; }
+  // How many times the device has come back online since the app started
+  // (the network went away and returned); 0 where the platform cannot tell.
+  virtual int OnlineReturns() const { return 0; }
 };
 
 }  // namespace marbleth

@@ -158,6 +158,25 @@ void LuckyWheelController::TurnWheel(Button* button) {
     GetFreeSpin(button);
     return;
   }
+  GameHelper* helper = GameHelper::Instance();
+  if (helper == nullptr || helper->internetState != InternetState::noInternet) {
+    SpinFree();
+    return;
+  }
+  // The state may be left from a network that has come back since.
+  const double now = Engine::Get().time();
+  if (now - recheckAsked_ < GameHelper::kRecheckAnswerSeconds) return;
+  recheckAsked_ = now;
+  BehaviourHandle self = Handle();
+  helper->RecheckConnectivity([self] {
+    auto* wheel = static_cast<LuckyWheelController*>(self.Get());
+    if (wheel == nullptr) return;
+    wheel->recheckAsked_ = -1e9;
+    if (wheel->IsActiveAndEnabled() && GameData::Instance().isSpinAvailable) wheel->SpinFree();
+  });
+}
+
+void LuckyWheelController::SpinFree() {
   if (!UseFreeSpin()) return;
   SetInteractable(turnButton, false);
   Show(imageBlock, true);

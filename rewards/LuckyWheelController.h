@@ -70,6 +70,8 @@ class LuckyWheelController : public Behaviour {
   void FixedUpdate(float step) override;
 
   // The spin control: a free spin when one waits, else a video for one.
+  // Offline, a free spin looks at the connectivity again before it is
+  // refused.
   void TurnWheel(Button* button);
   // Offers a rewarded video for one spin.
   void GetFreeSpin(Button* button);
@@ -89,6 +91,7 @@ class LuckyWheelController : public Behaviour {
  private:
   void BuildWheel();
   void Localize();
+  void SpinFree();
   bool UseFreeSpin();
   void ShowHeaderPrize(int piece);
   void StepTurn(float step);
@@ -100,6 +103,9 @@ class LuckyWheelController : public Behaviour {
   // way) gets all its hearts back; the heart notices go.
   static void RefillHearts();
   static bool Show(Node* node, bool shown);
+
+  // Game time of a free spin waiting for the connectivity check.
+  double recheckAsked_ = -1e9;
 };
 
 }  // namespace marbleth

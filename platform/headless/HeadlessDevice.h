@@ -20,6 +20,7 @@ class HeadlessDevice : public IDevice {
   std::string ServiceBaseUrl() const override { return serviceBaseUrl; }
   void KeepScreenAwake(bool awake) override { screenKeptAwake = awake; }
   bool PrefersReducedMotion() const override { return reducedMotion; }
+  int OnlineReturns() const override { return onlineReturns; }
 
   std::string deviceId = "headless-device-0001";
   std::string systemLanguage = "English";
@@ -30,6 +31,7 @@ class HeadlessDevice : public IDevice {
   std::string serviceBaseUrl = "http://marbleth.test";
   bool screenKeptAwake = false;
   bool reducedMotion = false;
+  int onlineReturns = 0;
 };
 
 }  // namespace marbleth

@@ -76,4 +76,8 @@ bool WebDevice::PrefersReducedMotion() const {
   return mb_js_prefers_reduced_motion() != 0;
 }
 
+int WebDevice::OnlineReturns() const {
+  return mb_js_device_online_returns();
+}
+
 }  // namespace marbleth

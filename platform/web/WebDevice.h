@@ -24,6 +24,8 @@ class WebDevice : public IDevice {
   // The system's reduced-motion setting, (prefers-reduced-motion: reduce);
   // follows a change made while the game runs.
   bool PrefersReducedMotion() const override;
+  // The page's "online" events so far (web/lib/webDevice.js).
+  int OnlineReturns() const override;
 
   // New window size and safe area from the page.
   void SetScreen(int width, int height, ScreenRect safeArea);

@@ -45,6 +45,7 @@ char* mb_js_navigator_language();
 char* mb_js_origin();
 void mb_js_keep_screen_awake(int awake);
 int mb_js_prefers_reduced_motion();
+int mb_js_device_online_returns();
 
 // web/lib/webFileSystem.js
 void mb_js_files_mount(const char* first, const char* second, int callbackId);

@@ -1,8 +1,11 @@
 #include "server/ads/AdCounts.h"
 
+#include <sqlite3.h>
+
 #include <ctime>
 
 #include "server/Statement.h"
+#include "server/storage/SqliteTransaction.h"
 
 namespace marbleth {
 
@@ -18,6 +21,11 @@ const std::vector<std::vector<const char*>>& SchemaSteps() {
           "CREATE TABLE ad_paid (ad TEXT PRIMARY KEY NOT NULL, micros INTEGER NOT NULL)"
           " WITHOUT ROWID",
       },
+      {
+          "CREATE TABLE ad_reports (report TEXT PRIMARY KEY NOT NULL, at INTEGER NOT NULL)"
+          " WITHOUT ROWID",
+          "CREATE INDEX ad_reports_at ON ad_reports (at)",
+      },
   };
   return steps;
 }
@@ -29,12 +37,41 @@ AdCounts::AdCounts(Database& database) : access_(database) {
 }
 
 void AdCounts::Count(const std::string& ad, const std::string& day, Event event) {
+  access_.Run([&](sqlite3* db) { AddOne(db, ad, day, event); });
+}
+
+bool AdCounts::CountOnce(const std::string& report, const std::string& ad, std::int64_t unixNow,
+                         Event event) {
+  return access_.Run([&](sqlite3* db) {
+    SqliteTransaction transaction(db);
+    Statement(db, "DELETE FROM ad_reports WHERE at < ?1")
+        .Bind(1, unixNow - kReportDays * 86400)
+        .Run();
+    Statement(db, "INSERT INTO ad_reports (report, at) VALUES (?1, ?2) ON CONFLICT DO NOTHING")
+        .Bind(1, report)
+        .Bind(2, unixNow)
+        .Run();
+    const bool fresh = sqlite3_changes(db) == 1;
+    if (fresh) AddOne(db, ad, UtcDay(unixNow), event);
+    transaction.Commit();
+    return fresh;
+  });
+}
+
+void AdCounts::AddOne(sqlite3* db, const std::string& ad, const std::string& day, Event event) {
   const char* sql = event == Event::Impression
                         ? "INSERT INTO ad_counts (ad, day, impressions) VALUES (?1, ?2, 1)"
                           " ON CONFLICT (ad, day) DO UPDATE SET impressions = impressions + 1"
                         : "INSERT INTO ad_counts (ad, day, completions) VALUES (?1, ?2, 1)"
                           " ON CONFLICT (ad, day) DO UPDATE SET completions = completions + 1";
-  access_.Run([&](sqlite3* db) { Statement(db, sql).Bind(1, ad).Bind(2, day).Run(); });
+  Statement(db, sql).Bind(1, ad).Bind(2, day).Run();
+}
+
+bool AdCounts::IsReportId(const std::string& report) {
+  if (report.size() < 8 || report.size() > 64) return false;
+  return report.find_first_not_of(
+             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-") ==
+         std::string::npos;
 }
 
 std::vector<AdCounts::Row> AdCounts::Rows() {

@@ -82,15 +82,29 @@ void CountEvent(const ServerContext& context, AdCounts& counts, const HttpReques
     ReplyError(res, 400, "\"event\" must be \"impression\" or \"complete\"");
     return;
   }
+  auto report = body.find("report");
+  if (report != body.end() &&
+      (!report->is_string() || !AdCounts::IsReportId(report->get<std::string>()))) {
+    ReplyError(res, 400, "\"report\" must be 8 to 64 letters, digits or '-'");
+    return;
+  }
   const std::string ad = id->get<std::string>();
   if (!AdCatalog::Find(AdCatalog::Load(context.settings.webDir), ad)) {
     ReplyError(res, 404, "unknown advert");
     return;
   }
-  counts.Count(ad, AdCounts::UtcDay(context.unixNow()),
-               *event == "impression" ? AdCounts::Event::Impression : AdCounts::Event::Completion);
+  const AdCounts::Event kind =
+      *event == "impression" ? AdCounts::Event::Impression : AdCounts::Event::Completion;
+  bool counted = true;
+  if (report == body.end()) {
+    counts.Count(ad, AdCounts::UtcDay(context.unixNow()), kind);
+  } else {
+    // A retried report counts once; its answer says so, and is 200 either
+    // way so that the client stops sending it.
+    counted = counts.CountOnce(report->get<std::string>(), ad, context.unixNow(), kind);
+  }
   SetNoStore(res);
-  SetJsonReply(res, 200, Json{{"counted", true}});
+  SetJsonReply(res, 200, Json{{"counted", counted}});
 }
 
 }  // namespace

@@ -67,11 +67,9 @@ void ReadOwn(Storage& storage, const HttpRequest& req, HttpResponse& res) {
   auto self = DeviceCheck::Authenticate(storage.Devices(), req, res);
   if (!self) return;
   auto document = storage.Documents().Get(InviteRoutes::kCollection, *self);
-  if (!document) {
-    SetJsonReply(res, 404, {{"error", "no invitation document"}});
-    return;
-  }
-  ReplyDocument(res, *document);
+  // A device nobody has invited yet and that invited nobody is the usual
+  // case, not an error: it reads as an empty list of invitees.
+  ReplyDocument(res, document.value_or(Json{{"invitees", Json::array()}}));
 }
 
 void Join(Storage& storage, const HttpRequest& req, HttpResponse& res) {

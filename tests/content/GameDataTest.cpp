@@ -142,7 +142,8 @@ TEST(GameDataTest, KeysAreWrittenInFileOrder) {
                                              "month_id",
                                              "game_version",
                                              "game_first_version",
-                                             "high_contrast"};
+                                             "high_contrast",
+                                             "invite_paid_udids"};
   EXPECT_EQ(keys, expected);
 }
 

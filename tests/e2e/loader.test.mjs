@@ -19,7 +19,7 @@ const STARTUP_SECONDS_MAX = 30;
 
 // Page errors always fail a scenario; console errors fail it unless they
 // are the expected fallback lines, or the scenario expects network failures.
-function watch(page) {
+function watch(page, baseUrl = "") {
   const problems = [];
   page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
   page.on("console", (message) => {
@@ -28,7 +28,20 @@ function watch(page) {
     if (BUILT_IN_FALLBACK_ERRORS.some((pattern) => pattern.test(text))) return;
     problems.push(`console error: ${text}`);
   });
+  // The browser's "Failed to load resource" line names no address; the
+  // game's own answers are checked here instead.
+  const failedAnswers = [];
+  page.on("response", (response) => {
+    const url = new URL(response.url());
+    if (baseUrl && url.origin === new URL(baseUrl).origin && response.status() >= 400) {
+      failedAnswers.push(`${response.request().method()} ${url.pathname} ${response.status()}`);
+    }
+  });
   return {
+    // A start that works gets no error answer from the game's own service.
+    checkAnswers() {
+      assert.deepEqual(failedAnswers, [], "the game's service answered with errors");
+    },
     check({ allowConsoleErrors = false } = {}) {
       const relevant = allowConsoleErrors ? problems.filter((p) => p.startsWith("page error")) : problems;
       assert.deepEqual(relevant, [], "the page reported errors");
@@ -104,7 +117,7 @@ export const scenarios = [
     slug: "first-visit",
     async run({ baseUrl, out, context }) {
       const page = await firstPage(context());
-      const watcher = watch(page);
+      const watcher = watch(page, baseUrl);
       await page.goto(baseUrl + "/");
       await until(() => shown(page, ACCEPT_PANEL), STARTUP_SECONDS_MAX, "the terms view");
       assert.equal(await shown(page, '[data-name="LoadingPanel"]'), false);
@@ -123,6 +136,7 @@ export const scenarios = [
       await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
       await page.screenshot({ path: path.join(out, "03-main-menu.png") });
       watcher.check();
+      watcher.checkAnswers();
     },
   },
   {

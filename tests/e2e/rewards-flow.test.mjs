@@ -15,11 +15,29 @@ import assert from "node:assert/strict";
 import path from "node:path";
 
 import {
-  back, editEnglishDataBase, editSavedFiles, firstStart, named, openQuestion, shown, tapName,
-  textOf, until, withOwnGame,
+  back, editEnglishDataBase, editSavedFiles, firstStart, named, openQuestion, saveByHiding, shown,
+  tapName, textOf, until, withOwnGame,
 } from "./game-page.mjs";
 
 const OVERLAY = named("AdOverlay");
+
+// The totals line of the operator's `ad-stats`, or null before anything is
+// counted.
+function adTotals(server) {
+  const match = /^total\s+(\d+)\s+(\d+)$/m.exec(server.command(["ad-stats"]));
+  return match ? { impressions: Number(match[1]), completions: Number(match[2]) } : null;
+}
+
+// Loads a rewarded advert and shows it on the page's overlay, keeping what
+// it reports in window.adEvents.
+function showRewarded(page) {
+  return page.evaluate(async () => {
+    const ad = await window.marbleth.ads.load("rewarded");
+    window.adEvents = [];
+    window.marbleth.ads.show(ad, (event) => window.adEvents.push(event));
+    return ad;
+  });
+}
 
 function loadedAdverts(page) {
   return page.evaluate(() => window.marbleth.ads.loadedCount());
@@ -155,10 +173,113 @@ export const scenarios = [
         // Closing it paid the spin.
         await spinOnceMore(page);
 
-        // The server counted two rewarded adverts played to their end and
-        // the full-screen one.
-        const stats = server.command(["ad-stats"]);
-        assert.match(stats, /^total\s+3\s+2$/m, stats);
+        // The server counted three adverts shown and two rewarded ones
+        // played to their end (a report sent while it restarted comes in
+        // when it is back).
+        await until(() => adTotals(server)?.completions === 2, 30, "the server to count two completions");
+        assert.deepEqual(adTotals(server), { impressions: 3, completions: 2 });
+      });
+    },
+  },
+  {
+    name: "rewards: a completion reported while the server is away counts once it is back, and a report sent again counts once",
+    slug: "rewards-reports",
+    async run(env) {
+      await withOwnGame(env, "rewards-reports", async ({ baseUrl, page, server }) => {
+        await page.goto(baseUrl + "/");
+        await until(() => page.evaluate(() => !!(window.marbleth && window.marbleth.ads)), 30, "the ad overlay module");
+        // Reports the page could not deliver.
+        let failedReports = 0;
+        page.on("requestfailed", (request) => {
+          if (request.url().endsWith("/ads/event")) failedReports += 1;
+        });
+
+        // The server goes away while the advert plays.
+        const ad = await showRewarded(page);
+        await until(() => page.evaluate(() => window.adEvents.includes("shown")), 10, "the advert to show");
+        await until(() => adTotals(server)?.impressions === 1, 10, "the impression to be counted");
+        await server.stop();
+        await until(() => page.evaluate(() => window.adEvents.includes("reward")), ad.seconds + 5, "the reward");
+        await until(() => failedReports > 0, 10, "the completion report to fail");
+        assert.equal(adTotals(server).completions, 0);
+        await server.start();
+        await until(() => adTotals(server)?.completions === 1, 30, "the completion to be counted once the server is back");
+        await tapName(page, "AdClose");
+
+        // The answer to the next completion report is lost after the server
+        // has counted it: the report goes again and counts once.
+        let lost = false;
+        const retried = [];
+        await page.route("**/ads/event", async (route) => {
+          const body = JSON.parse(route.request().postData());
+          if (body.event !== "complete") {
+            await route.continue();
+            return;
+          }
+          const response = await route.fetch();
+          if (!lost) {
+            lost = true;
+            await route.abort("connectionreset");
+            return;
+          }
+          retried.push(response.status());
+          await route.fulfill({ response });
+        });
+        const second = await showRewarded(page);
+        await until(() => page.evaluate(() => window.adEvents.includes("reward")), second.seconds + 10, "the second reward");
+        await until(() => retried.includes(200), 30, "the report sent again to be taken");
+        assert.ok(lost, "the first answer was not lost");
+        assert.deepEqual(adTotals(server), { impressions: 2, completions: 2 });
+        await tapName(page, "AdClose");
+      });
+    },
+  },
+  {
+    name: "offline: the hearts panel says NO INTERNET on one line in its box; the network coming back is noticed without a reload",
+    slug: "offline-hearts",
+    async run(env) {
+      await withOwnGame(env, "offline-hearts", async ({ baseUrl, page }) => {
+        await firstStart(page, baseUrl);
+        // The first question has 3 hearts and the next one an hour away.
+        await editSavedFiles(page, baseUrl, {
+          game_data: (data) => editEnglishDataBase(data, (db) => {
+            const question = db.levelProgresses[0].levels[0];
+            const next = Math.floor(Date.now() / 1000) + 3600;
+            Object.assign(question, { lifeNum: 3, timeNextLifeURL: next, timeNextLifeLocal: next });
+          }),
+        });
+        await openQuestion(page, "LEVEL 1", 0);
+        const countdown = /^\d\d:\d\d$/;
+        await until(async () => countdown.test(await textOf(page, "vipLifeTimer", "gamePlay")), 10, "the heart countdown");
+
+        // The network goes; the game finds out when it next asks (here on
+        // coming back from the background).
+        await page.context().setOffline(true);
+        await saveByHiding(page);
+        await until(async () => (await textOf(page, "vipLifeTimer", "gamePlay")) === "NO INTERNET", 15,
+          "the hearts panel to say NO INTERNET");
+        await page.waitForTimeout(300);  // the text's fitting
+        // One line, inside the countdown's own box (a second line would
+        // climb over the heart count above it).
+        const fit = await page.evaluate(() => {
+          const label = document.querySelector('[data-name="gamePlay"] [data-name="vipLifeTimer"]');
+          const range = document.createRange();
+          range.selectNodeContents(label.querySelector(".tc"));
+          const rects = [...range.getClientRects()].filter((r) => r.width > 0);
+          const box = label.getBoundingClientRect();
+          return {
+            lines: new Set(rects.map((r) => Math.round(r.top))).size,
+            inside: rects.every((r) => r.left >= box.left - 1 && r.right <= box.right + 1 &&
+                                       r.top >= box.top - 1 && r.bottom <= box.bottom + 1),
+          };
+        });
+        await page.screenshot({ path: path.join(env.out, "rewards-05-offline-hearts.png") });
+        assert.deepEqual(fit, { lines: 1, inside: true });
+
+        // Back online: the countdown returns by itself.
+        await page.context().setOffline(false);
+        await until(async () => countdown.test(await textOf(page, "vipLifeTimer", "gamePlay")), 15,
+          "the heart countdown once the network is back");
       });
     },
   },

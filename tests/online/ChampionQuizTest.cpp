@@ -232,6 +232,52 @@ TEST_F(ChampionQuizTest, TheFreeQuizIsPlayedOnceADayAndPaysItsPrizeOnce) {
   EXPECT_TRUE(driver.IsShown("enterScreen"));
 }
 
+TEST_F(ChampionQuizTest, AQuizFinishedAcrossMidnightPaysItsPrizeAndTheNewDayOffersItsQuiz) {
+  struct Case {
+    const char* name;
+    bool fromVideo;
+  };
+  for (const Case& c : {Case{"free quiz", false}, Case{"video quiz", true}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    DataBase().stars = kOrdinary;
+    helper->HandleDayPass();  // today is stored
+    ASSERT_TRUE(ChampionQuestions::StartQuiz(2, c.fromVideo));
+    driver.Advance(0.3);
+    Solve();
+    // Midnight passes while the question screen shows: the quiz is only
+    // marked.
+    SetNetworkTime(helper->NetworkNowUnixSeconds() + 86400);
+    helper->HandleDayPass();
+    ASSERT_TRUE(Quiz().has_value());
+    EXPECT_TRUE(Quiz()->needsToDelete);
+    Next();
+    Solve();
+    Next();  // the last question's next button: back to the map
+    driver.Advance(0.3);
+    EXPECT_FALSE(Quiz().has_value()) << "the marked quiz outlived the question screen";
+    EXPECT_EQ(PopUpShown("level_completed"), !c.fromVideo) << "the prize is still paid";
+    if (!c.fromVideo) {
+      EXPECT_EQ(menu->screen(), Screens::championQuiz);
+      EXPECT_TRUE(driver.IsShown("enterScreen"));
+      EXPECT_FALSE(driver.IsShown("doneScreen"));
+      popUps->VisiblePopUp()->ClosePopUp();
+      driver.Advance(0.5);
+    } else {
+      EXPECT_EQ(menu->screen(), Screens::levels);
+      EXPECT_TRUE(driver.IsShown("championEnterText"));
+    }
+    // The new day's free quiz.
+    Go(Screens::championQuiz);
+    ASSERT_TRUE(driver.Tap("enterButton"));
+    driver.Advance(0.3);
+    ASSERT_TRUE(Quiz().has_value());
+    EXPECT_EQ(menu->screen(), Screens::gamePlay);
+    EXPECT_FALSE(Quiz()->needsToDelete);
+  }
+}
+
 TEST_F(ChampionQuizTest, TheCountdownEndsTheDayAtMidnightUtcOfNetworkTime) {
   DataBase().stars = kOrdinary;
   SetNetworkTime(kNetworkNow + 11 * 3600 + 59 * 60 + 30);  // 23:59:30 UTC
@@ -273,6 +319,18 @@ TEST_F(ChampionQuizTest, WithoutNetworkTimeTheEntryOpensNoInternetAndTheCountdow
   SetNetworkTime(kNetworkNow);  // 12:00 UTC
   helper->takeInternetTime.Invoke();
   EXPECT_EQ(driver.TextOf("timer"), "12:00:00");
+}
+
+TEST_F(ChampionQuizTest, TheEntryAsksTheNetworkAgainBeforeRefusing) {
+  DataBase().stars = kOrdinary;
+  helper->internetState = InternetState::noInternet;  // left from a network gone a while
+  driver.platform().http.Answer("http://marbleth.test/get_time", 200, std::to_string(kNetworkNow));
+  Go(Screens::levels);
+  TapEntry();
+  driver.Advance(0.3);
+  EXPECT_EQ(helper->internetState, InternetState::yesApi);
+  EXPECT_FALSE(PopUpShown("PopUpNoInternet"));
+  EXPECT_EQ(menu->screen(), Screens::championQuiz);
 }
 
 class ChampionExtraTest : public ChampionQuizTest {

@@ -155,6 +155,77 @@ TEST_F(NetworkClockTest, AFailedFetchAsksTheProbeWhichDecidesTheState) {
   EXPECT_EQ(http().CountRequests(kProbeUrl), 2u);
 }
 
+// Offline after a failed fetch (the probe failed too); then the network
+// comes back.
+TEST_F(NetworkClockTest, ANetworkThatComesBackIsNoticedWithoutAReload) {
+  constexpr const char* kOther = "http://marbleth.test/leaderboard";
+  enum class Trigger { otherRequest, deviceOnline, featureAsks };
+  struct Case {
+    const char* name;
+    Trigger trigger;
+  };
+  const std::vector<Case> cases = {
+      {"another request gets through", Trigger::otherRequest},
+      {"the device comes back online", Trigger::deviceOnline},
+      {"a feature is about to be refused", Trigger::featureAsks},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    http().ClearRules();
+    http().Fail(kTimeUrl);
+    helper->internetState = InternetState::yesApi;
+    helper->GetInternetTime();
+    driver.Advance(1.5);
+    ASSERT_EQ(helper->internetState, InternetState::noInternet);
+    driver.Advance(60);
+    const size_t fetches = http().CountRequests(kTimeUrl);
+    told.clear();
+
+    http().Answer(kTimeUrl, 200, "1798761600");
+    bool answered = false;
+    switch (c.trigger) {
+      case Trigger::otherRequest:
+        http().Answer(kOther, 200, "{}");
+        Platform::Get().http->Get(kOther, 5, [](const HttpResult&) {});
+        break;
+      case Trigger::deviceOnline:
+        ++driver.platform().device.onlineReturns;
+        break;
+      case Trigger::featureAsks:
+        helper->RecheckConnectivity([&] { answered = helper->HasNetworkTime(); });
+        break;
+    }
+    driver.Advance(1.5);
+    EXPECT_EQ(http().CountRequests(kTimeUrl), fetches + 1);
+    EXPECT_EQ(helper->internetState, InternetState::yesApi);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), InternetState::yesApi) << "the listeners hear of it";
+    EXPECT_EQ(answered, c.trigger == Trigger::featureAsks);
+  }
+}
+
+TEST_F(NetworkClockTest, OnlyOtherRequestsGettingThroughAskAgainAndNotTooOften) {
+  constexpr const char* kOther = "http://marbleth.test/doc/General/generalData";
+  http().Fail(kTimeUrl);
+  http().Answer(kProbeUrl, 200, "ok");  // online, but the time endpoint is down
+  helper->GetInternetTime();
+  driver.Advance(30);
+  EXPECT_EQ(helper->internetState, InternetState::noApiYeaInternet);
+  EXPECT_EQ(http().CountRequests(kTimeUrl), 1u) << "the probe's own answer asks nothing";
+
+  http().Answer(kOther, 200, "{}");
+  for (int i = 0; i < 5; ++i) {
+    Platform::Get().http->Get(kOther, 5, [](const HttpResult&) {});
+    driver.Advance(1);
+  }
+  EXPECT_EQ(http().CountRequests(kTimeUrl), 2u)
+      << "once in " << GameHelper::kRecheckAfterSuccessSeconds << " s";
+  driver.Advance(GameHelper::kRecheckAfterSuccessSeconds);
+  Platform::Get().http->Get(kOther, 5, [](const HttpResult&) {});
+  driver.Advance(1);
+  EXPECT_EQ(http().CountRequests(kTimeUrl), 3u);
+}
+
 TEST_F(NetworkClockTest, AnErrorStatusCountsAsAFailure) {
   http().Answer(kTimeUrl, 503, "1798761600");
   http().Answer(kProbeUrl, 200, "ok");

@@ -75,6 +75,12 @@ class InviteFriendsTest : public MainMenuFixture {
       }
       db.levelProgresses.push_back(level);
     }
+    // A champion quiz under way, with the shared hearts as low as the rest,
+    // and a draw pool (its records get fresh hearts when drawn).
+    ChampionObject quiz;
+    quiz.levelProgress = db.levelProgresses[0];
+    db.championObject = quiz;
+    db.championObjectQuestionList = db.levelProgresses[1].levels;
     data.levelsDataBase.push_back(db);
     LoadMenu();
   }
@@ -103,9 +109,14 @@ class InviteFriendsTest : public MainMenuFixture {
     return bodies;
   }
 
+  // Every question of the levels and of the champion quiz.
   bool HeartsRefilled() {
-    for (const LevelProgress& level : GameData::Instance().levelsDataBase[0].levelProgresses) {
-      for (const QuestionProgress& q : level.levels) {
+    const LevelsDataBase& db = GameData::Instance().levelsDataBase[0];
+    std::vector<const LevelProgress*> levels;
+    for (const LevelProgress& level : db.levelProgresses) levels.push_back(&level);
+    levels.push_back(&*db.championObject->levelProgress);
+    for (const LevelProgress* level : levels) {
+      for (const QuestionProgress& q : level->levels) {
         if (q.lifeNum != 8 || q.timeNextLifeURL != 0 || q.timeNextLifeLocal != 0) return false;
       }
     }
@@ -215,6 +226,70 @@ TEST_F(InviteFriendsTest, PaidInviteesAreNotPaidAgainOnTheNextOpening) {
   EXPECT_EQ(GameData::Instance().coins, coins);
   EXPECT_EQ(http().CountRequests(kRewarded), 1u);
   EXPECT_EQ(driver.TextOf("friendsText"), "0/3");
+}
+
+TEST_F(InviteFriendsTest, AMarkTheServiceMissesIsSentUntilTakenAndNobodyIsPaidTwice) {
+  GameData& data = GameData::Instance();
+  http().Answer(kMe, 200, Document(0, 2).dump());
+  http().Fail(kRewarded);
+  PopUpInviteFriends* popUp = Open();
+  ASSERT_NE(popUp, nullptr);
+  driver.Advance(4);
+  popUp->ClosePopUp();
+  driver.Advance(0.5);
+  const int paid = data.coins;
+  EXPECT_EQ(data.invitePaidUdids, (std::vector<std::string>{"friend-0", "friend-1"}));
+
+  // The service still holds them unpaid: the next opening pays nothing.
+  popUp = Open();
+  ASSERT_NE(popUp, nullptr);
+  driver.Advance(4);
+  EXPECT_FALSE(popUp->countingUp());
+  EXPECT_EQ(data.coins, paid);
+  EXPECT_EQ(driver.TextOf("friendsText"), "1/3");
+  popUp->ClosePopUp();
+
+  // The mark goes again, waiting longer each time, until it is taken.
+  const size_t failed = http().CountRequests(kRewarded);
+  EXPECT_GE(failed, 2u);
+  http().Answer(kRewarded, 200, "{}");
+  driver.Advance(FireStoreInit::kRewardedRetryMaxSeconds);
+  EXPECT_TRUE(data.invitePaidUdids.empty());
+  const std::vector<Json> marks = Bodies(kRewarded, 0);
+  for (const Json& mark : marks) EXPECT_EQ(mark["udids"], (Json{"friend-0", "friend-1"}));
+  const size_t taken = http().CountRequests(kRewarded);
+  driver.Advance(FireStoreInit::kRewardedRetryMaxSeconds);
+  EXPECT_EQ(http().CountRequests(kRewarded), taken) << "nothing more once taken";
+}
+
+TEST_F(InviteFriendsTest, TheNextStartSendsTheMarksAnEarlierRunCouldNotDeliver) {
+  GameData& data = GameData::Instance();
+  data.invitePaidUdids = {"friend-1"};
+  struct Case {
+    std::string name;
+    int status;
+    bool keptForLater;
+  };
+  for (const Case& c : {Case{"refused", 403, true}, Case{"taken", 200, false}}) {
+    SCOPED_TRACE(c.name);
+    FireStoreInit::ResetForTests();
+    http().Answer(kMe, 200, Document(1, 2).dump());
+    http().Answer(kRewarded, c.status, "{}");
+    const size_t before = http().CountRequests(kRewarded);
+    FireStoreInit::CheckIfNeedsToTakePrize();
+    driver.Advance(FireStoreInit::kRewardedRetryMaxSeconds);
+    EXPECT_EQ(http().CountRequests(kRewarded), before + 1) << "a refusal is not repeated";
+    EXPECT_EQ(Bodies(kRewarded, 0).back()["udids"], (Json{"friend-1"}));
+    EXPECT_TRUE(FireStoreInit::IsHavePrizeFromInviteFriends) << "friend-2 is still unpaid";
+    EXPECT_EQ(!data.invitePaidUdids.empty(), c.keptForLater);
+  }
+  // Once the service shows an invitee rewarded, the record lets it go.
+  data.invitePaidUdids = {"friend-0"};
+  http().Answer(kMe, 200, Document(1, 0).dump());
+  http().Fail(kRewarded);
+  FireStoreInit::ReadInviteFriendsData();
+  driver.StepFrames(3);
+  EXPECT_TRUE(data.invitePaidUdids.empty());
 }
 
 TEST_F(InviteFriendsTest, AFailedReadKeepsTheLoaderAndTheButtonOff) {

@@ -133,9 +133,11 @@ TEST_F(LuckyWheelTest, ANewPlayerSpinsOnceAndTheControlTurnsIntoTheVideoVariant)
 
 TEST_F(LuckyWheelTest, OfflineASpinOpensNoInternetAndChangesNothing) {
   OpenWheel();
+  const size_t asked = driver.platform().http.CountRequests("http://marbleth.test/get_time");
   ASSERT_TRUE(driver.Tap("turnButton"));
-  driver.Step();
-  EXPECT_NE(driver.Find("PopUpNoInternet"), nullptr);
+  // The network is asked again before the spin is refused.
+  EXPECT_EQ(driver.platform().http.CountRequests("http://marbleth.test/get_time"), asked + 1);
+  EXPECT_TRUE(driver.StepUntil([this] { return driver.Find("PopUpNoInternet") != nullptr; }, 1.0));
   const GameData& data = GameData::Instance();
   EXPECT_TRUE(data.isSpinAvailable);
   EXPECT_EQ(data.totalSpins, 0);

@@ -17,7 +17,8 @@
 //                        when the creative does not come. The close control
 //                        is always there; Escape and the browser's back close
 //                        too. Closing a rewarded advert early earns nothing.
-// Impressions and completions go to the server (POST /ads/event).
+// Impressions and completions go to the server (POST /ads/event), each with
+// an id of its own and sent again until the server takes it.
 mergeInto(LibraryManager.library, {
   $MarblethAdsInstall: function () {
     const root = (globalThis.marbleth = globalThis.marbleth || {});
@@ -84,14 +85,81 @@ mergeInto(LibraryManager.library, {
       return ad;
     }
 
-    function count(ad, event) {
-      fetch(service("/ads/event"), {
-        method: "POST",
-        headers: { "Content-Type": "application/json" },
-        body: JSON.stringify({ id: ad.id, event }),
-        keepalive: true,
-      }).catch(() => {});
+    // Reports go out until the server takes them: each carries an id of its
+    // own, so a retry whose first answer was lost counts once. Those not
+    // taken yet wait in local storage, so a reload sends them too; a refusal
+    // (4xx) is dropped, since sending it again cannot change the answer.
+    const REPORTS_KEY = "marbleth.adReports";
+    const RETRY_MS = { first: 1000, max: 60000 };
+    let reports = [];
+    try {
+      const stored = JSON.parse(localStorage.getItem(REPORTS_KEY) || "[]");
+      if (Array.isArray(stored)) reports = stored.filter((r) => r && typeof r.report === "string");
+    } catch (error) {
+      reports = [];
     }
+    let sending = false;
+    let retryTimer = 0;
+    let retryMs = RETRY_MS.first;
+
+    function keepReports() {
+      try {
+        localStorage.setItem(REPORTS_KEY, JSON.stringify(reports));
+      } catch (error) {
+        // Private windows may refuse storage: the reports stay in memory.
+      }
+    }
+
+    function reportId() {
+      const bytes = new Uint8Array(16);
+      crypto.getRandomValues(bytes);
+      return Array.from(bytes, (b) => b.toString(16).padStart(2, "0")).join("");
+    }
+
+    async function sendReports() {
+      if (sending) return;
+      sending = true;
+      clearTimeout(retryTimer);
+      retryTimer = 0;
+      try {
+        while (reports.length > 0) {
+          const next = reports[0];
+          let status = 0;
+          try {
+            const response = await fetch(service("/ads/event"), {
+              method: "POST",
+              headers: { "Content-Type": "application/json" },
+              body: JSON.stringify(next),
+              keepalive: true,
+            });
+            status = response.status;
+          } catch (error) {
+            status = 0;
+          }
+          if (status === 0 || status >= 500 || status === 408 || status === 429) {
+            retryTimer = setTimeout(sendReports, retryMs);
+            retryMs = Math.min(retryMs * 2, RETRY_MS.max);
+            return;
+          }
+          retryMs = RETRY_MS.first;
+          reports = reports.filter((r) => r.report !== next.report);
+          keepReports();
+        }
+      } finally {
+        sending = false;
+      }
+    }
+
+    function count(ad, event) {
+      reports.push({ id: ad.id, event, report: reportId() });
+      keepReports();
+      sendReports();
+    }
+    window.addEventListener("online", () => {
+      retryMs = RETRY_MS.first;
+      sendReports();
+    });
+    if (reports.length > 0) setTimeout(sendReports, 0);
 
     let current = null;
     // The back step that removes a closed advert's history entry arrives

@@ -95,4 +95,19 @@ mergeInto(LibraryManager.library, {
     }
     return root.motion.reduce ? 1 : 0;
   },
+
+  // The window's "online" events so far, counted from the module's start.
+  $MarblethOnlineWatch: function () {
+    const root = (globalThis.marbleth = globalThis.marbleth || {});
+    if (root.online) return;
+    root.online = { returns: 0 };
+    window.addEventListener("online", () => {
+      root.online.returns += 1;
+    });
+  },
+  $MarblethOnlineWatch__postset: "MarblethOnlineWatch();",
+  mb_js_device_online_returns__deps: ["$MarblethOnlineWatch"],
+  mb_js_device_online_returns: function () {
+    return globalThis.marbleth.online.returns;
+  },
 });

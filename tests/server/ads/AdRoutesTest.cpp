@@ -108,6 +108,23 @@ TEST_F(AdRoutesTest, EventsAreCountedPerAdvertAndDay) {
   EXPECT_EQ(rows[1].completions, 1);
 }
 
+TEST_F(AdRoutesTest, AReportSentAgainCountsOnce) {
+  auto send = [this](const std::string& report) {
+    auto res = client_.Post("/ads/event",
+                            json{{"id", "wheel"}, {"event", "complete"}, {"report", report}}.dump(),
+                            "application/json");
+    EXPECT_TRUE(res);
+    EXPECT_EQ(res ? res->status : 0, 200) << "a repeat is acknowledged too";
+    return res ? json::parse(res->body).value("counted", false) : false;
+  };
+  EXPECT_TRUE(send("report-0001"));
+  EXPECT_FALSE(send("report-0001"));
+  EXPECT_TRUE(send("report-0002"));
+  auto rows = AdCounts(server_.Db()).Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].completions, 2);
+}
+
 TEST_F(AdRoutesTest, MalformedEventsAreRefusedAndCountNothing) {
   struct Case {
     const char* body;
@@ -125,6 +142,9 @@ TEST_F(AdRoutesTest, MalformedEventsAreRefusedAndCountNothing) {
            Case{R"({"id":"../x","event":"impression"})", 400},
            Case{R"({"id":"gone","event":"impression"})", 404},
            Case{R"({"id":"nobody","event":"complete"})", 404},
+           Case{R"({"id":"wheel","event":"complete","report":7})", 400},
+           Case{R"({"id":"wheel","event":"complete","report":"short"})", 400},
+           Case{R"({"id":"wheel","event":"complete","report":"not/an/id-at-all"})", 400},
        }) {
     auto res = client_.Post("/ads/event", c.body, "application/json");
     ASSERT_TRUE(res) << c.body;
@@ -230,6 +250,25 @@ TEST(AdCountsTest, CountsEachDaySeparatelyAndKeepsThemAcrossOpenings) {
   EXPECT_EQ(rows[1].completions, 1);
   EXPECT_EQ(counts.PaidMicros("wheel"), 500);
   EXPECT_EQ(counts.PaidMicros("coins"), 0);
+}
+
+TEST(AdCountsTest, AReportIdIsKeptForAWeek) {
+  TempDir dir;
+  Database database((dir.Path() / "marbleth.sqlite").string());
+  AdCounts counts(database);
+  constexpr std::int64_t kDay = 86400;
+  constexpr std::int64_t kStart = 1766620800;  // 2025-12-25 00:00 UTC
+  EXPECT_TRUE(counts.CountOnce("report-a", "wheel", kStart, AdCounts::Event::Completion));
+  EXPECT_FALSE(
+      counts.CountOnce("report-a", "wheel", kStart + 6 * kDay, AdCounts::Event::Completion));
+  // Past the week the id is forgotten (and counts as a new report).
+  EXPECT_TRUE(
+      counts.CountOnce("report-a", "wheel", kStart + 8 * kDay, AdCounts::Event::Completion));
+  auto rows = counts.Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].day, "2025-12-25");
+  EXPECT_EQ(rows[0].completions, 1);
+  EXPECT_EQ(rows[1].day, "2026-01-02");
 }
 
 TEST(AdCountsTest, UtcDayTurnsAtMidnightUtc) {

@@ -76,7 +76,12 @@ TEST_F(Invites, InviteesJoinOnceAndTheInviterMarksThemRewarded) {
 
 TEST_F(Invites, ReadsOnlyTheDevicesOwnDocument) {
   Join("B", "A");
-  EXPECT_EQ(Call("GET", "/invites/me", Identity("D")).status, 404);
+  // A device with no document yet reads an empty list, and reading
+  // creates nothing.
+  auto none = Call("GET", "/invites/me", Identity("D"));
+  EXPECT_EQ(none.status, 200);
+  EXPECT_EQ(Json::parse(none.body), (Json{{"invitees", Json::array()}}));
+  EXPECT_FALSE(Stored("D").has_value());
   EXPECT_EQ(Call("GET", "/invites/me", {}).status, 401);
   EXPECT_EQ(Call("GET", "/invites/me", Identity("A")).status, 200);  // binds A
   EXPECT_EQ(Call("GET", "/invites/me", Identity("A", "a-guessed-secret-0000")).status, 403);
