@@ -93,6 +93,27 @@ function solveFigures(page) {
   }), 10, "the solve's committed write-back");
 }
 
+// Through the next button (and past the review pop-up, which asks after a
+// few solves) to the next question, or the map after the last one.
+async function nextQuestion(page) {
+  const noThanks = page.getByRole("button", { name: "NO THANKS", exact: true });
+  await until(() => shown(page, named("next", "gamePlay")), 15, "the next button");
+  return until(async () => {
+    if (await shown(page, named("levelMap"))) return "map";
+    if (await noThanks.isVisible()) {
+      await noThanks.tap();
+      await page.waitForTimeout(400);
+      return null;
+    }
+    if (await shown(page, named("next", "gamePlay"))) {
+      await tapName(page, "next", "gamePlay");
+      await page.waitForTimeout(300);
+      return null;
+    }
+    return "question";
+  }, 20, "the next question or the map");
+}
+
 async function playRound(server, baseUrl, answers, left, results) {
   const context = await launchPhone(path.join(server.scratch, `profile-${results.rounds}`));
   results.rounds++;
@@ -105,14 +126,12 @@ async function playRound(server, baseUrl, answers, left, results) {
     for (let solved = 0; solved < left; solved++) {
       await solveToTheFrame(page, answers);
       results.solves.push(await solveFigures(page));
-      await until(() => shown(page, named("next", "gamePlay")), 15, "the next button");
-      await tapName(page, "next", "gamePlay");
-      const more = await until(async () => {
-        if (await shown(page, named("levelMap"))) return "map";
-        return (await shown(page, named("next", "gamePlay"))) ? null : "question";
-      }, 10, "the next question or the map");
-      if (more === "map") break;
+      if ((await nextQuestion(page)) === "map") break;
     }
+  } catch (error) {
+    const page = context.pages()[0];
+    if (page) await page.screenshot({ path: path.join(server.scratch, "..", "save-commit-failure.png") }).catch(() => {});
+    throw error;
   } finally {
     await context.close().catch(() => {});
   }

@@ -170,7 +170,7 @@ mergeInto(LibraryManager.library, {
       kept: 0, // copies put into localStorage in this page
       refused: false, // localStorage refused a copy (warned once)
       restored: false, // this load took the files of a kept copy
-      request() {
+      schedule() {
         if (this.held) return;
         this.dirty = true;
         if (this.scheduled) return;
@@ -181,7 +181,12 @@ mergeInto(LibraryManager.library, {
         if (this.held) return;
         this.version++;
         this.changed.set(path, this.version);
-        this.request();
+        this.schedule();
+      },
+      // The folders written back whole: also what reached them without a
+      // reported change.
+      request() {
+        for (const folder of folders) this.change(folder);
       },
       flushNow() { return this.run(); },
       // Writes every path not committed yet as memory holds it now, then
@@ -303,7 +308,7 @@ mergeInto(LibraryManager.library, {
         }
         this.keptVersion = kept.version;
         this.restored = true;
-        this.request();
+        this.schedule();
       },
       idle() { return !this.dirty && !this.scheduled && this.writing === 0; },
       stored() { return this.loaded && !this.held && this.idle(); },
