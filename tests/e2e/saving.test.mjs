@@ -13,7 +13,8 @@ import {
   shown, shownClue, until,
 } from "./game-page.mjs";
 
-const ROUNDS = 4;
+// Each round closes the browser once; an unsaved solve shows in some rounds only.
+const ROUNDS = 8;
 
 // Page side: the moment of each committed write of the saved files, and the
 // moment the last solve's first file change reached the page's file layer.
