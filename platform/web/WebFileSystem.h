@@ -9,16 +9,17 @@ namespace marbleth {
 // Files in two IndexedDB-backed folders (/persistent and /second). The
 // folders are mounted and loaded from IndexedDB before the game boots
 // (Mount); every change is reported to the page by path, and the page
-// writes the folders back to IndexedDB shortly after, and at once on
-// Flush(). A write-back started while the page closes rarely finishes, so
-// KeepCopy() (WebApp calls it when the page is hidden or closed, after the
-// game has saved) also keeps the files changed since the last finished
-// write-back in localStorage, synchronously; the next Mount takes them when
-// they are newer than IndexedDB's (web/lib/webFileSystem.js). The in-memory
+// writes the changed paths to IndexedDB at the end of the frame that made
+// them, and at once on Flush(), keeping a copy of them in localStorage
+// (written synchronously) until that transaction has committed: a browser
+// closed at any moment after the frame keeps them. KeepCopy() (WebApp calls
+// it when the page is hidden or closed, after the game has saved) does the
+// same for what is still not committed; the next Mount takes the copy when
+// it is newer than IndexedDB's (web/lib/webFileSystem.js). The in-memory
 // copy is authoritative while the page runs, except when loading failed:
-// then nothing is written back or kept (a write-back would delete the stored
-// files memory lacks), and StoredCopyLoaded() is false for the game to
-// report.
+// then nothing is written back or kept (a write-back would delete the
+// stored files memory lacks), and StoredCopyLoaded() is false for the game
+// to report.
 class WebFileSystem : public IFileSystem {
  public:
   static constexpr const char* kPersistentPath = "/persistent";

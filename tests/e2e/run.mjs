@@ -37,6 +37,7 @@ import { scenarios as rendererPartsScenarios } from "./renderer-parts.test.mjs";
 import { scenarios as rendererScenarios } from "./renderer.test.mjs";
 import { scenarios as rewardsFlowScenarios } from "./rewards-flow.test.mjs";
 import { scenarios as rtlScenarios } from "./rtl.test.mjs";
+import { scenarios as savingScenarios } from "./saving.test.mjs";
 import { scenarios as settingsScenarios } from "./settings.test.mjs";
 import { scenarios as soundScenarios } from "./sounds.test.mjs";
 import { scenarios as siteScenarios } from "./site.test.mjs";
@@ -58,6 +59,7 @@ const allScenarios = [
   ...contentScenarios,
   ...leaderboardScenarios,
   ...gameplayScenarios,
+  ...savingScenarios,
   ...analyticsScenarios,
   ...accessScenarios,
   ...transferScenarios,
