@@ -120,7 +120,8 @@ TEST(Backups, CodesAreForTheCallersOwnBackupOnly) {
   s.Put("devA", Backup(10).dump());
   auto none = s.Client().Request("POST", "/backup/code", Identity("devB"), "");
   EXPECT_EQ(none->status, 404) << "devB has no backup: " << none->body;
-  auto stolen = s.Client().Request("POST", "/backup/code", Identity("devA", "a-guessed-secret-0000"), "");
+  auto stolen =
+      s.Client().Request("POST", "/backup/code", Identity("devA", "a-guessed-secret-0000"), "");
   EXPECT_EQ(stolen->status, 403);
   auto anonymous =
       s.Client().Request("POST", "/backup/code", {{"Content-Type", "application/json"}}, "");
