@@ -94,17 +94,7 @@ void ChampionButton::ButtonClick() {
     Enter();
     return;
   }
-  // The state may be left from a network that has come back since.
-  const double now = Engine::Get().time();
-  if (now - recheckAsked_ < GameHelper::kRecheckAnswerSeconds) return;
-  recheckAsked_ = now;
-  BehaviourHandle self = Handle();
-  helper->RecheckConnectivity([self] {
-    auto* button = static_cast<ChampionButton*>(self.Get());
-    if (button == nullptr) return;
-    button->recheckAsked_ = -1e9;
-    if (button->IsActiveAndEnabled()) button->Enter();
-  });
+  recheck_.Ask(*this, [this] { Enter(); });
 }
 
 void ChampionButton::Enter() {

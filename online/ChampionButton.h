@@ -1,4 +1,5 @@
 #pragma once
+#include "online/ConnectivityRecheck.h"
 #include "platform/Behaviour.h"
 
 namespace marbleth {
@@ -45,9 +46,8 @@ class ChampionButton : public Behaviour {
   void SetBadgeText(const std::string& text);
   void MoveProgress(float share);
 
-  // Game time of a click waiting for the connectivity check; a waiting
-  // click is not doubled, and one that never got an answer expires.
-  double recheckAsked_ = -1e9;
+  // A click waiting for the connectivity check is not doubled.
+  ConnectivityRecheck recheck_;
 };
 
 }  // namespace marbleth

@@ -163,16 +163,8 @@ void LuckyWheelController::TurnWheel(Button* button) {
     SpinFree();
     return;
   }
-  // The state may be left from a network that has come back since.
-  const double now = Engine::Get().time();
-  if (now - recheckAsked_ < GameHelper::kRecheckAnswerSeconds) return;
-  recheckAsked_ = now;
-  BehaviourHandle self = Handle();
-  helper->RecheckConnectivity([self] {
-    auto* wheel = static_cast<LuckyWheelController*>(self.Get());
-    if (wheel == nullptr) return;
-    wheel->recheckAsked_ = -1e9;
-    if (wheel->IsActiveAndEnabled() && GameData::Instance().isSpinAvailable) wheel->SpinFree();
+  recheck_.Ask(*this, [this] {
+    if (GameData::Instance().isSpinAvailable) SpinFree();
   });
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "online/ConnectivityRecheck.h"
 #include "online/EventsManager.h"
 #include "platform/Behaviour.h"
 #include "rewards/PieceFeatures.h"
@@ -104,8 +105,8 @@ class LuckyWheelController : public Behaviour {
   static void RefillHearts();
   static bool Show(Node* node, bool shown);
 
-  // Game time of a free spin waiting for the connectivity check.
-  double recheckAsked_ = -1e9;
+  // A free spin waiting for the connectivity check.
+  ConnectivityRecheck recheck_;
 };
 
 }  // namespace marbleth
