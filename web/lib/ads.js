@@ -33,7 +33,6 @@ mergeInto(LibraryManager.library, {
     const ID = /^[a-z0-9-]{1,40}$/;
     const CREATIVE = /^ads\/[a-z0-9][a-z0-9-]{0,63}\.html$/;
     const SERVE = /^[0-9a-f]{32}$/;
-    const DEVICE_HEADER = "X-Marbleth-Device-Id";
     const MAX_SECONDS = 60;
 
     // The service's routes are at the origin's root, like the other services.
@@ -91,7 +90,7 @@ mergeInto(LibraryManager.library, {
       // The serve is the device's: its reports go out under the same id.
       const device = deviceId();
       const response = await fetchWithin(service("/ads/next?kind=" + kind),
-                                         { cache: "no-store", headers: { [DEVICE_HEADER]: device } },
+                                         { cache: "no-store", headers: { "X-Marbleth-Device-Id": device } },
                                          limits.loadMs);
       if (response.status === 204 || response.status === 404) throw new Error("no fill");
       if (!response.ok) throw new Error("server answered " + response.status);
@@ -156,7 +155,7 @@ mergeInto(LibraryManager.library, {
           try {
             const response = await fetch(service("/ads/event"), {
               method: "POST",
-              headers: { "Content-Type": "application/json", [DEVICE_HEADER]: next.device },
+              headers: { "Content-Type": "application/json", "X-Marbleth-Device-Id": next.device },
               body: JSON.stringify({ id: next.id, event: next.event, serve: next.serve }),
               keepalive: true,
             });
