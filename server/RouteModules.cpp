@@ -24,14 +24,18 @@ namespace {
 // Writes any client can send without an account behind them: each gets its
 // fair share per device and per address. (Score posts have the
 // leaderboard's own checks; backup redemption and links their own limits.)
+// Asking for an advert is one too: each answer keeps a serve.
 void LimitOpenWrites(Routes& routes, const ServerContext& context) {
   auto limits = std::make_shared<WriteLimits>(context.settings);
-  for (const char* path : {"/events", "/ads/event", "/ratings", "/backup/code", "/invites/join"}) {
-    const std::string route = path;
-    routes.AddGuard("POST", route, [limits, route](const HttpRequest& req, HttpResponse& res) {
+  auto limit = [&routes, limits](const char* method, const std::string& route) {
+    routes.AddGuard(method, route, [limits, route](const HttpRequest& req, HttpResponse& res) {
       return limits->Admit(route, req, res);
     });
+  };
+  for (const char* path : {"/events", "/ads/event", "/ratings", "/backup/code", "/invites/join"}) {
+    limit("POST", path);
   }
+  limit("GET", "/ads/next");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "server/RandomToken.h"
 #include "server/Statement.h"
 #include "server/storage/SqliteTransaction.h"
 
@@ -26,6 +27,17 @@ const std::vector<std::vector<const char*>>& SchemaSteps() {
           " WITHOUT ROWID",
           "CREATE INDEX ad_reports_at ON ad_reports (at)",
       },
+      {
+          // A serve counts each event once, so the client's own report ids
+          // are no longer needed.
+          "DROP TABLE ad_reports",
+          "CREATE TABLE ad_serves ("
+          " serve TEXT PRIMARY KEY NOT NULL, device TEXT NOT NULL, ad TEXT NOT NULL,"
+          " at INTEGER NOT NULL,"
+          " impression INTEGER NOT NULL DEFAULT 0, completion INTEGER NOT NULL DEFAULT 0)"
+          " WITHOUT ROWID",
+          "CREATE INDEX ad_serves_at ON ad_serves (at)",
+      },
   };
   return steps;
 }
@@ -36,26 +48,50 @@ AdCounts::AdCounts(Database& database) : access_(database) {
   access_.EnsureSchema("ads", SchemaSteps());
 }
 
-void AdCounts::Count(const std::string& ad, const std::string& day, Event event) {
-  access_.Run([&](sqlite3* db) { AddOne(db, ad, day, event); });
+std::string AdCounts::Serve(const std::string& device, const std::string& ad,
+                            std::int64_t unixNow) {
+  const std::string serve = RandomToken::Hex(16);
+  access_.Run([&](sqlite3* db) {
+    SqliteTransaction transaction(db);
+    Statement(db, "DELETE FROM ad_serves WHERE at < ?1").Bind(1, unixNow - kServeSeconds).Run();
+    Statement(db, "INSERT INTO ad_serves (serve, device, ad, at) VALUES (?1, ?2, ?3, ?4)")
+        .Bind(1, serve)
+        .Bind(2, device)
+        .Bind(3, ad)
+        .Bind(4, unixNow)
+        .Run();
+    transaction.Commit();
+  });
+  return serve;
 }
 
-bool AdCounts::CountOnce(const std::string& report, const std::string& ad, std::int64_t unixNow,
-                         Event event) {
+AdCounts::Served AdCounts::CountServed(const std::string& serve, const std::string& device,
+                                       const std::string& ad, std::int64_t unixNow, Event event) {
   return access_.Run([&](sqlite3* db) {
     SqliteTransaction transaction(db);
-    Statement(db, "DELETE FROM ad_reports WHERE at < ?1")
-        .Bind(1, unixNow - kReportDays * 86400)
-        .Run();
-    Statement(db, "INSERT INTO ad_reports (report, at) VALUES (?1, ?2) ON CONFLICT DO NOTHING")
-        .Bind(1, report)
-        .Bind(2, unixNow)
-        .Run();
-    const bool fresh = sqlite3_changes(db) == 1;
-    if (fresh) AddOne(db, ad, UtcDay(unixNow), event);
+    const Served whose = Whose(db, serve, device, ad, unixNow);
+    if (whose != Served::Counted) return whose;
+    // The event's flag goes from 0 to 1 once; a second report changes nothing.
+    const char* mark =
+        event == Event::Impression
+            ? "UPDATE ad_serves SET impression = 1 WHERE serve = ?1 AND impression = 0"
+            : "UPDATE ad_serves SET completion = 1 WHERE serve = ?1 AND completion = 0";
+    Statement(db, mark).Bind(1, serve).Run();
+    if (sqlite3_changes(db) != 1) return Served::Repeat;
+    AddOne(db, ad, UtcDay(unixNow), event);
     transaction.Commit();
-    return fresh;
+    return Served::Counted;
   });
+}
+
+AdCounts::Served AdCounts::Whose(sqlite3* db, const std::string& serve, const std::string& device,
+                                 const std::string& ad, std::int64_t unixNow) {
+  Statement query(db, "SELECT device, ad FROM ad_serves WHERE serve = ?1 AND at >= ?2");
+  query.Bind(1, serve).Bind(2, unixNow - kServeSeconds);
+  if (!query.Step()) return Served::Unknown;
+  if (query.ColumnText(0) != device) return Served::OtherDevice;
+  if (query.ColumnText(1) != ad) return Served::OtherAdvert;
+  return Served::Counted;
 }
 
 void AdCounts::AddOne(sqlite3* db, const std::string& ad, const std::string& day, Event event) {
@@ -67,11 +103,8 @@ void AdCounts::AddOne(sqlite3* db, const std::string& ad, const std::string& day
   Statement(db, sql).Bind(1, ad).Bind(2, day).Run();
 }
 
-bool AdCounts::IsReportId(const std::string& report) {
-  if (report.size() < 8 || report.size() > 64) return false;
-  return report.find_first_not_of(
-             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-") ==
-         std::string::npos;
+bool AdCounts::IsServeId(const std::string& serve) {
+  return serve.size() == 32 && serve.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 std::vector<AdCounts::Row> AdCounts::Rows() {

@@ -1,10 +1,13 @@
 #include "server/ads/AdRoutes.h"
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "server/DeviceCheck.h"
+#include "server/IdentityFormat.h"
 #include "server/JsonReply.h"
 #include "server/Routes.h"
 #include "server/ServerContext.h"
@@ -37,6 +40,19 @@ bool Fills(double fillRate, std::mt19937_64& random) {
   return std::uniform_real_distribution<double>(0.0, 1.0)(random) < fillRate;
 }
 
+// The device a serve is bound to: the id the request names (no secret: the
+// counts are statistics, and the serve id is what a client cannot make up).
+std::optional<std::string> DeviceOf(const HttpRequest& req, HttpResponse& res) {
+  std::string device = req.Header(DeviceCheck::kIdHeader);
+  if (!DeviceCheck::IsValidId(device)) {
+    ReplyError(
+        res, 400,
+        IdentityFormat::IdRule(std::string("the device id (") + DeviceCheck::kIdHeader + ")"));
+    return std::nullopt;
+  }
+  return device;
+}
+
 void NextAd(const ServerContext& context, AdCounts& counts, const HttpRequest& req,
             HttpResponse& res) {
   const std::string kind = req.Query("kind").value_or("");
@@ -44,6 +60,8 @@ void NextAd(const ServerContext& context, AdCounts& counts, const HttpRequest& r
     ReplyError(res, 400, "kind must be \"rewarded\" or \"interstitial\"");
     return;
   }
+  auto device = DeviceOf(req, res);
+  if (!device) return;
   std::vector<HouseAd> candidates;
   for (auto& ad : AdCatalog::Load(context.settings.webDir)) {
     if (ad.kind == kind) candidates.push_back(std::move(ad));
@@ -61,7 +79,29 @@ void NextAd(const ServerContext& context, AdCounts& counts, const HttpRequest& r
                     {"kind", ad.kind},
                     {"creative", ad.creative},
                     {"seconds", ad.seconds},
-                    {"paidMicros", counts.PaidMicros(ad.id)}});
+                    {"paidMicros", counts.PaidMicros(ad.id)},
+                    {"serve", counts.Serve(*device, ad.id, context.unixNow())}});
+}
+
+// A repeat is a 200 too, so that a client whose first answer was lost
+// stops sending; the refusals are 4xx, which a client does not send again.
+void ReplyServed(HttpResponse& res, AdCounts::Served served) {
+  switch (served) {
+    case AdCounts::Served::Counted:
+    case AdCounts::Served::Repeat:
+      SetNoStore(res);
+      SetJsonReply(res, 200, Json{{"counted", served == AdCounts::Served::Counted}});
+      return;
+    case AdCounts::Served::Unknown:
+      ReplyError(res, 404, "no advert was served under this serve id, or it has expired");
+      return;
+    case AdCounts::Served::OtherDevice:
+      ReplyError(res, 403, "this serve id was given to another device");
+      return;
+    case AdCounts::Served::OtherAdvert:
+      ReplyError(res, 409, "this serve id was given for another advert");
+      return;
+  }
 }
 
 void CountEvent(const ServerContext& context, AdCounts& counts, const HttpRequest& req,
@@ -82,12 +122,14 @@ void CountEvent(const ServerContext& context, AdCounts& counts, const HttpReques
     ReplyError(res, 400, "\"event\" must be \"impression\" or \"complete\"");
     return;
   }
-  auto report = body.find("report");
-  if (report != body.end() &&
-      (!report->is_string() || !AdCounts::IsReportId(report->get<std::string>()))) {
-    ReplyError(res, 400, "\"report\" must be 8 to 64 letters, digits or '-'");
+  auto serve = body.find("serve");
+  if (serve == body.end() || !serve->is_string() ||
+      !AdCounts::IsServeId(serve->get<std::string>())) {
+    ReplyError(res, 400, "\"serve\" must be the serve id /ads/next gave with the advert");
     return;
   }
+  auto device = DeviceOf(req, res);
+  if (!device) return;
   const std::string ad = id->get<std::string>();
   if (!AdCatalog::Find(AdCatalog::Load(context.settings.webDir), ad)) {
     ReplyError(res, 404, "unknown advert");
@@ -95,16 +137,8 @@ void CountEvent(const ServerContext& context, AdCounts& counts, const HttpReques
   }
   const AdCounts::Event kind =
       *event == "impression" ? AdCounts::Event::Impression : AdCounts::Event::Completion;
-  bool counted = true;
-  if (report == body.end()) {
-    counts.Count(ad, AdCounts::UtcDay(context.unixNow()), kind);
-  } else {
-    // A retried report counts once; its answer says so, and is 200 either
-    // way so that the client stops sending it.
-    counted = counts.CountOnce(report->get<std::string>(), ad, context.unixNow(), kind);
-  }
-  SetNoStore(res);
-  SetJsonReply(res, 200, Json{{"counted", counted}});
+  ReplyServed(res,
+              counts.CountServed(serve->get<std::string>(), *device, ad, context.unixNow(), kind));
 }
 
 }  // namespace

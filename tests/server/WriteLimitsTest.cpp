@@ -29,6 +29,7 @@ struct Write {
   const char* path;
   const char* body;
   bool identified;  // the route takes a device identity
+  const char* method = "POST";
 };
 
 const std::vector<Write>& Writes() {
@@ -38,6 +39,7 @@ const std::vector<Write>& Writes() {
       {"/ratings", R"({"stars":5})", true},
       {"/backup/code", "", true},
       {"/invites/join", R"({"inviter":"someone-else"})", true},
+      {"/ads/next?kind=rewarded", "", true, "GET"},
   };
   return writes;
 }
@@ -47,7 +49,7 @@ int Post(TestClient& client, const Write& write, const std::string& device,
   TestClient::Headers headers =
       device.empty() ? TestClient::Headers{{"Content-Type", "application/json"}} : Identity(device);
   headers.insert(headers.end(), extra.begin(), extra.end());
-  auto res = client.Request("POST", write.path, headers, write.body);
+  auto res = client.Request(write.method, write.path, headers, write.body);
   return res ? res->status : 0;
 }
 
@@ -62,7 +64,7 @@ TEST(WriteLimits, OneDeviceGetsItsBurstPerRouteThen429WithRetryAfter) {
   for (const Write& write : Writes()) {
     if (!write.identified) continue;
     for (int i = 0; i < 3; ++i) EXPECT_NE(Post(client, write, "writer-1"), 429) << write.path << i;
-    auto refused = client.Request("POST", write.path, Identity("writer-1"), write.body);
+    auto refused = client.Request(write.method, write.path, Identity("writer-1"), write.body);
     EXPECT_EQ(refused->status, 429) << write.path;
     // Three a minute: the next token comes in 20 s.
     EXPECT_EQ(refused->Header("Retry-After"), "20") << write.path;

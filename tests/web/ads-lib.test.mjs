@@ -14,8 +14,9 @@ const source = readFileSync(path.join(repo, "web/lib/ads.js"), "utf8");
 
 // `answers` maps a URL's path to {status, body} (or a function returning a
 // promise that never settles, for a time-out).
-function library(answers) {
+function library(answers, storage = {}) {
   const events = [];
+  const requests = [];
   const context = {
     console,
     setTimeout,
@@ -26,7 +27,9 @@ function library(answers) {
     LibraryManager: { library: {} },
     UTF8ToString: (s) => s,
     Module: { ccall: (name, returns, types, args) => events.push([name, ...args]) },
+    localStorage: { getItem: (key) => (key in storage ? storage[key] : null) },
     fetch: (url, init) => {
+      requests.push({ url: String(url), headers: (init && init.headers) || {} });
       const where = String(url).replace("https://game.example", "").replace(/^\//, "");
       const answer = answers[where.split("?")[0]];
       if (!answer) return Promise.resolve(new Response("", { status: 404 }));
@@ -41,11 +44,12 @@ function library(answers) {
   context.mergeInto = (target, functions) => Object.assign(target, functions);
   vm.runInNewContext(source, context);
   context.LibraryManager.library.$MarblethAdsInstall();
-  return { lib: context.LibraryManager.library, ads: context.marbleth.ads, events };
+  return { lib: context.LibraryManager.library, ads: context.marbleth.ads, events, requests };
 }
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 20));
-const advert = { id: "lucky-wheel", kind: "rewarded", creative: "ads/lucky-wheel.html", seconds: 8, paidMicros: 0 };
+const advert = { id: "lucky-wheel", kind: "rewarded", creative: "ads/lucky-wheel.html", seconds: 8, paidMicros: 0,
+                 serve: "0123456789abcdef0123456789abcdef" };
 
 test("a good advert with its creative is loaded; the token comes back with event 0", async () => {
   const { lib, ads, events } = library({
@@ -58,6 +62,28 @@ test("a good advert with its creative is loaded; the token comes back with event
   assert.equal(ads.loadedCount(), 1);
   lib.mb_js_ads_drop(7);
   assert.equal(ads.loadedCount(), 0);
+});
+
+test("an advert is asked for as the game's device and keeps its serve id for the reports", async () => {
+  const answers = {
+    "ads/next": { status: 200, body: JSON.stringify(advert) },
+    "ads/lucky-wheel.html": { status: 200, body: "<p>wheel</p>" },
+  };
+  const { ads, requests } = library(answers, { "marbleth.deviceId": "device-of-the-game" });
+  const ad = await ads.load("rewarded");
+  assert.equal(requests[0].headers["X-Marbleth-Device-Id"], "device-of-the-game");
+  assert.equal(ad.serve, advert.serve);
+  assert.equal(ad.device, "device-of-the-game");
+  // Without storage the page names one id of its own on every request.
+  const bare = library(answers);
+  const first = await bare.ads.load("rewarded");
+  const second = await bare.ads.load("rewarded");
+  assert.match(first.device, /^[0-9a-f]{32}$/);
+  assert.equal(second.device, first.device);
+  assert.equal(bare.requests[0].headers["X-Marbleth-Device-Id"], first.device);
+  // A serve id of another shape is not one.
+  const odd = library({ ...answers, "ads/next": { status: 200, body: JSON.stringify({ ...advert, serve: "x" }) } });
+  assert.equal((await odd.ads.load("rewarded")).serve, "");
 });
 
 test("bad advert data is a failed load with its reason (event 1)", async () => {

@@ -4,9 +4,10 @@
 //
 // The overlay lives in globalThis.marbleth.ads, installed when the module
 // loads:
-//   load(kind)           asks the server (GET /ads/next?kind=) for an advert
-//                        and fetches its creative; resolves to the advert
-//                        ({id, kind, creative, seconds, paidMicros}) or
+//   load(kind)           asks the server (GET /ads/next?kind=, naming the
+//                        device) for an advert and fetches its creative;
+//                        resolves to the advert ({id, kind, creative,
+//                        seconds, paidMicros, serve, device}) or
 //                        rejects with the reason (no fill, malformed reply,
 //                        time-out, unknown kind, creative missing).
 //   show(ad, report)     shows it full screen over the game with a countdown
@@ -17,8 +18,9 @@
 //                        when the creative does not come. The close control
 //                        is always there; Escape and the browser's back close
 //                        too. Closing a rewarded advert early earns nothing.
-// Impressions and completions go to the server (POST /ads/event), each with
-// an id of its own and sent again until the server takes it.
+// Impressions and completions go to the server (POST /ads/event) under the
+// serve id the server gave with the advert, from the device it was given
+// to, and are sent again until the server takes them.
 mergeInto(LibraryManager.library, {
   $MarblethAdsInstall: function () {
     const root = (globalThis.marbleth = globalThis.marbleth || {});
@@ -30,6 +32,7 @@ mergeInto(LibraryManager.library, {
     const limits = { loadMs: 10000, creativeMs: 8000 };
     const ID = /^[a-z0-9-]{1,40}$/;
     const CREATIVE = /^ads\/[a-z0-9][a-z0-9-]{0,63}\.html$/;
+    const SERVE = /^[0-9a-f]{32}$/;
     const MAX_SECONDS = 60;
 
     // The service's routes are at the origin's root, like the other services.
@@ -47,7 +50,29 @@ mergeInto(LibraryManager.library, {
       }
     }
 
-    // The reply's advert, or null when it is not one of `kind`.
+    // The device the game's requests name: the id the game keeps in local
+    // storage (platform/web's WebDevice); one of this page's own when
+    // storage is unavailable.
+    let pageDevice = "";
+    function deviceId() {
+      try {
+        const id = localStorage.getItem("marbleth.deviceId");
+        if (id) return id;
+      } catch (error) {
+        // Storage refused: the page's own id below.
+      }
+      if (!pageDevice) {
+        const bytes = new Uint8Array(16);
+        if (globalThis.crypto && crypto.getRandomValues) crypto.getRandomValues(bytes);
+        else for (let i = 0; i < 16; i++) bytes[i] = Math.floor(Math.random() * 256);
+        pageDevice = Array.from(bytes, (b) => b.toString(16).padStart(2, "0")).join("");
+      }
+      return pageDevice;
+    }
+
+    // The reply's advert, or null when it is not one of `kind`. An advert
+    // without a serve id still shows; only its reports stay at home, since
+    // the server counts nothing without one.
     function checked(reply, kind) {
       if (!reply || typeof reply !== "object" || Array.isArray(reply)) return null;
       const { id, creative, seconds } = reply;
@@ -56,12 +81,16 @@ mergeInto(LibraryManager.library, {
       if (typeof creative !== "string" || !CREATIVE.test(creative)) return null;
       if (!Number.isInteger(seconds) || seconds < 1 || seconds > MAX_SECONDS) return null;
       if (!Number.isInteger(paidMicros) || paidMicros < 0) return null;
-      return { id, kind, creative, seconds, paidMicros };
+      const serve = typeof reply.serve === "string" && SERVE.test(reply.serve) ? reply.serve : "";
+      return { id, kind, creative, seconds, paidMicros, serve };
     }
 
     async function load(kind) {
       if (!KINDS.includes(kind)) throw new Error("unknown kind");
-      const response = await fetchWithin(service("/ads/next?kind=" + kind), { cache: "no-store" },
+      // The serve is the device's: its reports go out under the same id.
+      const device = deviceId();
+      const response = await fetchWithin(service("/ads/next?kind=" + kind),
+                                         { cache: "no-store", headers: { "X-Marbleth-Device-Id": device } },
                                          limits.loadMs);
       if (response.status === 204 || response.status === 404) throw new Error("no fill");
       if (!response.ok) throw new Error("server answered " + response.status);
@@ -73,6 +102,7 @@ mergeInto(LibraryManager.library, {
       }
       const ad = checked(reply, kind);
       if (!ad) throw new Error("malformed reply");
+      ad.device = device;
       // Preloading the page puts it in the HTTP cache (and says whether it is there).
       let page;
       try {
@@ -85,16 +115,19 @@ mergeInto(LibraryManager.library, {
       return ad;
     }
 
-    // Reports go out until the server takes them: each carries an id of its
-    // own, so a retry whose first answer was lost counts once. Those not
-    // taken yet wait in local storage, so a reload sends them too; a refusal
-    // (4xx) is dropped, since sending it again cannot change the answer.
+    // Reports go out until the server takes them: the server counts each
+    // event of a serve once, so a retry whose first answer was lost counts
+    // nothing more. Those not taken yet wait in local storage, so a reload
+    // sends them too; a refusal (4xx) is dropped, since sending it again
+    // cannot change the answer.
     const REPORTS_KEY = "marbleth.adReports";
     const RETRY_MS = { first: 1000, max: 60000 };
     let reports = [];
     try {
       const stored = JSON.parse(localStorage.getItem(REPORTS_KEY) || "[]");
-      if (Array.isArray(stored)) reports = stored.filter((r) => r && typeof r.report === "string");
+      if (Array.isArray(stored)) {
+        reports = stored.filter((r) => r && typeof r.serve === "string" && typeof r.device === "string");
+      }
     } catch (error) {
       reports = [];
     }
@@ -110,12 +143,6 @@ mergeInto(LibraryManager.library, {
       }
     }
 
-    function reportId() {
-      const bytes = new Uint8Array(16);
-      crypto.getRandomValues(bytes);
-      return Array.from(bytes, (b) => b.toString(16).padStart(2, "0")).join("");
-    }
-
     async function sendReports() {
       if (sending) return;
       sending = true;
@@ -128,8 +155,8 @@ mergeInto(LibraryManager.library, {
           try {
             const response = await fetch(service("/ads/event"), {
               method: "POST",
-              headers: { "Content-Type": "application/json" },
-              body: JSON.stringify(next),
+              headers: { "Content-Type": "application/json", "X-Marbleth-Device-Id": next.device },
+              body: JSON.stringify({ id: next.id, event: next.event, serve: next.serve }),
               keepalive: true,
             });
             status = response.status;
@@ -142,7 +169,7 @@ mergeInto(LibraryManager.library, {
             return;
           }
           retryMs = RETRY_MS.first;
-          reports = reports.filter((r) => r.report !== next.report);
+          reports = reports.filter((r) => r !== next);
           keepReports();
         }
       } finally {
@@ -151,7 +178,8 @@ mergeInto(LibraryManager.library, {
     }
 
     function count(ad, event) {
-      reports.push({ id: ad.id, event, report: reportId() });
+      if (!ad.serve || !ad.device) return;
+      reports.push({ id: ad.id, event, serve: ad.serve, device: ad.device });
       keepReports();
       sendReports();
     }

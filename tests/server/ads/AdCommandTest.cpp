@@ -6,6 +6,7 @@
 #include "server/ads/AdCommand.h"
 #include "server/ads/AdCounts.h"
 #include "tests/server/TempDir.h"
+#include "tests/server/ads/AdTestSite.h"
 
 namespace marbleth {
 namespace {
@@ -37,10 +38,12 @@ TEST_F(AdCommandTest, StatsPrintCountsPerDayAndAdvertWithTotals) {
   {
     Database database(Db());
     AdCounts counts(database);
+    constexpr std::int64_t kDec24 = 1798070400;  // 2026-12-24 00:00 UTC
+    constexpr std::int64_t kDec23 = 1797984000;
     for (int i = 0; i < 3; ++i)
-      counts.Count("play-hebrew", "2026-12-24", AdCounts::Event::Impression);
-    counts.Count("play-hebrew", "2026-12-24", AdCounts::Event::Completion);
-    counts.Count("wheel", "2026-12-23", AdCounts::Event::Impression);
+      CountServed(counts, "play-hebrew", kDec24 + i, AdCounts::Event::Impression);
+    CountServed(counts, "play-hebrew", kDec24 + 5, AdCounts::Event::Completion);
+    CountServed(counts, "wheel", kDec23, AdCounts::Event::Impression);
     counts.SetPaidMicros("wheel", 2500);
   }
   Outcome stats = RunCommand({"ad-stats", "--data", DataDir()});

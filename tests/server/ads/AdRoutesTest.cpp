@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
-#include <chrono>
+#include <atomic>
+#include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "server/ServerContext.h"
+#include "server/Statement.h"
 #include "server/ads/AdCatalog.h"
 #include "server/ads/AdCounts.h"
 #include "tests/server/TestServer.h"
@@ -15,43 +22,65 @@ namespace {
 
 using nlohmann::json;
 
-std::string Today() {
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
-  return AdCounts::UtcDay(now);
+constexpr std::int64_t kStart = 1766620800;  // 2025-12-25 00:00 UTC
+
+TestClient::Headers From(const std::string& device) {
+  return {{"X-Marbleth-Device-Id", device}, {"Content-Type", "application/json"}};
 }
 
 class AdRoutesTest : public testing::Test {
  protected:
   explicit AdRoutesTest(double fillRate = 1.0)
-      : server_([fillRate](ServerSettings& s) {
-          s.adFillRate = fillRate;
-          WriteAdTestSite(s);
-        }) {}
+      : server_(
+            [fillRate](ServerSettings& s) {
+              s.adFillRate = fillRate;
+              // Many requests from one device; the limits have tests of their own.
+              s.deviceWrites = 0;
+              s.addressWrites = 0;
+              WriteAdTestSite(s);
+            },
+            {},
+            [this](ServerContext& context) { context.unixNow = [this] { return now_.load(); }; }) {}
 
-  json Next(const std::string& kind) {
-    auto res = client_.Get("/ads/next?kind=" + kind);
+  // The advert the server hands `device`, or null when it gives none.
+  json Next(const std::string& kind, const std::string& device = "player-1") {
+    auto res = client_.Get("/ads/next?kind=" + kind, From(device));
     EXPECT_TRUE(res);
     if (!res || res->status != 200) return json();
     EXPECT_EQ(res->Header("Cache-Control"), "no-store");
     return json::parse(res->body);
   }
 
-  int Event(const std::string& body) {
-    auto res = client_.Post("/ads/event", body, "application/json");
-    return res ? res->status : 0;
+  // The status of a report and its "counted" (false when it has none).
+  std::pair<int, bool> Report(const std::string& device, const json& body) {
+    auto res = client_.Request("POST", "/ads/event", From(device), body.dump());
+    EXPECT_TRUE(res);
+    if (!res) return {0, false};
+    const json reply = json::parse(res->body, nullptr, false);
+    if (res->status != 200) {
+      EXPECT_TRUE(reply.contains("error")) << res->body;
+    }
+    return {res->status, reply.is_object() && reply.value("counted", false)};
   }
 
+  std::pair<int, bool> Report(const std::string& device, const json& ad, const char* event) {
+    return Report(device, json{{"id", ad["id"]}, {"event", event}, {"serve", ad["serve"]}});
+  }
+
+  std::atomic<std::int64_t> now_{kStart};
   TestServer server_;
   TestClient client_ = server_.Client();
 };
 
 TEST_F(AdRoutesTest, NextAdvertIsOneOfItsKindWithItsCreativeAndLength) {
   std::set<std::string> rewarded;
+  std::set<std::string> serves;
   for (int i = 0; i < 60; ++i) {
     json ad = Next("rewarded");
     ASSERT_TRUE(ad.is_object());
+    ASSERT_TRUE(ad["serve"].is_string());
+    EXPECT_TRUE(AdCounts::IsServeId(ad["serve"])) << ad["serve"];
+    serves.insert(ad["serve"].get<std::string>());
     EXPECT_EQ(ad["kind"], "rewarded");
     EXPECT_EQ(ad["paidMicros"], 0);
     rewarded.insert(ad["id"].get<std::string>());
@@ -62,8 +91,10 @@ TEST_F(AdRoutesTest, NextAdvertIsOneOfItsKindWithItsCreativeAndLength) {
   }
   // Random picks over both; the entry whose creative is missing never comes.
   EXPECT_EQ(rewarded, (std::set<std::string>{"wheel", "hebrew"}));
+  EXPECT_EQ(serves.size(), 60u) << "each advert handed out has a serve id of its own";
   for (int i = 0; i < 10; ++i) {
     json ad = Next("interstitial");
+    ad.erase("serve");
     EXPECT_EQ(ad, (json{{"id", "coins"},
                         {"kind", "interstitial"},
                         {"creative", "ads/coins.html"},
@@ -72,13 +103,23 @@ TEST_F(AdRoutesTest, NextAdvertIsOneOfItsKindWithItsCreativeAndLength) {
   }
 }
 
-TEST_F(AdRoutesTest, UnknownOrMissingKindIsABadRequest) {
+TEST_F(AdRoutesTest, UnknownOrMissingKindOrDeviceIsABadRequest) {
   for (const char* target :
        {"/ads/next", "/ads/next?kind=", "/ads/next?kind=banner", "/ads/next?kind=Rewarded"}) {
-    auto res = client_.Get(target);
+    auto res = client_.Get(target, From("player-1"));
     ASSERT_TRUE(res) << target;
     EXPECT_EQ(res->status, 400) << target;
     EXPECT_TRUE(json::parse(res->body).contains("error")) << target;
+  }
+  // A serve is bound to a device: none is handed out without a well-formed id.
+  for (const TestClient::Headers& headers :
+       {TestClient::Headers{}, From(""), From("<img src=x>"), From(std::string(65, 'a'))}) {
+    auto res = client_.Get("/ads/next?kind=rewarded", headers);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+    EXPECT_NE(json::parse(res->body).value("error", "").find("X-Marbleth-Device-Id"),
+              std::string::npos)
+        << res->body;
   }
   auto post = client_.Post("/ads/next?kind=rewarded", "", "text/plain");
   ASSERT_TRUE(post);
@@ -92,37 +133,81 @@ TEST_F(AdRoutesTest, TheOperatorsPaidValueComesWithTheAdvert) {
   EXPECT_EQ(Next("interstitial")["paidMicros"], 0);
 }
 
-TEST_F(AdRoutesTest, EventsAreCountedPerAdvertAndDay) {
-  EXPECT_EQ(Event(R"({"id":"wheel","event":"impression"})"), 200);
-  EXPECT_EQ(Event(R"({"id":"wheel","event":"impression"})"), 200);
-  EXPECT_EQ(Event(R"({"id":"wheel","event":"complete"})"), 200);
-  EXPECT_EQ(Event(R"({"id":"coins","event":"impression"})"), 200);
-  auto rows = AdCounts(server_.Db()).Rows();
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].ad, "coins");
-  EXPECT_EQ(rows[0].day, Today());
-  EXPECT_EQ(rows[0].impressions, 1);
-  EXPECT_EQ(rows[0].completions, 0);
-  EXPECT_EQ(rows[1].ad, "wheel");
-  EXPECT_EQ(rows[1].impressions, 2);
-  EXPECT_EQ(rows[1].completions, 1);
+TEST_F(AdRoutesTest, ServedAdvertsAreCountedPerAdvertAndDayOncePerEvent) {
+  const json wheel = Next("rewarded");
+  const json coins = Next("interstitial");
+  const json wheelAgain = Next("rewarded");
+  EXPECT_EQ(Report("player-1", wheel, "impression"), std::make_pair(200, true));
+  EXPECT_EQ(Report("player-1", wheel, "complete"), std::make_pair(200, true));
+  // A retry whose answer was lost is taken and counts nothing.
+  EXPECT_EQ(Report("player-1", wheel, "impression"), std::make_pair(200, false));
+  EXPECT_EQ(Report("player-1", wheel, "complete"), std::make_pair(200, false));
+  EXPECT_EQ(Report("player-1", coins, "impression"), std::make_pair(200, true));
+  now_ += 86400;  // a report a day late counts on the day it came
+  EXPECT_EQ(Report("player-1", wheelAgain, "impression"), std::make_pair(200, true));
+
+  std::map<std::pair<std::string, std::string>, std::pair<std::int64_t, std::int64_t>> counted;
+  for (const auto& row : AdCounts(server_.Db()).Rows()) {
+    counted[{row.day, row.ad}] = {row.impressions, row.completions};
+  }
+  using Day = std::pair<std::string, std::string>;
+  const std::string wheelId = wheel["id"];
+  const std::string laterId = wheelAgain["id"];
+  std::map<Day, std::pair<std::int64_t, std::int64_t>> expected{
+      {{"2025-12-25", "coins"}, {1, 0}},
+      {{"2025-12-25", wheelId}, {1, 1}},
+      {{"2025-12-26", laterId}, {1, 0}},
+  };
+  EXPECT_EQ(counted, expected);
 }
 
-TEST_F(AdRoutesTest, AReportSentAgainCountsOnce) {
-  auto send = [this](const std::string& report) {
-    auto res = client_.Post("/ads/event",
-                            json{{"id", "wheel"}, {"event", "complete"}, {"report", report}}.dump(),
-                            "application/json");
-    EXPECT_TRUE(res);
-    EXPECT_EQ(res ? res->status : 0, 200) << "a repeat is acknowledged too";
-    return res ? json::parse(res->body).value("counted", false) : false;
+TEST_F(AdRoutesTest, OnlyAnAdvertHandedToThatDeviceCounts) {
+  const json served = Next("rewarded", "player-1");
+  const std::string other = served["id"] == "wheel" ? "hebrew" : "wheel";
+  const std::string serve = served["serve"];
+  // Counted once, so that the case after it is a second completion.
+  ASSERT_EQ(Report("player-1", served, "complete"), std::make_pair(200, true));
+  const json expiring = Next("interstitial", "player-1");
+
+  struct Case {
+    const char* what;
+    std::string device;
+    json body;
+    std::pair<int, bool> answer;
   };
-  EXPECT_TRUE(send("report-0001"));
-  EXPECT_FALSE(send("report-0001"));
-  EXPECT_TRUE(send("report-0002"));
+  const std::vector<Case> cases{
+      {"a serve id never handed out",
+       "player-1",
+       {{"id", served["id"]}, {"event", "impression"}, {"serve", std::string(32, 'a')}},
+       {404, false}},
+      {"another device's serve id",
+       "player-2",
+       {{"id", served["id"]}, {"event", "impression"}, {"serve", serve}},
+       {403, false}},
+      {"another advert's serve id",
+       "player-1",
+       {{"id", other}, {"event", "impression"}, {"serve", serve}},
+       {409, false}},
+      {"a second completion of one serve",
+       "player-1",
+       {{"id", served["id"]}, {"event", "complete"}, {"serve", serve}},
+       {200, false}},
+      {"no serve id", "player-1", {{"id", served["id"]}, {"event", "impression"}}, {400, false}},
+      {"no device id",
+       "",
+       {{"id", served["id"]}, {"event", "impression"}, {"serve", serve}},
+       {400, false}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Report(c.device, c.body), c.answer) << c.what;
+
+  now_ += AdCounts::kServeSeconds + 1;
+  EXPECT_EQ(Report("player-1", expiring, "impression"), std::make_pair(404, false))
+      << "an expired serve id";
+
   auto rows = AdCounts(server_.Db()).Rows();
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].completions, 2);
+  EXPECT_EQ(rows[0].impressions, 0);
+  EXPECT_EQ(rows[0].completions, 1);
 }
 
 TEST_F(AdRoutesTest, MalformedEventsAreRefusedAndCountNothing) {
@@ -140,13 +225,16 @@ TEST_F(AdRoutesTest, MalformedEventsAreRefusedAndCountNothing) {
            Case{R"({"id":"wheel","event":"click"})", 400},
            Case{R"({"id":"wheel","event":["impression"]})", 400},
            Case{R"({"id":"../x","event":"impression"})", 400},
-           Case{R"({"id":"gone","event":"impression"})", 404},
-           Case{R"({"id":"nobody","event":"complete"})", 404},
-           Case{R"({"id":"wheel","event":"complete","report":7})", 400},
-           Case{R"({"id":"wheel","event":"complete","report":"short"})", 400},
-           Case{R"({"id":"wheel","event":"complete","report":"not/an/id-at-all"})", 400},
+           Case{R"({"id":"gone","event":"impression","serve":"0123456789abcdef0123456789abcdef"})",
+                404},
+           Case{R"({"id":"nobody","event":"complete","serve":"0123456789abcdef0123456789abcdef"})",
+                404},
+           Case{R"({"id":"wheel","event":"complete","serve":7})", 400},
+           Case{R"({"id":"wheel","event":"complete","serve":"0123456789abcdef"})", 400},
+           Case{R"({"id":"wheel","event":"complete","serve":"0123456789ABCDEF0123456789ABCDEF"})",
+                400},
        }) {
-    auto res = client_.Post("/ads/event", c.body, "application/json");
+    auto res = client_.Request("POST", "/ads/event", From("player-1"), c.body);
     ASSERT_TRUE(res) << c.body;
     EXPECT_EQ(res->status, c.status) << c.body;
     EXPECT_TRUE(json::parse(res->body, nullptr, false).contains("error")) << c.body;
@@ -167,14 +255,14 @@ class AdRoutesNoFillTest : public AdRoutesTest {
 TEST_F(AdRoutesNoFillTest, FillRateZeroGivesNoAdvertOfEitherKind) {
   for (const char* kind : {"rewarded", "interstitial"}) {
     for (int i = 0; i < 20; ++i) {
-      auto res = client_.Get(std::string("/ads/next?kind=") + kind);
+      auto res = client_.Get(std::string("/ads/next?kind=") + kind, From("player-1"));
       ASSERT_TRUE(res);
       EXPECT_EQ(res->status, 204);
       EXPECT_TRUE(res->body.empty());
     }
   }
   // A bad kind stays a bad request even when nothing would be given.
-  auto res = client_.Get("/ads/next?kind=banner");
+  auto res = client_.Get("/ads/next?kind=banner", From("player-1"));
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 400);
 }
@@ -188,7 +276,7 @@ TEST_F(AdRoutesHalfFillTest, FillRateBetweenGivesSomeAndRefusesSome) {
   int filled = 0;
   constexpr int kRequests = 200;
   for (int i = 0; i < kRequests; ++i) {
-    auto res = client_.Get("/ads/next?kind=rewarded");
+    auto res = client_.Get("/ads/next?kind=rewarded", From("player-1"));
     ASSERT_TRUE(res);
     ASSERT_TRUE(res->status == 200 || res->status == 204) << res->status;
     if (res->status == 200) ++filled;
@@ -201,14 +289,14 @@ TEST_F(AdRoutesHalfFillTest, FillRateBetweenGivesSomeAndRefusesSome) {
 TEST(AdRoutesEmptySite, NoCatalogueMeansNoAdvertButKindsAreStillChecked) {
   TestServer server;
   TestClient client = server.Client();
-  auto res = client.Get("/ads/next?kind=rewarded");
+  auto res = client.Get("/ads/next?kind=rewarded", From("player-1"));
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 204);
   server.Root().Write("web/ads/catalog.json", "{\"ads\": [");
-  res = client.Get("/ads/next?kind=interstitial");
+  res = client.Get("/ads/next?kind=interstitial", From("player-1"));
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 204);
-  res = client.Get("/ads/next?kind=video");
+  res = client.Get("/ads/next?kind=video", From("player-1"));
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 400);
 }
@@ -234,9 +322,10 @@ TEST(AdCountsTest, CountsEachDaySeparatelyAndKeepsThemAcrossOpenings) {
   {
     Database database(path);
     AdCounts counts(database);
-    counts.Count("wheel", "2026-12-24", AdCounts::Event::Impression);
-    counts.Count("wheel", "2026-12-25", AdCounts::Event::Impression);
-    counts.Count("wheel", "2026-12-25", AdCounts::Event::Completion);
+    constexpr std::int64_t kDec24 = 1798070400;  // 2026-12-24 00:00 UTC
+    CountServed(counts, "wheel", kDec24, AdCounts::Event::Impression);
+    CountServed(counts, "wheel", kDec24 + 86400, AdCounts::Event::Impression);
+    CountServed(counts, "wheel", kDec24 + 86400, AdCounts::Event::Completion);
     counts.SetPaidMicros("wheel", 500);
   }
   Database database(path);
@@ -252,23 +341,33 @@ TEST(AdCountsTest, CountsEachDaySeparatelyAndKeepsThemAcrossOpenings) {
   EXPECT_EQ(counts.PaidMicros("coins"), 0);
 }
 
-TEST(AdCountsTest, AReportIdIsKeptForAWeek) {
+TEST(AdCountsTest, ServesOutliveARestartAndExpiredOnesAreForgotten) {
   TempDir dir;
-  Database database((dir.Path() / "marbleth.sqlite").string());
+  const std::string path = (dir.Path() / "marbleth.sqlite").string();
+  std::string early;
+  std::string kept;
+  {
+    Database database(path);
+    AdCounts counts(database);
+    early = counts.Serve("player-1", "wheel", kStart);
+    kept = counts.Serve("player-1", "wheel", kStart + AdCounts::kServeSeconds);
+  }
+  Database database(path);
   AdCounts counts(database);
-  constexpr std::int64_t kDay = 86400;
-  constexpr std::int64_t kStart = 1766620800;  // 2025-12-25 00:00 UTC
-  EXPECT_TRUE(counts.CountOnce("report-a", "wheel", kStart, AdCounts::Event::Completion));
-  EXPECT_FALSE(
-      counts.CountOnce("report-a", "wheel", kStart + 6 * kDay, AdCounts::Event::Completion));
-  // Past the week the id is forgotten (and counts as a new report).
-  EXPECT_TRUE(
-      counts.CountOnce("report-a", "wheel", kStart + 8 * kDay, AdCounts::Event::Completion));
-  auto rows = counts.Rows();
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].day, "2025-12-25");
-  EXPECT_EQ(rows[0].completions, 1);
-  EXPECT_EQ(rows[1].day, "2026-01-02");
+  const std::int64_t later = kStart + AdCounts::kServeSeconds + 1;
+  EXPECT_EQ(counts.CountServed(kept, "player-1", "wheel", later, AdCounts::Event::Completion),
+            AdCounts::Served::Counted);
+  EXPECT_EQ(counts.CountServed(early, "player-1", "wheel", later, AdCounts::Event::Completion),
+            AdCounts::Served::Unknown);
+  // Handing out a serve clears the expired ones from the file.
+  counts.Serve("player-2", "coins", later);
+  std::int64_t stored = 0;
+  database.WithConnection([&](sqlite3* db) {
+    Statement query(db, "SELECT COUNT(*) FROM ad_serves");
+    ASSERT_TRUE(query.Step());
+    stored = query.ColumnInt(0);
+  });
+  EXPECT_EQ(stored, 2);
 }
 
 TEST(AdCountsTest, UtcDayTurnsAtMidnightUtc) {

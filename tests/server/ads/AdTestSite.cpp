@@ -14,6 +14,12 @@ void Write(const std::filesystem::path& path, const std::string& text) {
 
 }  // namespace
 
+void CountServed(AdCounts& counts, const std::string& ad, std::int64_t unixTime,
+                 AdCounts::Event event) {
+  const std::string serve = counts.Serve("test-device", ad, unixTime);
+  counts.CountServed(serve, "test-device", ad, unixTime, event);
+}
+
 void WriteAdTestSite(const ServerSettings& settings) {
   const std::filesystem::path web = settings.webDir;
   Write(web / "ads/wheel.html", "<p>Spin the lucky wheel</p>");
