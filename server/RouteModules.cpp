@@ -11,6 +11,7 @@
 #include "server/ads/AdRoutes.h"
 #include "server/analytics/AnalyticsRoutes.h"
 #include "server/backup/BackupRoutes.h"
+#include "server/devices/DeviceRoutes.h"
 #include "server/documents/DocumentRoutes.h"
 #include "server/invites/InviteRoutes.h"
 #include "server/links/ShortLinkRoutes.h"
@@ -26,7 +27,8 @@ namespace {
 // leaderboard's own checks; backup redemption and links their own limits.)
 void LimitOpenWrites(Routes& routes, const ServerContext& context) {
   auto limits = std::make_shared<WriteLimits>(context.settings);
-  for (const char* path : {"/events", "/ads/event", "/ratings", "/backup/code", "/invites/join"}) {
+  for (const char* path : {"/events", "/ads/event", "/ratings", "/backup/code", "/invites/join",
+                           DeviceRoutes::kRegisterPath}) {
     const std::string route = path;
     routes.AddGuard("POST", route, [limits, route](const HttpRequest& req, HttpResponse& res) {
       return limits->Admit(route, req, res);
@@ -38,6 +40,7 @@ void LimitOpenWrites(Routes& routes, const ServerContext& context) {
 
 void RegisterServerRoutes(Routes& routes, const ServerContext& context) {
   CoreRoutes::Register(routes, context);
+  DeviceRoutes::Register(routes, context);
   LeaderboardRoutes::Register(routes, context);
   AdRoutes::Register(routes, context);
   DocumentRoutes::Register(routes, context);

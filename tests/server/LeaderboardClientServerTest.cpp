@@ -123,6 +123,9 @@ class LeaderboardClientServerTest : public ::testing::Test {
     return *outcome;
   }
   Outcome Score(int stars, const std::string& period) {
+    // The device registers its id with its secret, as at its first start;
+    // a second device with the id is refused and keeps its own secret.
+    server.Client().RegisterDevice(helper->deviceUdid, DeviceIdentity::DeviceSecret());
     return Call([&](auto done) { api->UpdateLeaderboardSystem(kWeek, period, stars, done); });
   }
   Json WorldBoard() {
@@ -133,6 +136,7 @@ class LeaderboardClientServerTest : public ::testing::Test {
 
   // The main-menu refresh of the three boards, through to its last answer.
   void RefreshAtMenuStart() {
+    server.Client().RegisterDevice(helper->deviceUdid, DeviceIdentity::DeviceSecret());
     const std::size_t before = http.Sent().size();
     helper->UpdateLeaderBoard();
     ASSERT_TRUE(Await([&] { return http.Sent().size() > before && http.InFlight() == 0; }));
