@@ -134,6 +134,7 @@ std::optional<SaveMap> GameData::Save() {
   map.Set("game_first_version", gameFirstVersion);
   map.Set("high_contrast", highContrast);
   map.Set("invite_paid_udids", SaveJson::NestedValue(Json(invitePaidUdids)));
+  map.Set("reward_coins_due", rewardCoinsDue);
   return map;
 }
 
@@ -201,6 +202,7 @@ void GameData::LoadSaveData(bool exists, const nlohmann::ordered_json& data) {
       if (udid.is_string()) invitePaidUdids.push_back(udid.get<std::string>());
     }
   });
+  in.Read("reward_coins_due", rewardCoinsDue);
 }
 
 }  // namespace marbleth

@@ -77,6 +77,12 @@ class GameData : public SaveableManager<GameData> {
   // acknowledged yet (save key "invite_paid_udids"): they are never paid
   // again, and the mark is sent until it is taken.
   std::vector<std::string> invitePaidUdids;
+  // Coins of rewards opened but not paid yet (a present after a solve, a
+  // completed level's reward), save key "reward_coins_due": each is added in
+  // the same write as what earned it and taken off when it is paid, so a run
+  // that ends in between (a closed tab, a killed app) leaves it here for the
+  // main menu's next start to pay. Saves from before it load with none due.
+  int rewardCoinsDue = 0;
 
   // The six return reminders of a new player: Day0, Day1, Day2, Day3, Day7, Day30.
   static std::vector<RetentionNotificationObject> DefaultRetentionNotifications();

@@ -304,6 +304,10 @@ class Gameplay : public Behaviour {
   Routine FillPresentBar(float from, float to);
   Routine PresentOpening();
   void ClaimButtonsUI();
+  // Draws the present's coins and books them as owed in the player record.
+  void OwePresent();
+  // The present is paid (claimed, declined or left): no longer owed.
+  void SettlePresent() const;
   void PayPresentLeftBehind();
   void ShowOutOfHeartsCover();
   void NextClickUI();

@@ -113,16 +113,10 @@ void Gameplay::FinishLevel() {
   const PresentStep step =
       PresentProgress(db->questionSolved, FireStoreData::Instance().prizeInterval);
   presentDue_ = step.due;
+  if (presentDue_) OwePresent();
   // Written at once, present or not: a reload or a closed tab right after
-  // the solve must not take the star back.
+  // the solve must take back neither the star nor the present it opens.
   GameplayServices::SaveData();
-  if (presentDue_) {
-    const auto& prize = FireStoreData::Instance().prizeAmount;
-    const int low = prize.count("min") != 0 ? prize.at("min") : 0;
-    const int high = std::max(low, prize.count("max") != 0 ? prize.at("max") : low);
-    IRandom* random = Platform::Get().random;
-    coinsAnountPresent = random != nullptr ? random->Range(low, high + 1) : low;
-  }
   FadeOutAndHide(bottomButtons);
   GameplayServices::RemoveFromHeartNotification(questionProgress->id, questionProgress->topicId);
   const std::string milestone = StarMilestoneEvent(db->stars);
@@ -183,6 +177,15 @@ void Gameplay::FadeOutAndHide(Node* node) {
   } else {
     node->SetActive(false);
   }
+}
+
+void Gameplay::OwePresent() {
+  const auto& prize = FireStoreData::Instance().prizeAmount;
+  const int low = prize.count("min") != 0 ? prize.at("min") : 0;
+  const int high = std::max(low, prize.count("max") != 0 ? prize.at("max") : low);
+  IRandom* random = Platform::Get().random;
+  coinsAnountPresent = random != nullptr ? random->Range(low, high + 1) : low;
+  GameData::Instance().rewardCoinsDue += coinsAnountPresent;
 }
 
 // -------------------------------------------------------------- sequence
@@ -309,6 +312,7 @@ void Gameplay::GetCoinsClaim(int amount) {
   // reward come in.
   if (claimTaken_) return;
   claimTaken_ = true;
+  SettlePresent();
   GameData::Instance().coins += amount;
   GameplayServices::Animation(coin, amount);
   GameplayServices::Play("reward");
@@ -326,10 +330,18 @@ void Gameplay::PayPresentLeftBehind() {
   // it and pays the plain amount.
   if (presentDue_ && !claimTaken_) {
     claimTaken_ = true;
+    SettlePresent();
     GameData::Instance().coins += coinsAnountPresent;
     GameplayServices::UpdateCoins();
   }
   presentDue_ = false;
+}
+
+void Gameplay::SettlePresent() const {
+  // Taken off with the coins paid, so that no save holds the present both
+  // paid and owed.
+  int& due = GameData::Instance().rewardCoinsDue;
+  due = std::max(0, due - coinsAnountPresent);
 }
 
 // ----------------------------------------------------------------- ending

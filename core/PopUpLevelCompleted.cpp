@@ -1,5 +1,6 @@
 #include "core/PopUpLevelCompleted.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/FireStoreData.h"
@@ -23,6 +24,16 @@ void SetShown(Node* node, bool shown) {
 
 }  // namespace
 
+void PopUpLevelCompleted::OweReward() {
+  if (owed_ || GameData::InstanceIfCreated() == nullptr ||
+      FireStoreData::InstanceIfCreated() == nullptr) {
+    return;
+  }
+  owed_ = true;
+  coinsAnountPresent = FireStoreData::Instance().levelCompleteReward;
+  GameData::Instance().rewardCoinsDue += coinsAnountPresent;
+}
+
 void PopUpLevelCompleted::Start() {
   PopUp::Start();
   // Opened only over a running game; the records are never made from here.
@@ -34,7 +45,7 @@ void PopUpLevelCompleted::Start() {
   }
   if (level_completed_no != nullptr)
     GameplayServices::Localize(*level_completed_no, "level_completed_no");
-  coinsAnountPresent = FireStoreData::Instance().levelCompleteReward;
+  if (!owed_) coinsAnountPresent = FireStoreData::Instance().levelCompleteReward;
   Utilities::WaitFunction(*this, kPresentSeconds, [this] { ClaimUI(); });
 }
 
@@ -81,7 +92,9 @@ void PopUpLevelCompleted::OnUserEarnReward() {
 void PopUpLevelCompleted::GetCoinsClaim(int amount) {
   if (taken_) return;
   taken_ = true;
-  GameData::Instance().coins += amount;
+  GameData& data = GameData::Instance();
+  if (owed_) data.rewardCoinsDue = std::max(0, data.rewardCoinsDue - coinsAnountPresent);
+  data.coins += amount;
   GameplayServices::Animation(coinStart, amount);
   GameplayServices::Play("reward");
   for (Node* hidden : {presentAnim, claim, claimButtons, noThanksButton}) SetShown(hidden, false);

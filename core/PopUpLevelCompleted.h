@@ -12,7 +12,11 @@ class Text;
 // coins) shown after the present's animation, taken as it is or multiplied
 // by claimAmountMultipy for a rewarded video. Opened by the level map when
 // a level has just been completed and by the champion screen for the quiz's
-// prize. Main thread only.
+// prize. Its openers clear what asked for it (the completed level's mark,
+// the quiz's waiting prize) when it opens, so the reward is booked as owed
+// in the player record at the same moment (OweReward) and taken off when it
+// is paid: a run ending before the claim leaves it for the next start to
+// pay. Main thread only.
 class PopUpLevelCompleted : public PopUp {
  public:
   static constexpr int kDefaultMultiplier = 3;
@@ -32,6 +36,8 @@ class PopUpLevelCompleted : public PopUp {
   Text* level_completed_title = nullptr;
   Text* level_completed_no = nullptr;
 
+  // Sets the reward and books it as owed; called once by the opener.
+  void OweReward();
   void Start() override;
   void ClaimUI();
   void NoThanksClick();
@@ -42,6 +48,7 @@ class PopUpLevelCompleted : public PopUp {
 
  private:
   RoutineHandle decline_;
+  bool owed_ = false;
   bool taken_ = false;
 };
 

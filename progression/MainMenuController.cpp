@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "content/GameData.h"
+#include "content/SaveManager.h"
 #include "core/Gameplay.h"
 #include "core/LevelsDataBase.h"
 #include "online/GameHelper.h"
@@ -28,6 +29,21 @@ void MainMenuController::Awake() {
     return;
   }
   instance = this;
+  // Before any screen starts: the level map may open a reward pop-up at its
+  // start, and that reward must not count as one left due.
+  PayRewardsLeftDue();
+}
+
+void MainMenuController::PayRewardsLeftDue() {
+  // Rewards opened in an earlier run (or a scene now gone) and never paid:
+  // the plain amount, as declining them would have paid.
+  GameData& data = GameData::Instance();
+  const int due = data.rewardCoinsDue;
+  data.rewardCoinsDue = 0;
+  if (due <= 0) return;
+  data.coins += due;
+  if (SaveManager* saves = SaveManager::Instance()) saves->SaveData();
+  UpdateCoins();
 }
 
 void MainMenuController::OnDestroy() {

@@ -23,6 +23,10 @@ struct LevelProgress;
 // current screen at once and shows the new one then, so a screen may switch
 // away from itself inside its own button handler.
 //
+// Coins of rewards opened but never paid (GameData::rewardCoinsDue, left by
+// a run that ended before their claim) are paid when the menu is created,
+// saved at once and shown on the coin counters.
+//
 // The Escape key (the browser's back gesture arrives as one) closes the
 // visible pop-up if it can be closed, and otherwise presses the top bar's
 // back button when it is shown.
@@ -87,6 +91,7 @@ class MainMenuController : public Behaviour {
   std::vector<std::function<void()>> onMenuStart;
 
  private:
+  void PayRewardsLeftDue();
   void ShowTopBarFor(Screens screen);
   void ShowScreenNow(Screens screen);
   void BackFromQuestion();

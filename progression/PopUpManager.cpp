@@ -1,5 +1,6 @@
 #include "progression/PopUpManager.h"
 
+#include "core/PopUpLevelCompleted.h"
 #include "platform/Engine.h"
 #include "progression/PopUp.h"
 #include "progression/PopUpLevelUnlocked.h"
@@ -122,7 +123,9 @@ void PopUpManager::OpenLevelUnlocked(LevelProgress* level) {
 }
 
 void PopUpManager::OpenLevelCompleted() {
-  Show("level_completed");
+  if (Node* node = Show("level_completed")) {
+    if (auto* popUp = node->GetBehaviour<PopUpLevelCompleted>()) popUp->OweReward();
+  }
 }
 
 void PopUpManager::OpenNewLevelOpen() {

@@ -110,6 +110,13 @@ bool HeadlessFileSystem::WriteFile(const std::string& path, const std::string& d
 
 bool HeadlessFileSystem::MoveFile(const std::string& from, const std::string& to) {
   if (failingMoves_.count(from) > 0) return false;
+#ifdef __EMSCRIPTEN__
+  // Emscripten's in-memory folders keep a file renamed over in their name
+  // table, so a later delete of `to` would bring the old file back. There
+  // is no power loss to guard against in memory: remove it first.
+  std::error_code error;
+  if (from != to && fs::is_regular_file(from, error)) std::remove(to.c_str());
+#endif
   if (std::rename(from.c_str(), to.c_str()) != 0) return false;
   // The rename lives in the folder's entries: flush the folder too, or a
   // power loss may bring back the old file. The new file is in place either

@@ -69,6 +69,11 @@ bool WebFileSystem::WriteFile(const std::string& path, const std::string& data) 
 }
 
 bool WebFileSystem::MoveFile(const std::string& from, const std::string& to) {
+  // The in-memory folders keep a file renamed over in their name table: a
+  // later delete of `to` would bring the old contents back. Nothing reads
+  // the folders between the two calls, so removing `to` first loses nothing.
+  std::error_code error;
+  if (from != to && fs::is_regular_file(from, error)) std::remove(to.c_str());
   const bool ok = std::rename(from.c_str(), to.c_str()) == 0;
   if (ok) {
     mb_js_files_changed(from.c_str());

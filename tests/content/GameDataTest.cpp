@@ -143,7 +143,8 @@ TEST(GameDataTest, KeysAreWrittenInFileOrder) {
                                              "game_version",
                                              "game_first_version",
                                              "high_contrast",
-                                             "invite_paid_udids"};
+                                             "invite_paid_udids",
+                                             "reward_coins_due"};
   EXPECT_EQ(keys, expected);
 }
 
@@ -175,6 +176,7 @@ TEST(GameDataTest, EveryFieldSurvivesSaveAndLoad) {
   data.totalAdRevenue = 0.0123f;
   data.userName = "בוב \"the\" 😀";
   data.gameFirstVersion = "1.2.3";
+  data.rewardCoinsDue = 12;
 
   const std::string text = FileText(data);
   const auto back = Load(text);
@@ -186,6 +188,7 @@ TEST(GameDataTest, EveryFieldSurvivesSaveAndLoad) {
   EXPECT_EQ(back->spinAvailableLocalTime, std::numeric_limits<int64_t>::min());
   EXPECT_EQ(back->userName, data.userName);
   EXPECT_EQ(back->totalAdRevenue, 0.0123f);
+  EXPECT_EQ(back->rewardCoinsDue, 12);
   EXPECT_FALSE(back->levelsDataBase[0].levelProgresses[0].levels[0].word.has_value());
   // The list is escaped once more as a JSON string: a quote in a question
   // text appears as backslash, backslash, backslash, quote.

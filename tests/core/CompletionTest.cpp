@@ -1,6 +1,7 @@
 #include "core/GameplayPopUpsView.h"
 #include "core/PopUpLevelCompleted.h"
 #include "presentation/Languagecontroller.h"
+#include "progression/LevelsScreenView.h"
 #include "rewards/PopUpNoAds.h"
 #include "tests/core/GameplayFixture.h"
 
@@ -317,6 +318,66 @@ TEST_F(PresentTest, LeavingBeforeTheClaimPaysThePlainAmountOnce) {
   }
 }
 
+// The solve is written at once and the present plays for seconds after it:
+// a run ending in between owes the present to the next start.
+TEST_F(PresentTest, ARunEndedBeforeTheClaimPaysThePresentAtTheNextStartOnce) {
+  struct Case {
+    const char* name;
+    double after;  // seconds from the solve
+    bool savedOnClose;
+  };
+  const Case cases[] = {{"app killed during the star", 0.5, false},
+                        {"tab closed while the present opens", 4.5, true},
+                        {"tab closed on the claim buttons", 9.0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SolveWithPresent();
+    const int present = gameplay_->coinsAnountPresent;
+    driver_.Advance(c.after);
+    Restart(c.savedOnClose);
+    EXPECT_EQ(GameData::Instance().coins, 100 + present);
+    EXPECT_EQ(CoinCounter(), std::to_string(100 + present));
+    Restart(false);
+    EXPECT_EQ(GameData::Instance().coins, 100 + present) << "paid again";
+  }
+}
+
+TEST_F(PresentTest, APresentPaidInItsRunIsNotPaidAgainAtTheNextStart) {
+  struct Case {
+    const char* name;
+    int way;  // 0 decline button, 1 video, 2 leaving by the top bar
+    bool savedOnClose;
+    int multiplier;
+  };
+  // Killed before any write after the claim, the files still owe the
+  // present and the coins it paid are not in them either.
+  const Case cases[] = {{"declined, tab closed", 0, true, 1},
+                        {"video, tab closed", 1, true, 5},
+                        {"left, tab closed", 2, true, 1},
+                        {"declined, app killed before a write", 0, false, 1}};
+  world_.StartAds(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SolveWithPresent();
+    const int present = gameplay_->coinsAnountPresent;
+    ToClaimButtons();
+    driver_.Advance(1.05);
+    if (c.way == 0) {
+      ASSERT_TRUE(driver_.Tap(gameplay_->noThanksButton));
+    } else if (c.way == 1) {
+      ASSERT_TRUE(driver_.Tap(gameplay_->claimButton));
+      driver_.StepFrames(3);
+    } else {
+      ASSERT_TRUE(driver_.Tap(Menu().topBarBack->Find("backButton")));
+    }
+    driver_.Step();
+    ASSERT_EQ(GameData::Instance().coins, 100 + present * c.multiplier);
+    Restart(c.savedOnClose);
+    EXPECT_EQ(GameData::Instance().coins, 100 + present * c.multiplier);
+    world_.StartAds(true);
+  }
+}
+
 TEST_F(PresentTest, WithNoVideoTheClaimPaysThePlainAmountAndSaysSo) {
   struct Case {
     const char* name;
@@ -433,7 +494,59 @@ class LevelCompletedTest : public GameplayFixture {
     driver_.Advance(0.3);
     return driver_.Find(GameplayPopUpsView::kLevelCompleted) == nullptr;
   }
+  PopUpLevelCompleted* Reward() {
+    Node* node = driver_.Find(GameplayPopUpsView::kLevelCompleted);
+    return node != nullptr ? node->GetBehaviour<PopUpLevelCompleted>() : nullptr;
+  }
 };
+
+// The level map clears the level's mark as the pop-up opens, and leaving
+// the tab writes the records: the reward is owed until it is paid.
+TEST_F(LevelCompletedTest, ARunEndedBeforeTheClaimPaysTheRewardOnce) {
+  struct Case {
+    const char* name;
+    bool claimed;
+    bool savedOnClose;
+    int coinsAtStart;
+    bool opensAgain;  // the files still hold the level's mark
+  };
+  const Case cases[] = {{"tab closed on the present", false, true, 115, false},
+                        {"app killed on the present", false, false, 100, true},
+                        {"declined, tab closed", true, true, 115, false},
+                        {"declined, app killed before a write", true, false, 100, true}};
+  // The menu with its level map, which opens the pop-up.
+  LevelsScreenView::RegisterTemplates();
+  Restart(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameData& data = GameData::Instance();
+    data.coins = 100;
+    data.levelCompleted = 1;
+    world_.saves().SaveData();  // as the solve that completed the level
+    Menu().GoToScreen(Screens::levels);
+    driver_.StepFrames(3);
+    ASSERT_EQ(world_.OpenPopUps<PopUpLevelCompleted>(), 1);
+    if (c.claimed) {
+      driver_.Advance(4.6);
+      ASSERT_TRUE(driver_.Tap(Reward()->noThanksButton));
+      ASSERT_EQ(GameData::Instance().coins, 115);
+    } else {
+      driver_.Advance(1.0);
+    }
+    Restart(c.savedOnClose);
+    EXPECT_EQ(GameData::Instance().coins, c.coinsAtStart);
+    EXPECT_EQ(CoinCounter(), std::to_string(c.coinsAtStart));
+    ASSERT_EQ(world_.OpenPopUps<PopUpLevelCompleted>(), c.opensAgain ? 1 : 0);
+    if (c.opensAgain) {
+      driver_.Advance(4.6);
+      ASSERT_TRUE(driver_.Tap(Reward()->noThanksButton));
+      EXPECT_EQ(GameData::Instance().coins, 115);
+    }
+    Restart(true);
+    EXPECT_EQ(GameData::Instance().coins, 115) << "paid again";
+    EXPECT_EQ(world_.OpenPopUps<PopUpLevelCompleted>(), 0);
+  }
+}
 
 TEST_F(LevelCompletedTest, RewardShowsAfterThePresentWithItsClaimButtons) {
   PopUpLevelCompleted* popUp = Open();

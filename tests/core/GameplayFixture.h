@@ -125,6 +125,14 @@ class GameplayFixture : public ::testing::Test {
 
   bool Blocked() { return gameplay_->imageBlock->ActiveInHierarchy(); }
 
+  // A new run over the save files (QuestionScreenWorld::Restart).
+  void Restart(bool savedOnClose) {
+    world_.Restart(savedOnClose);
+    screen_ = world_.slot;
+    gameplay_ = world_.gameplay;
+  }
+  std::string CoinCounter() const { return driver_.TextOf("coinsCounter/coinText"); }
+
   TestDriver driver_;
   QuestionScreenWorld world_{driver_};
   Node* screen_ = nullptr;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,34 @@ class QuestionScreenWorld {
     menu->topBarSettings->SetActive(false);
     menu->topBarBack->SetActive(true);
   }
+
+  // The run ends where it stands and a new one starts over the save files:
+  // first the files as the closing tab leaves them (written on the way out
+  // when `savedOnClose`, as the page's hide does, else as they were: a
+  // killed app), then the old scene goes without any of its leaving
+  // reaching those files, the records are read back from them and the menu
+  // is built again.
+  void Restart(bool savedOnClose) {
+    if (savedOnClose) saves_->OnApplicationPause(true);
+    const std::filesystem::path root = driver_.platform().files.Root();
+    const std::filesystem::path kept = root.string() + "_at_close";
+    std::filesystem::remove_all(kept);
+    std::filesystem::copy(root, kept, std::filesystem::copy_options::recursive);
+    driver_.engine().RegisterScene(kEmptyScene, [](Node*) {});
+    driver_.engine().LoadSceneAsync(kEmptyScene);
+    driver_.Step();
+    saves_.reset();
+    ResetRecords();
+    std::filesystem::remove_all(root);
+    std::filesystem::copy(kept, root, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(kept);
+    saves_ = std::make_unique<SaveManager>();
+    saves_->Start();
+    saves_->CreateFolders();
+    Load();
+  }
+
+  SaveManager& saves() { return *saves_; }
 
   // Starts the ad network; with `fill` a video is ready for every request.
   void StartAds(bool fill) {
@@ -153,6 +182,8 @@ class QuestionScreenWorld {
     GameData::ResetForTests();
     FireStoreData::ResetForTests();
   }
+
+  static constexpr int kEmptyScene = 90;
 
   TestDriver& driver_;
   std::unique_ptr<SaveManager> saves_;

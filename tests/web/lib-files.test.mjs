@@ -33,8 +33,8 @@ function browser() {
 const copy = (from) => new Map([...from].map(([k, v]) => [k, v === "dir" ? v : Uint8Array.from(v)]));
 
 // An in-memory FS whose syncfs copies to and from `shared.idb`. loads[i] /
-// saves[i] script the i-th load / write-back: null for success, an Error,
-// or "hang" for a write-back that never finishes (a closing page).
+// saves[i] script the i-th load / whole-folder sync: null for success, an
+// Error, or "hang" for a sync that never finishes.
 function memoryFs(shared, calls, loads, saves) {
   const mem = new Map();
   const parentOf = (p) => p.slice(0, p.lastIndexOf("/")) || "/";
@@ -87,16 +87,65 @@ function memoryFs(shared, calls, loads, saves) {
   return fs;
 }
 
+// IDBFS's databases, one per folder, over `shared.idb`: a write-back is one
+// readwrite transaction per folder, put in the same task, and saves[i]
+// scripts the i-th write-back (both folders' transactions): null commits,
+// an Error aborts, "hang" never ends (a closing page). A transaction ends
+// in a later task, as IndexedDB's do.
+function idbfs(shared, calls, saves, later) {
+  let transactions = 0;
+  const inRange = (key, range) => key >= range.lower && key < range.upper;
+  const transaction = () => {
+    const index = transactions++;
+    if (index % 2 === 0) calls.saves++;
+    const outcome = saves[Math.floor(index / 2)] || null;
+    const ops = [];
+    const tx = {
+      objectStore: () => ({
+        put: (record, key) => ops.push(["put", key, record]),
+        delete: (keyOrRange) => ops.push(["delete", keyOrRange]),
+      }),
+      abort() {},
+      commit() {
+        if (outcome === "hang") return;
+        later(() => {
+          if (outcome) {
+            tx.error = outcome;
+            tx.onabort();
+            return;
+          }
+          for (const [op, key, record] of ops) {
+            if (op === "put") {
+              shared.idb.set(key, record.contents ? Uint8Array.from(record.contents) : "dir");
+            } else if (typeof key === "string") {
+              shared.idb.delete(key);
+            } else {
+              for (const k of [...shared.idb.keys()]) if (inRange(k, key)) shared.idb.delete(k);
+            }
+          }
+          tx.oncomplete();
+        });
+      },
+    };
+    return tx;
+  };
+  const db = { transaction };
+  return { dbs: { "/persistent": db, "/second": db }, getDB: (folder, done) => done(null) };
+}
+
 // One page: the library's functions in a fresh context over `shared`.
 function page({ shared = browser(), loads = [], saves = [] } = {}) {
   const calls = { loads: 0, saves: 0, callbacks: [] };
   const timers = [];
-  const fs = memoryFs(shared, calls, loads, saves);
+  const later = (fn) => timers.push(fn);
+  const fs = memoryFs(shared, calls, loads, []);
   const context = {
     console: { warn() {} },
     LibraryManager: { library: {} },
     UTF8ToString: (s) => s,
-    IDBFS: {},
+    IDBFS: idbfs(shared, calls, saves, later),
+    IDBKeyRange: { bound: (lower, upper) => ({ lower, upper }) },
+    queueMicrotask: later,
     setTimeout: (fn) => { timers.push(fn); return timers.length; },
     clearTimeout() {},
     FS: fs,
@@ -159,6 +208,8 @@ test("a load that works on a later try, then writes that are stored or retried",
   assert.equal(lib.mb_js_files_stored(), 0, "a failed write-back is still pending");
   lib.mb_js_files_flush();
   assert.equal(calls.saves, 2);
+  assert.equal(lib.mb_js_files_stored(), 0, "stored before its transaction ended");
+  runTimers();
   assert.equal(lib.mb_js_files_stored(), 1);
 });
 
@@ -178,8 +229,9 @@ test("a page closed before its write-back finished: the next load takes the kept
   first.lib.mb_js_files_changed(SIDE);
   first.lib.mb_js_files_changed(MAIN);
   first.write(EXTRA, hebrew);
+  const keptBefore = first.files().kept;
   first.lib.mb_js_files_keep_copy();  // the page is closing
-  assert.equal(first.files().kept, 1);
+  assert.equal(first.files().kept, keptBefore + 1);
   const kept = JSON.parse(first.shared.localStorage.getItem(KEPT_KEY));
   assert.equal(kept.contents.length, 1, "the main file and its copy are kept once");
   assert.equal(new TextDecoder().decode(first.shared.idb.get(MAIN)), '{"stars":1}', "the hung write-back reached IndexedDB");
@@ -206,6 +258,7 @@ test("a kept copy older than what IndexedDB holds is dropped, not taken", () => 
   first.write(MAIN, '{"stars":1}');
   first.lib.mb_js_files_keep_copy();  // hidden: kept at version 1, then written back
   assert.equal(first.files().kept, 1);
+  first.runTimers();
   assert.equal(first.shared.localStorage.getItem(KEPT_KEY), null, "a finished write-back leaves its copy");
   first.write(MAIN, '{"stars":2}');
   first.runTimers();
@@ -239,4 +292,25 @@ test("an unreadable kept copy or one for another folder changes nothing", () => 
     version: 5, files: { "/elsewhere/x.json": { t: "f", c: 0 } }, contents: ["{}"] }));
   const q = mounted({ shared });
   assert.equal(q.read("/elsewhere/x.json"), null);
+});
+
+test("a save is in localStorage at once and in a committed transaction by the next task", () => {
+  const p = mounted();
+  p.write(MAIN, '{"stars":3}');
+  p.lib.mb_js_files_flush();  // the game's frame ends with its saves
+  const kept = JSON.parse(p.shared.localStorage.getItem(KEPT_KEY));
+  assert.equal(kept.contents[kept.files[MAIN].c], '{"stars":3}', "not kept while the write is open");
+  assert.equal(p.shared.idb.get(MAIN), undefined, "committed before IndexedDB could answer");
+  p.runTimers();
+  assert.equal(new TextDecoder().decode(p.shared.idb.get(MAIN)), '{"stars":3}');
+  assert.equal(p.shared.localStorage.getItem(KEPT_KEY), null, "the copy outlives the commit");
+  assert.equal(p.lib.mb_js_files_stored(), 1);
+
+  // A folder written whole (a change reported without a path) drops what
+  // memory no longer has.
+  p.fs.unlink(MAIN);
+  p.files().request();
+  p.runTimers();
+  assert.equal(p.shared.idb.has(MAIN), false);
+  assert.equal(p.shared.idb.get("/persistent/SaveFiles"), "dir");
 });
