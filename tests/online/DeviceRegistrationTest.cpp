@@ -10,6 +10,7 @@
 #include "online/DeviceRegistration.h"
 #include "online/GameHelper.h"
 #include "online/IdentityHeaders.h"
+#include "online/InviteLink.h"
 #include "platform/headless/TestDriver.h"
 
 namespace marbleth {
@@ -30,6 +31,7 @@ class DeviceRegistrationTest : public ::testing::Test {
   void TearDown() override {
     GameData::ResetForTests();
     DeviceIdentity::ResetForTests();
+    InviteLink::ResetForTests();
   }
 
   void StartGame() {
@@ -189,6 +191,24 @@ TEST_F(DeviceRegistrationTest, AServiceThatSaysTheDeviceIsNotRegisteredGetsARegi
     driver.Step();
   }
   EXPECT_TRUE(FlagOnFile());
+}
+
+TEST_F(DeviceRegistrationTest, NoInvitationLinkShowsTheIdBeforeTheDeviceIsRegistered) {
+  InviteLink::ResetForTests();
+  http().Hold(kRegisterUrl);
+  StartGame();
+  InviteLink::GenerateLinkForAFriend();
+  driver.Step();
+  EXPECT_TRUE(driver.platform().shortLinks.made.empty());
+  EXPECT_FALSE(InviteLink::link.has_value());
+
+  http().ReleaseHeld(201, "{}");
+  driver.Step();
+  InviteLink::GenerateLinkForAFriend();
+  driver.StepFrames(2);
+  ASSERT_EQ(driver.platform().shortLinks.made.size(), 1u);
+  EXPECT_NE(driver.platform().shortLinks.made[0].find("?udid=" + helper->deviceUdid),
+            std::string::npos);
 }
 
 }  // namespace
