@@ -7,7 +7,8 @@ namespace marbleth {
 // platform's cryptographic source, as 64 lower-case hex digits, made once
 // and kept in its own small file in the persistent folder (beside the save
 // files, never inside them). The service binds the player id to it on the
-// first score, so only this device can write that player's scores.
+// device's registration (DeviceRegistration), so only this device can
+// write as that player.
 //
 // The secret is never logged or shown. Without a cryptographic source (or a
 // file system) there is no secret: "" is returned and requests go without

@@ -63,6 +63,8 @@ void GameHelper::Start() {
     deviceUdid = device->DeviceId();
     onlineReturns_ = device->OnlineReturns();
   }
+  // Before the id can go out in a link, a score, a backup or a push sign-up.
+  if (registration_) registration_->Begin();
 }
 
 void GameHelper::OnDestroy() {
@@ -78,14 +80,16 @@ void GameHelper::WatchRequests() {
   watchedHttp_ = std::make_unique<ConnectivityHttp>(*http, [](const std::string& url) {
     if (GameHelper* helper = Instance()) helper->OnRequestSucceeded(url);
   });
-  Platform::Get().http = watchedHttp_.get();
+  registration_ = std::make_unique<DeviceRegistration>(*watchedHttp_);
+  Platform::Get().http = registration_.get();
 }
 
 void GameHelper::StopWatchingRequests() {
   if (!watchedHttp_) return;
   // Only when no other client has been installed since.
   PlatformServices& services = Platform::Get();
-  if (services.http == watchedHttp_.get()) services.http = &watchedHttp_->inner();
+  if (services.http == registration_.get()) services.http = &watchedHttp_->inner();
+  registration_.reset();
   watchedHttp_.reset();
 }
 
@@ -270,6 +274,7 @@ void GameHelper::InitGameHelper() {
 
 void GameHelper::Update(float dt) {
   CheckDeviceCameOnline(dt);
+  if (registration_) registration_->Tick();
   if (!notificationsStarted_) return;
   notificationCoolDown -= dt;
   if (notificationCoolDown > 0) return;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "online/ConnectivityHttp.h"
+#include "online/DeviceRegistration.h"
 #include "online/InternetState.h"
 #include "online/ListenerList.h"
 #include "platform/Behaviour.h"
@@ -89,6 +90,9 @@ class GameHelper : public Behaviour {
   // internetState then. Not run when no answer comes within
   // kRecheckAnswerSeconds.
   void RecheckConnectivity(std::function<void()> then);
+  // The gate that holds the device's writes until its id is registered
+  // (null without an HTTP service).
+  DeviceRegistration* registration() const { return registration_.get(); }
   bool HasNetworkTime() const { return internetState == InternetState::yesApi; }
   // The trusted now in Unix seconds; meaningless unless HasNetworkTime().
   int64_t NetworkNowUnixSeconds() const;
@@ -141,6 +145,7 @@ class GameHelper : public Behaviour {
   bool notificationsStarted_ = false;
   bool fetchFoundNoTime_ = false;  // the last time fetch ended without a time
   std::unique_ptr<ConnectivityHttp> watchedHttp_;
+  std::unique_ptr<DeviceRegistration> registration_;
   double lastRecheckAfterSuccess_ = -kRecheckAfterSuccessSeconds;
   int onlineReturns_ = 0;
   float onlinePoll_ = 0;

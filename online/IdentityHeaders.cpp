@@ -8,17 +8,13 @@
 
 namespace marbleth {
 
-namespace {
-
-std::string DeviceId() {
+std::string IdentityHeaders::DeviceId() {
   if (GameHelper* helper = GameHelper::Instance()) {
     if (!helper->deviceUdid.empty()) return helper->deviceUdid;
   }
   IDevice* device = Platform::Get().device;
   return device ? device->DeviceId() : "";
 }
-
-}  // namespace
 
 void IdentityHeaders::Add(HttpCall& request) {
   const std::string id = DeviceId();

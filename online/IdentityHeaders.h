@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace marbleth {
 
@@ -14,6 +15,8 @@ class IdentityHeaders {
   static constexpr const char* kDeviceSecretHeader = "X-Marbleth-Device-Secret";
 
   static void Add(HttpCall& request);
+  // The id the headers name ("" when there is none).
+  static std::string DeviceId();
 };
 
 }  // namespace marbleth

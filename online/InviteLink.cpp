@@ -3,6 +3,7 @@
 #include "content/FireStoreInit.h"
 #include "content/GameData.h"
 #include "content/Log.h"
+#include "online/DeviceRegistration.h"
 #include "online/GameHelper.h"
 #include "online/LoadingHelper.h"
 #include "platform/Platform.h"
@@ -52,6 +53,16 @@ void InviteLink::GenerateLinkForAFriend() {
   }
   // A second press while the first request is out waits for that answer.
   if (making_) return;
+  // The id in the link is public: until the service has it bound to this
+  // device's secret, anyone could claim it first.
+  GameHelper* helper = GameHelper::Instance();
+  DeviceRegistration* registration = helper ? helper->registration() : nullptr;
+  if (registration && registration->Pending()) {
+    registration->Begin();
+    Log::Error("invitation link: the device is not registered yet");
+    linkReady.Clear();
+    return;
+  }
   making_ = true;
   LoadingHelper::Show(true);
   links->MakeShortLink(LongUrl(OwnUdid()), [](bool ok, const std::string& shortLink) {

@@ -28,7 +28,9 @@ class InviteLink {
   static void Initialize();
   // Tells linkReady at once when this run has a link; otherwise shows the
   // busy overlay and asks the platform for one (success: stored, then
-  // told). The overlay hides and the listeners go in every case.
+  // told). The overlay hides and the listeners go in every case. While the
+  // device's registration is still owed no link is made (the listeners go;
+  // a later press tries again).
   static void GenerateLinkForAFriend();
   // Everything after the first "=" of `url` is the inviter; nothing happens
   // for this device's own id or after the first run.

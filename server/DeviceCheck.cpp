@@ -11,8 +11,8 @@ bool DeviceCheck::IsValidId(const std::string& id) {
   return IdentityFormat::IsValidId(id);
 }
 
-std::optional<std::string> DeviceCheck::Authenticate(DeviceIdentityStore& devices,
-                                                     const HttpRequest& req, HttpResponse& res) {
+std::optional<std::pair<std::string, std::string>> DeviceCheck::ReadHeaders(const HttpRequest& req,
+                                                                            HttpResponse& res) {
   std::string id = req.Header(kIdHeader);
   std::string secret = req.Header(kSecretHeader);
   if (id.empty() || secret.empty()) {
@@ -29,9 +29,24 @@ std::optional<std::string> DeviceCheck::Authenticate(DeviceIdentityStore& device
     SetJsonReply(res, 400, {{"error", IdentityFormat::SecretRule()}});
     return std::nullopt;
   }
-  if (devices.Verify(id, secret) == DeviceIdentityStore::Check::Mismatch) {
-    SetJsonReply(res, 403, {{"error", "device secret does not match"}});
-    return std::nullopt;
+  return std::make_pair(std::move(id), std::move(secret));
+}
+
+std::optional<std::string> DeviceCheck::Authenticate(DeviceIdentityStore& devices,
+                                                     const HttpRequest& req, HttpResponse& res) {
+  auto identity = ReadHeaders(req, res);
+  if (!identity) return std::nullopt;
+  const auto& [id, secret] = *identity;
+  switch (devices.Verify(id, secret)) {
+    case DeviceIdentityStore::Check::Unregistered:
+      SetJsonReply(res, 403, {{"error", kNotRegistered}});
+      return std::nullopt;
+    case DeviceIdentityStore::Check::Mismatch:
+      SetJsonReply(res, 403, {{"error", "device secret does not match"}});
+      return std::nullopt;
+    case DeviceIdentityStore::Check::Bound:
+    case DeviceIdentityStore::Check::Matched:
+      break;
   }
   return id;
 }

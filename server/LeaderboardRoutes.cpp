@@ -6,6 +6,7 @@
 #include "server/JsonReply.h"
 #include "server/Routes.h"
 #include "server/ServerContext.h"
+#include "server/invites/Invitations.h"
 #include "server/leaderboard/LeaderboardService.h"
 
 namespace marbleth {
@@ -16,6 +17,10 @@ void LeaderboardRoutes::Register(Routes& routes, const ServerContext& context) {
   LeaderboardServiceOptions options;
   options.logError = [](const std::string& message) {
     std::fprintf(stderr, "leaderboard: %s\n", message.c_str());
+  };
+  Storage* storage = context.storage;
+  options.onScored = [storage](const std::string& playerId) {
+    Invitations::CountPlayed(*storage, playerId);
   };
   // Shared by every worker: the service keeps no state between calls.
   auto service = std::make_shared<LeaderboardService>(

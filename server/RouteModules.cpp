@@ -11,6 +11,7 @@
 #include "server/ads/AdRoutes.h"
 #include "server/analytics/AnalyticsRoutes.h"
 #include "server/backup/BackupRoutes.h"
+#include "server/devices/DeviceRoutes.h"
 #include "server/documents/DocumentRoutes.h"
 #include "server/invites/InviteRoutes.h"
 #include "server/links/ShortLinkRoutes.h"
@@ -32,7 +33,8 @@ void LimitOpenWrites(Routes& routes, const ServerContext& context) {
       return limits->Admit(route, req, res);
     });
   };
-  for (const char* path : {"/events", "/ads/event", "/ratings", "/backup/code", "/invites/join"}) {
+  for (const char* path : {"/events", "/ads/event", "/ratings", "/backup/code", "/invites/join",
+                           DeviceRoutes::kRegisterPath}) {
     limit("POST", path);
   }
   limit("GET", "/ads/next");
@@ -42,6 +44,7 @@ void LimitOpenWrites(Routes& routes, const ServerContext& context) {
 
 void RegisterServerRoutes(Routes& routes, const ServerContext& context) {
   CoreRoutes::Register(routes, context);
+  DeviceRoutes::Register(routes, context);
   LeaderboardRoutes::Register(routes, context);
   AdRoutes::Register(routes, context);
   DocumentRoutes::Register(routes, context);

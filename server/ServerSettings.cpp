@@ -218,6 +218,8 @@ const std::vector<OptionSpec>& Options() {
        ApplyCount<&ServerSettings::eventRetentionDays, 1, 3650>},
       {"--events-per-day", "MARBLETH_EVENTS_PER_DAY",
        ApplyCount<&ServerSettings::eventsPerDay, 1, 100'000'000>},
+      {"--joins-per-day", "MARBLETH_JOINS_PER_DAY",
+       ApplyCount<&ServerSettings::joinsPerDay, 0, 1'000'000>},
       {"--frame-ancestors", "MARBLETH_FRAME_ANCESTORS", ApplyFrameAncestors},
       {"--trusted-proxy", "MARBLETH_TRUSTED_PROXY", ApplyTrustedProxies},
       {"--streams-per-device", "MARBLETH_STREAMS_PER_DEVICE",
@@ -373,6 +375,8 @@ std::string ServerUsage() {
          "                                               counts (30)\n"
          "  --events-per-day N  MARBLETH_EVENTS_PER_DAY  analytics events one client\n"
          "                                               address may add a day (10000)\n"
+         "  --joins-per-day N   MARBLETH_JOINS_PER_DAY  invitation joins from one client\n"
+         "                                               address a day, 0 for no limit (5)\n"
          "  --content PATH      MARBLETH_CONTENT      built-in content loaded into the\n"
          "                                            document store where absent\n"
          "                                            (WEB/resources/db.json, else\n"

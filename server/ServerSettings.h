@@ -75,6 +75,10 @@ struct ServerSettings {
   // add in a UTC day.
   int eventRetentionDays = 30;  // --event-retention / MARBLETH_EVENT_RETENTION
   int eventsPerDay = 10'000;    // --events-per-day / MARBLETH_EVENTS_PER_DAY
+  // --joins-per-day / MARBLETH_JOINS_PER_DAY: invitation joins one client
+  // address may make in a UTC day (a household invites a few friends; a
+  // farm of fresh ids makes many); 0: no limit.
+  int joinsPerDay = 5;
   // --content / MARBLETH_CONTENT: the built-in content resource ("db.json")
   // loaded into the document store on start; empty: the web folder's
   // resources/db.json, else assets/resources/db.json of the working folder.

@@ -4,6 +4,15 @@
 
 namespace marbleth {
 
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
 const ScriptedHttp::Rule* ScriptedHttp::Match(const std::string& url) const {
   for (auto it = rules_.rbegin(); it != rules_.rend(); ++it) {
     if (url.compare(0, it->urlPrefix.size(), it->urlPrefix) == 0) return &*it;
@@ -21,6 +30,9 @@ void ScriptedHttp::Send(const HttpCall& request, Callback onDone) {
   HttpResult response;
   if (rule) {
     response = rule->response;
+  } else if (EndsWith(request.url, kRegisterPath)) {
+    response.status = 201;
+    response.body = "{}";
   } else {
     response.error = "no route to host";
   }

@@ -8,7 +8,9 @@ namespace marbleth {
 
 // HTTP with scripted answers. A rule answers every request whose URL starts
 // with its prefix (the most recently added matching rule wins); a request
-// without a rule fails as if the network were down (status 0). Answers are
+// without a rule fails as if the network were down (status 0), except the
+// device's registration (a URL ending in kRegisterPath), which the scripted
+// service accepts with 201 unless a rule says otherwise. Answers are
 // delivered through Engine::Post, so they arrive at the start of the next
 // frame on the main thread, never inside Send.
 class ScriptedHttp : public IHttp {
@@ -18,6 +20,8 @@ class ScriptedHttp : public IHttp {
     HttpResult response;
     bool hold = false;  // keep the request pending until ReleaseHeld()
   };
+
+  static constexpr const char* kRegisterPath = "/devices/register";
 
   void Send(const HttpCall& request, Callback onDone) override;
 

@@ -13,6 +13,7 @@
 #include "server/backup/RestoreCookie.h"
 #include "server/backup/SqliteBackupStore.h"
 #include "server/backup/TransferCode.h"
+#include "server/invites/Invitations.h"
 #include "server/links/ClientRateLimiter.h"
 
 namespace marbleth {
@@ -63,6 +64,7 @@ void Store(Backups& backups, const HttpRequest& req, HttpResponse& res) {
   }
   const std::int64_t now = backups.ctx->unixNow();
   backups.store->PutBackup(*device, *body, now);
+  Invitations::CountPlayed(*backups.ctx->storage, *device);
   RenewRestoreCookie(backups, req, res, *device, now);
   SetNoStore(res);
   SetJsonReply(res, 200, {{"stored", true}, {"updated", now}});

@@ -1,15 +1,20 @@
 #include "server/invites/InviteRoutes.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 
+#include "server/DailyQuota.h"
 #include "server/DeviceCheck.h"
 #include "server/IdentityFormat.h"
 #include "server/JsonBody.h"
 #include "server/JsonReply.h"
 #include "server/Routes.h"
 #include "server/ServerContext.h"
+#include "server/WriteLimits.h"
+#include "server/invites/Invitations.h"
+#include "server/links/ClientRateLimiter.h"
 
 namespace marbleth {
 
@@ -17,6 +22,7 @@ namespace {
 using Json = nlohmann::json;
 constexpr std::size_t kMaxBody = 64 * 1024;
 constexpr std::size_t kMaxUdidsPerCall = 1000;
+constexpr const char* kAlreadyInvited = "this device has already joined an inviter";
 
 void ReplyDocument(HttpResponse& res, const Json& document) {
   SetNoStore(res);
@@ -24,20 +30,12 @@ void ReplyDocument(HttpResponse& res, const Json& document) {
   res.SetContent(DocumentStore::ToText(document), "application/json");
 }
 
-bool HasInvitee(const Json& invitees, const std::string& udid) {
-  return std::any_of(invitees.begin(), invitees.end(), [&](const Json& entry) {
-    return entry.is_object() && entry.value("udid", Json()) == udid;
-  });
-}
-
-// The inviter's document with `udid` added to its invitees, or nothing when
-// it is there already.
-std::optional<Json> WithInvitee(const std::optional<Json>& current, const std::string& udid) {
-  Json document = current.value_or(Json::object());
-  Json& invitees = document["invitees"];
-  if (!invitees.is_array()) invitees = Json::array();
-  if (HasInvitee(invitees, udid)) return std::nullopt;
-  invitees.push_back({{"udid", udid}, {"is_rewarded", false}});
+// The device's own document naming `inviter`, or nothing when it names an
+// inviter already (a device is invited once).
+std::optional<Json> WithInviter(const std::optional<Json>& current, const std::string& inviter) {
+  Json document = current.value_or(Json{{"invitees", Json::array()}});
+  if (!document.is_object() || document.contains("referred_by")) return std::nullopt;
+  document["referred_by"] = inviter;
   return document;
 }
 
@@ -72,7 +70,12 @@ void ReadOwn(Storage& storage, const HttpRequest& req, HttpResponse& res) {
   ReplyDocument(res, document.value_or(Json{{"invitees", Json::array()}}));
 }
 
-void Join(Storage& storage, const HttpRequest& req, HttpResponse& res) {
+void Refuse(HttpResponse& res, int status, const std::string& why) {
+  SetJsonReply(res, status, {{"error", why}});
+}
+
+void Join(Storage& storage, DailyQuota& joins, const ServerContext& ctx, const HttpRequest& req,
+          HttpResponse& res) {
   auto self = DeviceCheck::Authenticate(storage.Devices(), req, res);
   if (!self) return;
   auto body = JsonBody::ParseObject(req, res, {"inviter"});
@@ -80,23 +83,32 @@ void Join(Storage& storage, const HttpRequest& req, HttpResponse& res) {
   auto inviter = body->find("inviter");
   if (inviter == body->end() || !inviter->is_string() ||
       !IdentityFormat::IsValidId(inviter->get<std::string>())) {
-    SetJsonReply(res, 400, {{"error", IdentityFormat::IdRule("inviter")}});
-    return;
+    return Refuse(res, 400, IdentityFormat::IdRule("inviter"));
   }
   const std::string inviterId = inviter->get<std::string>();
-  if (inviterId == *self) {
-    SetJsonReply(res, 400, {{"error", "a device cannot invite itself"}});
-    return;
+  if (inviterId == *self) return Refuse(res, 400, "a device cannot invite itself");
+  if (!storage.Devices().IsBound(inviterId)) {
+    return Refuse(res, 404, "the inviter is not a registered device");
   }
-  DocumentStore& documents = storage.Documents();
-  if (!documents.Create(InviteRoutes::kCollection, *self, {{"referred_by", inviterId}})) {
-    SetJsonReply(res, 409, {{"error", "this device already has an invitation document"}});
-    return;
+  if (!Invitations::InviterOf(storage, *self).empty()) {
+    return Refuse(res, 409, kAlreadyInvited);
   }
-  const std::string selfId = *self;
-  documents.Update(InviteRoutes::kCollection, inviterId, [&](const std::optional<Json>& current) {
-    return WithInvitee(current, selfId);
-  });
+  const std::int64_t now = ctx.unixNow();
+  if (!joins.Take(WriteLimits::AddressKey(ClientRateLimiter::ClientOf(req)), now)) {
+    res.SetHeader("Retry-After", std::to_string(DailyQuota::SecondsToNextDay(now)));
+    return Refuse(res, 429,
+                  "this address has joined " + std::to_string(ctx.settings.joinsPerDay) +
+                      " invitations today; try again tomorrow");
+  }
+  auto stored = storage.Documents().Update(
+      InviteRoutes::kCollection, *self,
+      [&](const std::optional<Json>& current) { return WithInviter(current, inviterId); });
+  if (!stored || stored->value("referred_by", Json()) != inviterId) {
+    return Refuse(res, 409, kAlreadyInvited);  // a racing join got there first
+  }
+  // A device that played before it joined counts at once; otherwise its
+  // first score or backup counts it.
+  if (storage.Devices().HasPlayed(*self)) Invitations::Credit(storage, inviterId, *self);
   SetJsonReply(res, 200, {{"referred_by", inviterId}});
 }
 
@@ -132,10 +144,14 @@ void MarkRewarded(Storage& storage, const HttpRequest& req, HttpResponse& res) {
 void InviteRoutes::Register(Routes& routes, const ServerContext& context) {
   if (context.storage == nullptr) return;
   Storage* storage = context.storage;
+  const ServerContext* ctx = &context;
+  auto joins = std::make_shared<DailyQuota>(context.settings.joinsPerDay);
   routes.Add("GET", "/invites/me",
              [storage](const HttpRequest& req, HttpResponse& res) { ReadOwn(*storage, req, res); });
   routes.Add("POST", "/invites/join",
-             [storage](const HttpRequest& req, HttpResponse& res) { Join(*storage, req, res); },
+             [storage, joins, ctx](const HttpRequest& req, HttpResponse& res) {
+               Join(*storage, *joins, *ctx, req, res);
+             },
              {kMaxBody});
   routes.Add(
       "POST", "/invites/rewarded",

@@ -210,12 +210,28 @@ class LeaderboardService::Batch {
     writes.reserve(queued_.size());
     for (QueuedScore& score : queued_) writes.push_back(std::move(score.write));
     const std::vector<std::exception_ptr> failures = service_.boards_.PutEach(writes);
+    bool stored = false;
     for (std::size_t i = 0; i < queued_.size(); ++i) {
-      if (!failures[i]) continue;
+      if (!failures[i]) {
+        stored = true;
+        continue;
+      }
       Json& element = reply_[queued_[i].element];
       element = FailedElement(element["id"], failures[i]);
     }
     queued_.clear();
+    if (stored) TellScored();
+  }
+
+  void TellScored() {
+    if (toldScored_ || !service_.options_.onScored) return;
+    toldScored_ = true;
+    try {
+      service_.options_.onScored(playerId_);
+    } catch (const std::exception& e) {
+      // The score is stored; what follows from it is retried at the next one.
+      Log(std::string("after a score of a player: ") + e.what());
+    }
   }
 
   void Log(const std::string& message) const {
@@ -303,6 +319,10 @@ class LeaderboardService::Batch {
                              kDeviceSecretHeader + " header: " + IdentityFormat::SecretRule()};
     }
     if (!identity_) identity_ = service_.devices_.Verify(playerId_, secret_);
+    if (*identity_ == DeviceIdentityStore::Check::Unregistered) {
+      throw RequestError{"device_not_registered",
+                         "this playerId is not registered; register the device first"};
+    }
     if (*identity_ == DeviceIdentityStore::Check::Mismatch) {
       throw RequestError{"device_secret_mismatch",
                          "this playerId belongs to another device secret"};
@@ -319,6 +339,7 @@ class LeaderboardService::Batch {
   std::string playerId_;
   std::string country_;
   std::optional<DeviceIdentityStore::Check> identity_;
+  bool toldScored_ = false;
   Json reply_ = Json::array();
   std::vector<QueuedScore> queued_;
 };

@@ -24,6 +24,9 @@ struct LeaderboardServiceOptions {
   // Told about storage failures (the reply only says the store is
   // unavailable). Never given secrets. May be empty.
   std::function<void(const std::string& message)> logError;
+  // Told, once per batch, the player id whose scores were stored. May be
+  // empty; what it throws is logged, not answered.
+  std::function<void(const std::string& playerId)> onScored;
 };
 
 // The leaderboard service behind `POST /`: one call per HTTP request.
@@ -62,8 +65,8 @@ struct LeaderboardServiceOptions {
 // time, 11 the week, 12 the month (LeaderboardPeriods gives their ids).
 //
 // Only the envelope's `playerId` can be written, and only with its device
-// secret: a player id is bound to the secret sent with its first score;
-// later scores for that id need the same secret. Player ids and secrets
+// secret: the id must have been registered by its device
+// (DeviceIdentityStore::Register), and scores need that secret. Player ids and secrets
 // have IdentityFormat's shape. Body errors (not JSON, no `requests` array,
 // a `playerId` of another shape) answer 400 with { error }.
 class LeaderboardService {

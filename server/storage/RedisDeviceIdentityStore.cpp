@@ -16,4 +16,13 @@ std::optional<std::string> RedisDeviceIdentityStore::Record(const std::string& p
   return reply.text;
 }
 
+bool RedisDeviceIdentityStore::SetPlayed(const std::string& playerId) {
+  RedisValue reply = client_.Command({"SET", client_.Key("device-played:" + playerId), "1", "NX"});
+  return !reply.IsNil();
+}
+
+bool RedisDeviceIdentityStore::PlayedMark(const std::string& playerId) {
+  return client_.Command({"EXISTS", client_.Key("device-played:" + playerId)}).integer == 1;
+}
+
 }  // namespace marbleth

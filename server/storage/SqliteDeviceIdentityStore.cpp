@@ -1,5 +1,7 @@
 #include "server/storage/SqliteDeviceIdentityStore.h"
 
+#include <sqlite3.h>
+
 #include "server/Statement.h"
 
 namespace marbleth {
@@ -11,6 +13,9 @@ const std::vector<std::vector<const char*>>& SchemaSteps() {
       {
           "CREATE TABLE device_identities ("
           " player TEXT PRIMARY KEY NOT NULL, record TEXT NOT NULL) WITHOUT ROWID",
+      },
+      {
+          "ALTER TABLE device_identities ADD COLUMN played INTEGER NOT NULL DEFAULT 0",
       },
   };
   return steps;
@@ -39,6 +44,23 @@ std::string SqliteDeviceIdentityStore::BindIfAbsent(const std::string& playerId,
         .Bind(2, record)
         .Run();
     return ReadRecord(db, playerId).value_or(std::string());
+  });
+}
+
+bool SqliteDeviceIdentityStore::SetPlayed(const std::string& playerId) {
+  return access_.Run([&](sqlite3* db) {
+    Statement(db, "UPDATE device_identities SET played = 1 WHERE player = ?1 AND played = 0")
+        .Bind(1, playerId)
+        .Run();
+    return sqlite3_changes(db) == 1;
+  });
+}
+
+bool SqliteDeviceIdentityStore::PlayedMark(const std::string& playerId) {
+  return access_.Run([&](sqlite3* db) {
+    Statement query(db, "SELECT played FROM device_identities WHERE player = ?1");
+    query.Bind(1, playerId);
+    return query.Step() && query.ColumnInt(0) != 0;
   });
 }
 

@@ -6,7 +6,8 @@
 namespace marbleth {
 
 // Device secrets in the server's SQLite file: table `device_identities`,
-// player id to SecretHash record. Calls are serialised on the Database lock.
+// player id to SecretHash record and the played mark (0 or 1). Calls are serialised on the Database
+// lock.
 class SqliteDeviceIdentityStore : public DeviceIdentityStore {
  public:
   // Creates the table when missing. `database` outlives the store.
@@ -15,6 +16,8 @@ class SqliteDeviceIdentityStore : public DeviceIdentityStore {
  protected:
   std::string BindIfAbsent(const std::string& playerId, const std::string& record) override;
   std::optional<std::string> Record(const std::string& playerId) override;
+  bool SetPlayed(const std::string& playerId) override;
+  bool PlayedMark(const std::string& playerId) override;
 
  private:
   SqliteAccess access_;

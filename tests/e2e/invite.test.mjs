@@ -12,7 +12,7 @@ import path from "node:path";
 
 import { chromium } from "playwright-core";
 
-import { phoneOptions, until } from "./game-page.mjs";
+import { englishContent, openQuestion, phoneOptions, solveShownQuestion, until } from "./game-page.mjs";
 
 const SECONDS = 30;
 const INVITE_POPUP = '[data-name="PopUpInviteFriends"]';
@@ -132,6 +132,13 @@ export const scenarios = [
         await reachMap(b);
         assert.equal((await joined).status(), 200, "the join was refused");
         assert.doesNotMatch(b.url(), /udid=/, "the invitation stays in B's address bar");
+
+        // B plays: an invitee counts for A once its first game is stored.
+        const stored = b.waitForResponse((r) => r.url().endsWith("/backup") && r.request().method() === "POST",
+          { timeout: 90 * 1000 });
+        await openQuestion(b, "LEVEL 1", 0);
+        await solveShownQuestion(b, englishContent().answers);
+        assert.equal((await stored).status(), 200, "B's game was not stored");
 
         // A: the invitation pop-up pays one invitee: 100 coins, then stage 1's 300.
         const before = await coins(a);

@@ -98,8 +98,8 @@ TEST_F(NetworkClockTest, AFetchKnowsTheTimeAndTellsTheListenersOnce) {
   helper->GetInternetTime();
   helper->GetInternetTime();  // one under way: nothing more
   EXPECT_TRUE(helper->isInInternetProcces);
-  ASSERT_EQ(http().requests().size(), 1u);
-  EXPECT_EQ(http().requests()[0].timeoutSeconds, 5.0);
+  ASSERT_EQ(http().CountRequests(kTimeUrl), 1u);
+  EXPECT_EQ(http().requests().back().timeoutSeconds, 5.0);
 
   driver.Step();
   EXPECT_FALSE(helper->isInInternetProcces);

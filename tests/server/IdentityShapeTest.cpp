@@ -44,11 +44,7 @@ class IdentityShape : public ::testing::Test {
     EXPECT_TRUE(res) << path;
     return res.value_or(TestResponse{});
   }
-  // Whether `id` is still free: a fresh secret binds it.
-  bool Unbound(const std::string& id) {
-    return storage_->Devices().Verify(id, "a-fresh-secret-for-the-check") ==
-           DeviceIdentityStore::Check::Bound;
-  }
+  bool Unbound(const std::string& id) { return !storage_->Devices().IsBound(id); }
 
   TestServer server_;
   TestClient client_ = server_.Client();
@@ -62,6 +58,7 @@ TEST_F(IdentityShape, DeviceRoutesRefuseIdsAndSecretsOfAnotherShape) {
     const char* body;
   };
   const std::vector<Route> routes = {
+      {"POST", "/devices/register", ""},
       {"PUT", "/backup", R"({"version":1})"},
       {"POST", "/backup/code", ""},
       {"POST", "/ratings", R"({"stars":5})"},
@@ -103,6 +100,8 @@ TEST_F(IdentityShape, DeviceRoutesRefuseIdsAndSecretsOfAnotherShape) {
 
 TEST_F(IdentityShape, TheShapesBoundsAreAccepted) {
   const std::string longest(64, 'd');
+  ASSERT_TRUE(client_.RegisterDevice(longest, std::string(16, 's')));
+  ASSERT_TRUE(client_.RegisterDevice("d", std::string(256, 's')));
   EXPECT_EQ(
       Call("POST", "/ratings", Identity(longest, std::string(16, 's')), R"({"stars":4})").status,
       200);
@@ -111,6 +110,7 @@ TEST_F(IdentityShape, TheShapesBoundsAreAccepted) {
   // The ids the game makes: a random UUID, 32 hex digits, a platform name.
   for (const char* id : {"3f2b8c1e-9a4d-4e6f-b1c2-7d8e9f0a1b2c", "0123456789abcdef0123456789abcdef",
                          "headless-device_0001"}) {
+    ASSERT_TRUE(client_.RegisterDevice(id, kSecret)) << id;
     EXPECT_EQ(Call("POST", "/ratings", Identity(id), R"({"stars":4})").status, 200) << id;
   }
 }
@@ -128,12 +128,15 @@ TEST_F(IdentityShape, IdsInBodiesAreRefusedWithNothingStored) {
       {"a link for markup", "/links", {{"udid", kHostileId}}},
       {"a link for a 65-character id", "/links", {{"udid", std::string(65, 'u')}}},
   };
+  ASSERT_TRUE(client_.RegisterDevice("device-one", kSecret));
   for (const Case& c : cases) {
     TestResponse res = Call("POST", c.path, Identity("device-one"), c.body.dump());
     EXPECT_EQ(res.status, 400) << c.why << ": " << res.body;
     EXPECT_NE(res.body.find("letters, digits"), std::string::npos) << c.why << ": " << res.body;
   }
-  EXPECT_FALSE(storage_->Documents().Get(InviteRoutes::kCollection, "device-one"));
+  EXPECT_EQ(storage_->Documents().Get(InviteRoutes::kCollection, "device-one"),
+            (Json{{"invitees", Json::array()}}))
+      << "the registration's own document, unchanged";
 }
 
 TEST_F(IdentityShape, ALeaderboardPlayerIdOfAnotherShapeStoresNoScore) {

@@ -17,7 +17,9 @@
 
 #include "content/GameData.h"
 #include "online/DeviceIdentity.h"
+#include "online/DeviceRegistration.h"
 #include "online/GameHelper.h"
+#include "online/IdentityHeaders.h"
 #include "online/LeaderBoardStars.h"
 #include "online/VelmoraApi.h"
 #include "platform/headless/TestDriver.h"
@@ -77,7 +79,10 @@ class LeaderboardClientServerTest : public ::testing::Test {
     GameData::ResetForTests();
     DeviceIdentity::ResetForTests();
     Platform::Get().http = &http;
-    driver.platform().device.deviceId = "p-anna";
+    // The helper's start registers the device it finds; each player below
+    // is a device of its own that registers before its first write.
+    driver.platform().device.deviceId = "p-first-start";
+    driver.platform().device.serviceBaseUrl = "http://127.0.0.1:" + std::to_string(server.Port());
     helper = driver.engine().sceneRoot()->CreateChild("GameHelper")->AddBehaviour<GameHelper>();
     driver.Step();
     api = &VelmoraApi::Get();
@@ -100,7 +105,10 @@ class LeaderboardClientServerTest : public ::testing::Test {
     data.userName = name;
     data.countryCode = country;
     DeviceIdentity::ResetForTests();
-    if (newDevice) driver.platform().files.DeleteFile(DeviceIdentity::SecretPath());
+    if (newDevice) {
+      driver.platform().files.DeleteFile(DeviceIdentity::SecretPath());
+      driver.platform().files.DeleteFile(DeviceRegistration::FlagPath());
+    }
   }
 
   // Steps frames (with a little real time for the network) until the
@@ -133,10 +141,17 @@ class LeaderboardClientServerTest : public ::testing::Test {
 
   // The main-menu refresh of the three boards, through to its last answer.
   void RefreshAtMenuStart() {
-    const std::size_t before = http.Sent().size();
+    const std::size_t before = BatchesSent();
     helper->UpdateLeaderBoard();
-    ASSERT_TRUE(Await([&] { return http.Sent().size() > before && http.InFlight() == 0; }));
+    ASSERT_TRUE(Await([&] { return BatchesSent() > before && http.InFlight() == 0; }));
     driver.StepFrames(2);  // the answers' frame
+  }
+
+  // The leaderboard's own requests (not the device's registrations).
+  std::size_t BatchesSent() const {
+    std::size_t batches = 0;
+    for (const HttpCall& call : http.Sent()) batches += call.url == api->url ? 1 : 0;
+    return batches;
   }
 
   static std::vector<std::string> Players(const Json& board) {
@@ -226,6 +241,8 @@ TEST_F(LeaderboardClientServerTest, OnlyTheDeviceThatFirstScoredForAPlayerMaySco
   ASSERT_TRUE(driver.platform().files.ReadFile(DeviceIdentity::SecretPath(), secret));
   EXPECT_TRUE(DeviceIdentity::IsValidSecret(secret));
   for (const HttpCall& call : http.Sent()) {
+    auto id = call.headers.find(IdentityHeaders::kDeviceIdHeader);
+    if (id != call.headers.end() && id->second == "p-first-start") continue;
     EXPECT_EQ(call.headers.at(VelmoraApi::kDeviceSecretHeader), secret);
     EXPECT_EQ(call.body.find(secret), std::string::npos) << "the secret goes only in its header";
   }

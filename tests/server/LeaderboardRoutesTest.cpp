@@ -47,6 +47,12 @@ class LeaderboardRoutesTest : public ::testing::Test {
 
   Json Post(const std::string& body, const std::string& secret = kSecret, int expectStatus = 200) {
     TestClient client = server.Client();
+    // The envelope's player registers first, as the game does at its start;
+    // an id bound to another secret stays so.
+    const Json envelope = Json::parse(body, nullptr, false);
+    if (envelope.is_object() && envelope.value("playerId", Json()).is_string() && !secret.empty()) {
+      client.RegisterDevice(envelope["playerId"].get<std::string>(), secret);
+    }
     TestClient::Headers headers = {{"Content-Type", "application/json"}};
     if (!secret.empty()) headers.emplace_back(LeaderboardService::kDeviceSecretHeader, secret);
     auto reply = client.Request("POST", "/", headers, body);

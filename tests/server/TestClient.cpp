@@ -88,6 +88,12 @@ std::optional<TestResponse> TestClient::Post(const std::string& target, const st
   return Request("POST", target, {{"Content-Type", contentType}}, body);
 }
 
+bool TestClient::RegisterDevice(const std::string& id, const std::string& secret) {
+  auto res = Request("POST", "/devices/register",
+                     {{"X-Marbleth-Device-Id", id}, {"X-Marbleth-Device-Secret", secret}}, "");
+  return res && (res->status == 200 || res->status == 201);
+}
+
 std::optional<TestResponse> TestClient::Request(const std::string& method,
                                                 const std::string& target, const Headers& headers,
                                                 const std::string& body) {

@@ -36,6 +36,9 @@ class TestClient {
                                    const std::string& contentType);
   std::optional<TestResponse> Request(const std::string& method, const std::string& target,
                                       const Headers& headers, const std::string& body);
+  // POST /devices/register for `id` with `secret`, as the game does at its
+  // first start; true when the server answered 200 or 201.
+  bool RegisterDevice(const std::string& id, const std::string& secret);
 
  private:
   struct Impl;

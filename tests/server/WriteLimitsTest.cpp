@@ -109,6 +109,7 @@ TEST(WriteLimits, BehindATrustedProxyEachForwardedClientHasItsOwnShare) {
 TEST(WriteLimits, TheDefaultsStopAFloodOfTransferCodes) {
   TestServer server;
   TestClient client = server.Client();
+  ASSERT_TRUE(client.RegisterDevice("code-flood", "write-limit-secret-of-code-flood"));
   ASSERT_EQ(client.Request("PUT", "/backup", Identity("code-flood"), kBackup)->status, 200);
   int made = 0;
   int limited = 0;

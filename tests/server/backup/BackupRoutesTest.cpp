@@ -50,12 +50,20 @@ class BackupServer {
                 [now = now_](ServerContext& context) {
                   context.unixNow = [now] { return now->load(); };
                 }),
-        client_(server_.Client()) {}
+        client_(server_.Client()) {
+    RegisterDevices();
+  }
 
   TestServer& Server() { return server_; }
   TestClient& Client() { return client_; }
   void Advance(std::int64_t seconds) { *now_ += seconds; }
 
+  // Registers the test's devices as the game does at its first start.
+  void RegisterDevices() {
+    for (const char* id : {"devA", "devB", "devC", "devL"}) {
+      client_.RegisterDevice(id, "secret-of-device-" + std::string(id));
+    }
+  }
   int Put(const std::string& id, const std::string& body, const std::string& method = "PUT") {
     return client_.Request(method, "/backup", Identity(id), body)->status;
   }
@@ -308,8 +316,9 @@ TEST(Backups, TheLogHoldsNoSecretCodeOrBody) {
   BackupServer s;
   const std::string secret = "a-very-recognisable-device-secret";
   const std::string marker = "marker-in-the-body";
-  s.Client().Request("PUT", "/backup", Identity("devA", secret), Backup(10, marker).dump());
-  auto made = s.Client().Request("POST", "/backup/code", Identity("devA", secret), "");
+  s.Client().RegisterDevice("devS", secret);
+  s.Client().Request("PUT", "/backup", Identity("devS", secret), Backup(10, marker).dump());
+  auto made = s.Client().Request("POST", "/backup/code", Identity("devS", secret), "");
   std::string code = Json::parse(made->body)["code"];
   s.Redeem(code);
   s.Redeem(code);

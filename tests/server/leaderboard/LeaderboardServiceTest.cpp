@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/IdentityFormat.h"
 #include "server/leaderboard/LeaderboardPeriods.h"
 #include "server/leaderboard/LeaderboardService.h"
 #include "server/storage/StorageError.h"
@@ -79,7 +80,14 @@ class LeaderboardServiceTest : public StoreTest {
   DeviceIdentityStore& Devices() { return Stores().Devices(); }
 
   // Posts `envelope`, expects a 200 with one element per request, returns them.
+  // The envelope's player is registered with `secret` first unless some
+  // secret is bound to it already, as the game's start does.
   Json Post(const Json& envelope, const std::string& secret = kSecret) {
+    const Json player = envelope.value("playerId", Json());
+    if (player.is_string() && IdentityFormat::IsValidId(player.get<std::string>()) &&
+        IdentityFormat::IsValidSecret(secret) && !Devices().IsBound(player.get<std::string>())) {
+      Devices().Register(player.get<std::string>(), secret);
+    }
     LeaderboardReply reply = service_->Handle(envelope.dump(), secret);
     EXPECT_EQ(reply.status, 200) << reply.body;
     Json elements = Json::parse(reply.body);
@@ -279,6 +287,15 @@ TEST_P(LeaderboardServiceTest, AScoreWritesOnlyTheEnvelopesPlayer) {
   EXPECT_EQ(rows[0].score, 50);
 }
 
+TEST_P(LeaderboardServiceTest, AnUnregisteredPlayerIdStoresNoScoreAndBindsNothing) {
+  Json envelope = Envelope("p9", Json::array({UpdateRequest("1", "11", "p9", "5", Week())}));
+  LeaderboardReply reply = service_->Handle(envelope.dump(), kSecret);
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_EQ(Json::parse(reply.body)[0]["errorId"], "device_not_registered") << reply.body;
+  EXPECT_FALSE(Devices().IsBound("p9"));
+  EXPECT_TRUE(Boards().Top(LeaderboardKey{"11", Week()}, 1, "").empty());
+}
+
 TEST_P(LeaderboardServiceTest, APlayerIdIsBoundToTheFirstDeviceSecret) {
   SendWeekScore("p1", 10, "IL", kSecret);
   EXPECT_TRUE(Devices().IsBound("p1"));
@@ -394,6 +411,7 @@ TEST_P(LeaderboardServiceTest, AStoreFailureIsAnErrorElementAndIsLogged) {
   LeaderboardServiceOptions options;
   options.logError = [&](const std::string& message) { logged.push_back(message); };
   LeaderboardService service{store, Devices(), [this] { return now_; }, options};
+  Devices().Register("p1", SecretOf("p1"));
   LeaderboardReply reply =
       service.Handle(Envelope("p1", Json::array({BoardRequest("1", "11", "p1"),
                                                  UpdateRequest("2", "11", "p1", "3", Week()),
@@ -461,6 +479,7 @@ TEST_P(LeaderboardServiceTest, ABatchsScoresAreStoredTogetherBeforeTheBoardReads
   RecordingStore store(Boards(), "refused");
   LeaderboardService service{store, Devices(), [this] { return now_; }, {}};
   auto post = [&](const std::string& player, const Json& requests) {
+    Devices().Register(player, SecretOf(player));
     return Json::parse(service.Handle(Envelope(player, requests).dump(), SecretOf(player)).body);
   };
 

@@ -40,6 +40,7 @@ std::string ReadUntil(RawConnection& conn, const std::string& needle, millisecon
 class Push : public ::testing::Test {
  protected:
   std::string Register(const std::string& device) {
+    client_.RegisterDevice(device, "secret-of-device-" + device);
     auto res = client_.Request("POST", "/push/register", Identity(device), "");
     EXPECT_TRUE(res && res->status == 200) << (res ? res->body : "no reply");
     return Json::parse(res->body).at("token").get<std::string>();

@@ -17,6 +17,7 @@ namespace {
 using std::chrono::milliseconds;
 
 std::string RegisterPush(TestServer& server, const std::string& device) {
+  server.Client().RegisterDevice(device, "stream-test-secret-of-" + device);
   auto res =
       server.Client().Request("POST", "/push/register",
                               {{"X-Marbleth-Device-Id", device},

@@ -34,6 +34,8 @@ std::string RatingsOutput(TestServer& server) {
 TEST(Ratings, ADeviceKeepsItsLatestRating) {
   TestServer server;
   TestClient client = server.Client();
+  client.RegisterDevice("devA", "secret-of-device-devA");
+  client.RegisterDevice("devB", "secret-of-device-devB");
   auto first = client.Request("POST", "/ratings", Identity("devA"), R"({"stars":2})");
   EXPECT_EQ(first->status, 200) << first->body;
   client.Request("POST", "/ratings", Identity("devB"), R"({"stars":4,"comment":"nice"})");
@@ -54,6 +56,7 @@ TEST(Ratings, ADeviceKeepsItsLatestRating) {
 TEST(Ratings, RefusedRatingsStoreNothing) {
   TestServer server;
   TestClient client = server.Client();
+  client.RegisterDevice("devA", "secret-of-device-devA");
   client.Request("POST", "/ratings", Identity("devA"), R"({"stars":3})");
   struct Case {
     TestClient::Headers headers;

@@ -17,6 +17,7 @@
 #include "online/BackupClient.h"
 #include "online/BackupUploader.h"
 #include "online/DeviceIdentity.h"
+#include "online/GameHelper.h"
 #include "platform/IHttp.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
@@ -68,6 +69,9 @@ struct Device {
     driver.platform().device.deviceId = id;
     driver.platform().device.serviceBaseUrl = http.origin();
     Platform::Get().http = &http;
+    // The game's long-lived helper, whose start registers the device.
+    driver.engine().sceneRoot()->CreateChild("GameHelper")->AddBehaviour<GameHelper>();
+    driver.Step();
     saves.Start();
     saves.CreateFolders();
   }

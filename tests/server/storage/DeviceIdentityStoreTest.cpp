@@ -22,26 +22,47 @@ class DeviceIdentityStoreTest : public StoreTest {
   DeviceIdentityStore& Devices() { return Stores().Devices(); }
 };
 
-TEST_P(DeviceIdentityStoreTest, TheFirstSecretBindsTheIdForGood) {
-  EXPECT_FALSE(Devices().IsBound("device-1"));
-  EXPECT_EQ(Devices().Verify("device-1", "secret-one"), Check::Bound);
-  EXPECT_TRUE(Devices().IsBound("device-1"));
+TEST_P(DeviceIdentityStoreTest, OnlyARegistrationBindsAnId) {
+  EXPECT_EQ(Devices().Verify("device-1", "secret-one"), Check::Unregistered);
+  EXPECT_FALSE(Devices().IsBound("device-1")) << "a check binds nothing";
+  ASSERT_EQ(Devices().Register("device-1", "secret-one"), Check::Bound);
   EXPECT_EQ(Devices().Verify("device-1", "secret-one"), Check::Matched);
   EXPECT_EQ(Devices().Verify("device-1", "secret-two"), Check::Mismatch);
-  EXPECT_EQ(Devices().Verify("device-1", "secret-one"), Check::Matched)
+}
+
+TEST_P(DeviceIdentityStoreTest, AFirstPlayIsNotedOnce) {
+  Devices().Register("device-1", "secret-one");
+  EXPECT_FALSE(Devices().HasPlayed("device-1"));
+  EXPECT_TRUE(Devices().MarkPlayed("device-1"));
+  EXPECT_FALSE(Devices().MarkPlayed("device-1"));
+  EXPECT_TRUE(Devices().HasPlayed("device-1"));
+  EXPECT_FALSE(Devices().HasPlayed("device-2"));
+  // Another server process sharing the storage sees the mark too.
+  auto other = Storage::Open(Address(), Db());
+  EXPECT_TRUE(other->Devices().HasPlayed("device-1"));
+  EXPECT_FALSE(other->Devices().MarkPlayed("device-1"));
+}
+
+TEST_P(DeviceIdentityStoreTest, TheFirstSecretBindsTheIdForGood) {
+  EXPECT_FALSE(Devices().IsBound("device-1"));
+  EXPECT_EQ(Devices().Register("device-1", "secret-one"), Check::Bound);
+  EXPECT_TRUE(Devices().IsBound("device-1"));
+  EXPECT_EQ(Devices().Register("device-1", "secret-one"), Check::Matched);
+  EXPECT_EQ(Devices().Register("device-1", "secret-two"), Check::Mismatch);
+  EXPECT_EQ(Devices().Register("device-1", "secret-one"), Check::Matched)
       << "a refused guess changes nothing";
-  EXPECT_EQ(Devices().Verify("device-2", "secret-two"), Check::Bound) << "ids are separate";
+  EXPECT_EQ(Devices().Register("device-2", "secret-two"), Check::Bound) << "ids are separate";
 }
 
 TEST_P(DeviceIdentityStoreTest, EmptyIdsAndSecretsAreRefused) {
-  EXPECT_THROW(Devices().Verify("", "s"), std::invalid_argument);
-  EXPECT_THROW(Devices().Verify("d", ""), std::invalid_argument);
+  EXPECT_THROW(Devices().Register("", "s"), std::invalid_argument);
+  EXPECT_THROW(Devices().Register("d", ""), std::invalid_argument);
   EXPECT_FALSE(Devices().IsBound("d"));
 }
 
 TEST_P(DeviceIdentityStoreTest, TheSecretIsNotStoredInTheClear) {
   const std::string secret = "very-recognisable-secret-0123456789";
-  Devices().Verify("device-1", secret);
+  Devices().Register("device-1", secret);
   std::string stored;
   if (GetParam() == StoreBackend::Sqlite) {
     stored = Db().WithConnection([](sqlite3* db) {
@@ -63,7 +84,7 @@ TEST_P(DeviceIdentityStoreTest, RacingFirstUsesBindExactlyOneSecret) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
-      Check check = Devices().Verify("contested", "secret-" + std::to_string(t));
+      Check check = Devices().Register("contested", "secret-" + std::to_string(t));
       if (check == Check::Bound) ++bound;
       if (check == Check::Mismatch) ++refused;
     });
