@@ -61,14 +61,8 @@ bool Taken(const Write& write, const TestResponse& res) {
 
 class DeviceRegistration : public ::testing::Test {
  protected:
-  TestResponse Call(const std::string& method, const std::string& path,
-                    const TestClient::Headers& headers, const std::string& body = "") {
-    auto res = client_.Request(method, path, headers, body);
-    EXPECT_TRUE(res) << path;
-    return res.value_or(TestResponse{});
-  }
   TestResponse Register(const std::string& id, const std::string& secret) {
-    return Call("POST", "/devices/register", Identity(id, secret));
+    return client_.Call("POST", "/devices/register", Identity(id, secret));
   }
   std::vector<Write> Writes(const std::string& id) {
     return {
@@ -98,7 +92,7 @@ TEST_F(DeviceRegistration, RegisteringIsIdempotentAndAnIdKeepsItsFirstSecret) {
   EXPECT_EQ(storage_->Documents().Get(InviteRoutes::kCollection, "device-1"),
             (Json{{"invitees", Json::array()}}))
       << "a device's own invitation document is made at its registration";
-  EXPECT_EQ(Call("POST", "/devices/register", {}).status, 401);
+  EXPECT_EQ(client_.Call("POST", "/devices/register", {}).status, 401);
 }
 
 // Whoever wrote first with an unbound id used to own it, and the real
@@ -108,7 +102,7 @@ TEST_F(DeviceRegistration, WritesWithAnUnregisteredIdAreRefusedAndBindNothing) {
   const std::string victim = "3f2b8c1e-9a4d-4e6f-b1c2-7d8e9f0a1b2c";
   for (const Write& write : Writes(victim)) {
     TestResponse res =
-        Call(write.method, write.path, Identity(victim, kAttackerSecret), write.body);
+        client_.Call(write.method, write.path, Identity(victim, kAttackerSecret), write.body);
     EXPECT_FALSE(Taken(write, res)) << write.what << ": " << res.body;
     if (std::string(write.path) == "/") {
       EXPECT_NE(res.body.find("device_not_registered"), std::string::npos) << res.body;
@@ -122,12 +116,13 @@ TEST_F(DeviceRegistration, WritesWithAnUnregisteredIdAreRefusedAndBindNothing) {
 
   ASSERT_EQ(Register(victim, kRealSecret).status, 201);
   for (const Write& write : Writes(victim)) {
-    TestResponse res = Call(write.method, write.path, Identity(victim, kRealSecret), write.body);
+    TestResponse res =
+        client_.Call(write.method, write.path, Identity(victim, kRealSecret), write.body);
     EXPECT_TRUE(Taken(write, res)) << write.what << ": " << res.body;
   }
   for (const Write& write : Writes(victim)) {
     TestResponse res =
-        Call(write.method, write.path, Identity(victim, kAttackerSecret), write.body);
+        client_.Call(write.method, write.path, Identity(victim, kAttackerSecret), write.body);
     EXPECT_EQ(res.status == 403 || !Taken(write, res), true) << write.what << ": " << res.body;
   }
 }
@@ -136,9 +131,10 @@ TEST_F(DeviceRegistration, ADeviceBoundBeforeRegistrationsKeepsItsBinding) {
   // Bound by its first score on a server that bound ids on first use.
   storage_->Devices().Register("old-device", kRealSecret);
   TestResponse score =
-      Call("POST", "/", Identity("old-device", kRealSecret), ScoreBatch("old-device"));
+      client_.Call("POST", "/", Identity("old-device", kRealSecret), ScoreBatch("old-device"));
   EXPECT_NE(score.body.find("score updated"), std::string::npos) << score.body;
-  EXPECT_EQ(Call("POST", "/ratings", Identity("old-device", kRealSecret), R"({"stars":4})").status,
+  EXPECT_EQ(client_.Call("POST", "/ratings", Identity("old-device", kRealSecret), R"({"stars":4})")
+                .status,
             200);
   EXPECT_EQ(Register("old-device", kRealSecret).status, 200);
   EXPECT_EQ(Register("old-device", kAttackerSecret).status, 403);

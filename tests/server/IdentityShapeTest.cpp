@@ -38,12 +38,6 @@ std::string LeaderboardBatch(const std::string& player, const std::string& userI
 
 class IdentityShape : public ::testing::Test {
  protected:
-  TestResponse Call(const std::string& method, const std::string& path,
-                    const TestClient::Headers& headers, const std::string& body = "") {
-    auto res = client_.Request(method, path, headers, body);
-    EXPECT_TRUE(res) << path;
-    return res.value_or(TestResponse{});
-  }
   bool Unbound(const std::string& id) { return !storage_->Devices().IsBound(id); }
 
   TestServer server_;
@@ -84,8 +78,8 @@ TEST_F(IdentityShape, DeviceRoutesRefuseIdsAndSecretsOfAnotherShape) {
   };
   for (const Route& route : routes) {
     for (const Identity& identity : identities) {
-      TestResponse res = Call(route.method, route.path,
-                              ::marbleth::Identity(identity.id, identity.secret), route.body);
+      TestResponse res = client_.Call(
+          route.method, route.path, ::marbleth::Identity(identity.id, identity.secret), route.body);
       EXPECT_EQ(res.status, 400) << route.path << ", " << identity.why << ": " << res.body;
       Json error = Json::parse(res.body, nullptr, false);
       ASSERT_TRUE(error.is_object() && error["error"].is_string()) << res.body;
@@ -103,15 +97,17 @@ TEST_F(IdentityShape, TheShapesBoundsAreAccepted) {
   ASSERT_TRUE(client_.RegisterDevice(longest, std::string(16, 's')));
   ASSERT_TRUE(client_.RegisterDevice("d", std::string(256, 's')));
   EXPECT_EQ(
-      Call("POST", "/ratings", Identity(longest, std::string(16, 's')), R"({"stars":4})").status,
+      client_.Call("POST", "/ratings", Identity(longest, std::string(16, 's')), R"({"stars":4})")
+          .status,
       200);
-  EXPECT_EQ(Call("POST", "/ratings", Identity("d", std::string(256, 's')), R"({"stars":4})").status,
+  EXPECT_EQ(client_.Call("POST", "/ratings", Identity("d", std::string(256, 's')), R"({"stars":4})")
+                .status,
             200);
   // The ids the game makes: a random UUID, 32 hex digits, a platform name.
   for (const char* id : {"3f2b8c1e-9a4d-4e6f-b1c2-7d8e9f0a1b2c", "0123456789abcdef0123456789abcdef",
                          "headless-device_0001"}) {
     ASSERT_TRUE(client_.RegisterDevice(id, kSecret)) << id;
-    EXPECT_EQ(Call("POST", "/ratings", Identity(id), R"({"stars":4})").status, 200) << id;
+    EXPECT_EQ(client_.Call("POST", "/ratings", Identity(id), R"({"stars":4})").status, 200) << id;
   }
 }
 
@@ -130,7 +126,7 @@ TEST_F(IdentityShape, IdsInBodiesAreRefusedWithNothingStored) {
   };
   ASSERT_TRUE(client_.RegisterDevice("device-one", kSecret));
   for (const Case& c : cases) {
-    TestResponse res = Call("POST", c.path, Identity("device-one"), c.body.dump());
+    TestResponse res = client_.Call("POST", c.path, Identity("device-one"), c.body.dump());
     EXPECT_EQ(res.status, 400) << c.why << ": " << res.body;
     EXPECT_NE(res.body.find("letters, digits"), std::string::npos) << c.why << ": " << res.body;
   }
@@ -143,7 +139,7 @@ TEST_F(IdentityShape, ALeaderboardPlayerIdOfAnotherShapeStoresNoScore) {
   TestClient::Headers headers = {{"Content-Type", "application/json"},
                                  {"X-Marbleth-Device-Secret", kSecret}};
   for (const std::string& player : {kHostileId, std::string("a b"), std::string(65, 'p')}) {
-    TestResponse res = Call("POST", "/", headers, LeaderboardBatch(player, player));
+    TestResponse res = client_.Call("POST", "/", headers, LeaderboardBatch(player, player));
     EXPECT_EQ(res.status, 400) << res.body;
     EXPECT_NE(res.body.find("\\\"playerId\\\" must be 1 to 64"), std::string::npos) << res.body;
   }
@@ -152,7 +148,8 @@ TEST_F(IdentityShape, ALeaderboardPlayerIdOfAnotherShapeStoresNoScore) {
   // A read for a malformed userId is refused on its own element.
   const Json read = {
       {"requestType", "getLeaderboardQuiz"}, {"type", "11"}, {"userId", kHostileId}, {"id", "1"}};
-  TestResponse res = Call("POST", "/", headers, Json{{"requests", Json::array({read})}}.dump());
+  TestResponse res =
+      client_.Call("POST", "/", headers, Json{{"requests", Json::array({read})}}.dump());
   ASSERT_EQ(res.status, 200) << res.body;
   Json reply = Json::parse(res.body);
   EXPECT_EQ(reply[0]["errorId"], "bad_request") << reply;

@@ -1,5 +1,6 @@
 #include "tests/server/TestClient.h"
 
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -86,6 +87,13 @@ std::optional<TestResponse> TestClient::Head(const std::string& target, const He
 std::optional<TestResponse> TestClient::Post(const std::string& target, const std::string& body,
                                              const std::string& contentType) {
   return Request("POST", target, {{"Content-Type", contentType}}, body);
+}
+
+TestResponse TestClient::Call(const std::string& method, const std::string& target,
+                              const Headers& headers, const std::string& body) {
+  std::optional<TestResponse> res = Request(method, target, headers, body);
+  EXPECT_TRUE(res) << method << " " << target << ": no reply";
+  return res.value_or(TestResponse{});
 }
 
 bool TestClient::RegisterDevice(const std::string& id, const std::string& secret) {

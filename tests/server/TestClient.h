@@ -36,6 +36,10 @@ class TestClient {
                                    const std::string& contentType);
   std::optional<TestResponse> Request(const std::string& method, const std::string& target,
                                       const Headers& headers, const std::string& body);
+  // Request, for tests that expect a reply: a missing one fails the test
+  // and comes back as an empty response.
+  TestResponse Call(const std::string& method, const std::string& target, const Headers& headers,
+                    const std::string& body = "");
   // POST /devices/register for `id` with `secret`, as the game does at its
   // first start; true when the server answered 200 or 201.
   bool RegisterDevice(const std::string& id, const std::string& secret);

@@ -42,14 +42,8 @@ class Invites : public ::testing::Test {
     ASSERT_TRUE(res && res->status == 200) << (res ? res->body : "no reply");
   }
   void Plays(const std::string& id) { Plays(id, client_); }
-  TestResponse Call(const std::string& method, const std::string& path,
-                    const TestClient::Headers& headers, const std::string& body = "") {
-    auto res = client_.Request(method, path, headers, body);
-    EXPECT_TRUE(res) << path;
-    return res.value_or(TestResponse{});
-  }
   TestResponse Join(const std::string& self, const std::string& inviter) {
-    return Call("POST", "/invites/join", Identity(self), Json{{"inviter", inviter}}.dump());
+    return client_.Call("POST", "/invites/join", Identity(self), Json{{"inviter", inviter}}.dump());
   }
   std::optional<Json> Stored(const std::string& id) {
     return storage_->Documents().Get(InviteRoutes::kCollection, id);
@@ -79,11 +73,12 @@ TEST_F(Invites, InviteesJoinOnceAndTheInviterMarksThemRewarded) {
   EXPECT_EQ(*Stored("A"), Json::parse(R"({"invitees":[{"udid":"B","is_rewarded":false},
                                                       {"udid":"C","is_rewarded":false}]})"));
 
-  auto own = Call("GET", "/invites/me", Identity("A"));
+  auto own = client_.Call("GET", "/invites/me", Identity("A"));
   EXPECT_EQ(own.status, 200);
   EXPECT_EQ(Json::parse(own.body), *Stored("A"));
 
-  auto marked = Call("POST", "/invites/rewarded", Identity("A"), R"({"udids":["B","nobody"]})");
+  auto marked =
+      client_.Call("POST", "/invites/rewarded", Identity("A"), R"({"udids":["B","nobody"]})");
   EXPECT_EQ(marked.status, 200);
   Json expected = Json::parse(R"({"invitees":[{"udid":"B","is_rewarded":true},
                                               {"udid":"C","is_rewarded":false}]})");
@@ -91,7 +86,7 @@ TEST_F(Invites, InviteesJoinOnceAndTheInviterMarksThemRewarded) {
   EXPECT_EQ(*Stored("A"), expected);
 
   // Marking again changes nothing and keeps true as true.
-  Call("POST", "/invites/rewarded", Identity("A"), R"({"udids":["B"]})");
+  client_.Call("POST", "/invites/rewarded", Identity("A"), R"({"udids":["B"]})");
   EXPECT_EQ(*Stored("A"), expected);
 }
 
@@ -99,15 +94,15 @@ TEST_F(Invites, ReadsOnlyTheDevicesOwnDocument) {
   Join("B", "A");
   Plays("B");
   // A registered device nobody invited reads an empty list.
-  auto none = Call("GET", "/invites/me", Identity("D"));
+  auto none = client_.Call("GET", "/invites/me", Identity("D"));
   EXPECT_EQ(none.status, 200);
   EXPECT_EQ(Json::parse(none.body), (Json{{"invitees", Json::array()}}));
-  auto own = Call("GET", "/invites/me", Identity("A"));
+  auto own = client_.Call("GET", "/invites/me", Identity("A"));
   EXPECT_EQ(own.status, 200);
   EXPECT_EQ(Json::parse(own.body)["invitees"].size(), 1u);
-  EXPECT_EQ(Call("GET", "/invites/me", {}).status, 401);
-  EXPECT_EQ(Call("GET", "/invites/me", Identity("A", "a-guessed-secret-0000")).status, 403);
-  EXPECT_EQ(Call("GET", "/invites/me", Identity("never-registered")).status, 403);
+  EXPECT_EQ(client_.Call("GET", "/invites/me", {}).status, 401);
+  EXPECT_EQ(client_.Call("GET", "/invites/me", Identity("A", "a-guessed-secret-0000")).status, 403);
+  EXPECT_EQ(client_.Call("GET", "/invites/me", Identity("never-registered")).status, 403);
 }
 
 // One client with fresh ids used to raise a device's invitees at will and
@@ -119,7 +114,8 @@ TEST_F(Invites, AnInviteeCountsOnlyOnceItHasPlayed) {
     ASSERT_EQ(Join(fresh, "A").status, 200);
   }
   EXPECT_EQ(Stored("A")->at("invitees"), Json::array());
-  auto marked = Call("POST", "/invites/rewarded", Identity("A"), R"({"udids":["farmed0"]})");
+  auto marked =
+      client_.Call("POST", "/invites/rewarded", Identity("A"), R"({"udids":["farmed0"]})");
   EXPECT_EQ(Json::parse(marked.body)["invitees"], Json::array());
 
   // Played after joining: counted at its first backup, once.
@@ -176,7 +172,7 @@ TEST_F(Invites, RefusedWritesStoreNothing) {
   ASSERT_EQ(Join("C", "A").status, 200);
   Plays("B");
   Plays("C");
-  Call("POST", "/invites/rewarded", Identity("A"), R"({"udids":["C"]})");
+  client_.Call("POST", "/invites/rewarded", Identity("A"), R"({"udids":["C"]})");
   storage_->Documents().Remove(InviteRoutes::kCollection, "D");
 
   struct Case {
@@ -217,14 +213,14 @@ TEST_F(Invites, RefusedWritesStoreNothing) {
   };
   const Json before = Everything();
   for (const Case& c : cases) {
-    TestResponse res = Call("POST", c.path, c.headers, c.body);
+    TestResponse res = client_.Call("POST", c.path, c.headers, c.body);
     EXPECT_EQ(res.status, c.status) << c.why << ": " << res.body;
     Json error = Json::parse(res.body, nullptr, false);
     EXPECT_TRUE(error.is_object() && error.contains("error")) << c.why << ": " << res.body;
     EXPECT_EQ(Everything(), before) << c.why;
   }
   // A device's own invitees only: C marking "B" in its own document is a no-op.
-  Call("POST", "/invites/rewarded", Identity("C"), R"({"udids":["B"]})");
+  client_.Call("POST", "/invites/rewarded", Identity("C"), R"({"udids":["B"]})");
   EXPECT_EQ(Everything(), before);
 }
 
